@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The phone platform's reading of numbers in text: leading white space, an optional sign,
+// then as many digits as there are; 0 when there are none. "1500.000000" reads as 1500.
+namespace TextNumber {
+qint64 leadingInteger(QStringView text);
+double leadingDouble(QStringView text);
+} // namespace TextNumber

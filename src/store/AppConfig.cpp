@@ -1,0 +1,72 @@
+#include "store/AppConfig.h"
+
+#include "platform/Singletons.h"
+#include "protocol/ProtocolDefaults.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+AppConfig AppConfig::defaults()
+{
+    AppConfig c;
+    c.serverRoot = QString::fromLatin1(Protocol::kDefaultServerRoot);
+    c.reportKey = QString::fromLatin1(Protocol::kReportKey);
+    c.commonTimeTable = Protocol::kCommonTimeTable;
+    c.loginTimeTable = Protocol::kLoginTimeTable;
+    c.keychainService = u"Lumeno"_s;
+    c.bundleVersion = u"1.0"_s;
+    c.customerServiceNumber = u"400-820-1234"_s;
+    return c;
+}
+
+AppConfig &AppConfig::instance()
+{
+    static std::unique_ptr<AppConfig> c;
+    if (!c) {
+        c = std::make_unique<AppConfig>(defaults());
+        Singletons::onReset([] { c.reset(); });
+    }
+    return *c;
+}
+
+namespace {
+bool readTable(const QSettings &s, const QString &key, ClientToken::Table &table)
+{
+    const QStringList parts = s.value(key).toStringList();
+    if (parts.size() != 7)
+        return false;
+    ClientToken::Table t{};
+    for (size_t i = 0; i < 7; ++i) {
+        bool ok = false;
+        t[i] = parts.at(static_cast<qsizetype>(i)).trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    table = t;
+    return true;
+}
+} // namespace
+
+bool AppConfig::loadOverrides(const QString &iniPath)
+{
+    if (!QFileInfo::exists(iniPath))
+        return false;
+    const QSettings s(iniPath, QSettings::IniFormat);
+    auto text = [&s](const QString &key, QString &field) {
+        if (s.contains(key))
+            field = s.value(key).toString();
+    };
+    text(u"serverRoot"_s, serverRoot);
+    text(u"reportKey"_s, reportKey);
+    text(u"keychainService"_s, keychainService);
+    text(u"bundleVersion"_s, bundleVersion);
+    text(u"customerServiceNumber"_s, customerServiceNumber);
+    readTable(s, u"commonTimeTable"_s, commonTimeTable);
+    readTable(s, u"loginTimeTable"_s, loginTimeTable);
+    if (s.contains(u"requestTimeoutMs"_s))
+        requestTimeoutMs = s.value(u"requestTimeoutMs"_s).toInt();
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "protocol/ClientToken.h"
+
+#include <QString>
+
+// Values the application leaves to its builder: settings with built-in defaults, filled
+// in by the launcher and by tests. Read from this one place.
+struct AppConfig {
+    QString serverRoot;                 // ends in "/KorvexLumeno"
+    QString reportKey;                  // DES key of the score reports (first 8 bytes count)
+    ClientToken::Table commonTimeTable;
+    ClientToken::Table loginTimeTable;
+    QString keychainService;            // the keychain service of every item we keep
+    QString bundleVersion;              // "CFBundleVersion" of the phone build
+    QString customerServiceNumber;
+    int requestTimeoutMs = 10000;
+
+    static AppConfig &instance();
+    static AppConfig defaults();
+    // Loads overrides from an ini file (keys as the member names); missing keys keep their values.
+    bool loadOverrides(const QString &iniPath);
+    QString apiBase() const { return serverRoot + QStringLiteral("/api/v1/"); }
+};

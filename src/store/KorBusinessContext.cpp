@@ -1,0 +1,50 @@
+#include "store/KorBusinessContext.h"
+
+#include "platform/AppPaths.h"
+#include "platform/SecureFile.h"
+#include "platform/Singletons.h"
+#include "store/DataUtil.h"
+#include "store/JsonValue.h"
+
+#include <QJsonDocument>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+KorBusinessContext &KorBusinessContext::sharedInstance()
+{
+    static std::unique_ptr<KorBusinessContext> c;
+    if (!c) {
+        c.reset(new KorBusinessContext);
+        Singletons::onReset([] { c.reset(); });
+    }
+    return *c;
+}
+
+QString KorBusinessContext::getUserId() const
+{
+    if (const auto id = JsonValue::text(userDic.value(u"id"_s)))
+        return *id;
+    return DataUtil::readString(u"userId"_s).value_or(QString());
+}
+
+QJsonObject &KorBusinessContext::loadUserDic()
+{
+    userDic = readUserRecord();
+    return userDic;
+}
+
+bool KorBusinessContext::saveUserDic() const { return writeUserRecord(userDic); }
+
+QString KorBusinessContext::userFilePath() { return AppPaths::documentFile(u"kUser.json"_s); }
+
+QJsonObject KorBusinessContext::readUserRecord()
+{
+    const auto bytes = SecureFile::read(userFilePath());
+    return bytes ? QJsonDocument::fromJson(*bytes).object() : QJsonObject{};
+}
+
+bool KorBusinessContext::writeUserRecord(const QJsonObject &record)
+{
+    return SecureFile::write(userFilePath(), QJsonDocument(record).toJson(QJsonDocument::Compact));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+// The process-wide state that screens share: the signed-in user's record, the values one
+// screen hands to the next, and the time of the last no-network alert.
+class KorBusinessContext
+{
+public:
+    static KorBusinessContext &sharedInstance();
+
+    QJsonObject userDic;
+    QVariantMap sendDictionaryData;
+    qint64 currentTime = 0;
+    QJsonArray homePageExchangeListArr;
+    QVariantList sendArrayData;
+    QString sendStringData;
+
+    // The record's "id", or the stored "userId" when the record has none.
+    QString getUserId() const;
+
+    // Loads "kUser.json" into userDic (empty when missing or unparsable) and returns it.
+    QJsonObject &loadUserDic();
+    // Writes userDic whole to "kUser.json".
+    bool saveUserDic() const;
+
+    static QString userFilePath();
+    static QJsonObject readUserRecord();
+    static bool writeUserRecord(const QJsonObject &record);
+
+private:
+    KorBusinessContext() = default;
+};

@@ -1,0 +1,250 @@
+#include "TestEnv.h"
+
+#include "platform/AppPaths.h"
+#include "store/DataUtil.h"
+#include "store/JsonValue.h"
+#include "store/KorBusinessContext.h"
+#include "store/RewardBooking.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QtTest>
+
+class TestUserRecord : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_env = std::make_unique<TestEnv>(); }
+    void cleanup() { m_env.reset(); }
+
+    void intValue_data();
+    void intValue();
+    void doubleValue_data();
+    void doubleValue();
+    void textValue_data();
+    void textValue();
+
+    void loadMissingOrBrokenRecord_data();
+    void loadMissingOrBrokenRecord();
+    void recordFileIsOwnerOnly();
+    void getUserId_data();
+    void getUserId();
+
+    void booking_data();
+    void booking();
+    void bookingsAddUp();
+    void bookingStartsFromTheFileNotMemory();
+
+private:
+    static QJsonObject obj(const char *json) { return QJsonDocument::fromJson(json).object(); }
+    std::unique_ptr<TestEnv> m_env;
+};
+
+void TestUserRecord::intValue_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("number") << QJsonValue(1200) << qint64(1200);
+    QTest::newRow("fraction truncates") << QJsonValue(7.9) << qint64(7);
+    QTest::newRow("text") << QJsonValue("300") << qint64(300);
+    QTest::newRow("float text") << QJsonValue("1500.000000") << qint64(1500);
+    QTest::newRow("leading digits") << QJsonValue(" 42abc") << qint64(42);
+    QTest::newRow("no digits") << QJsonValue("abc") << qint64(0);
+    QTest::newRow("negative text") << QJsonValue("-5") << qint64(-5);
+    QTest::newRow("null") << QJsonValue() << qint64(0);
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << qint64(0);
+    QTest::newRow("bool") << QJsonValue(true) << qint64(1);
+    QTest::newRow("object") << QJsonValue(QJsonObject{{"a", 1}}) << qint64(0);
+}
+
+void TestUserRecord::intValue()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(qint64, expected);
+    QCOMPARE(JsonValue::intValue(value), expected);
+}
+
+void TestUserRecord::doubleValue_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("number") << QJsonValue(5000) << 5000.0;
+    QTest::newRow("text") << QJsonValue("5300.000000") << 5300.0;
+    QTest::newRow("text with tail") << QJsonValue("2.5万") << 2.5;
+    QTest::newRow("exponent") << QJsonValue("1e3") << 1000.0;
+    QTest::newRow("no digits") << QJsonValue(".") << 0.0;
+    QTest::newRow("null") << QJsonValue() << 0.0;
+}
+
+void TestUserRecord::doubleValue()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(double, expected);
+    QCOMPARE(JsonValue::doubleValue(value), expected);
+}
+
+void TestUserRecord::textValue_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("integer number") << QJsonValue(12000) << true << "12000";
+    QTest::newRow("large integer") << QJsonValue(1000000) << true << "1000000";
+    QTest::newRow("fraction") << QJsonValue(1.5) << true << "1.5";
+    QTest::newRow("text") << QJsonValue("abc") << true << "abc";
+    QTest::newRow("empty text") << QJsonValue("") << true << "";
+    QTest::newRow("null") << QJsonValue() << false << "";
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << false << "";
+}
+
+void TestUserRecord::textValue()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(bool, present);
+    QFETCH(QString, expected);
+    const auto t = JsonValue::text(value);
+    QCOMPARE(t.has_value(), present);
+    if (present)
+        QCOMPARE(*t, expected);
+}
+
+void TestUserRecord::loadMissingOrBrokenRecord_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("write");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("not json") << QByteArray("<html>") << true;
+    QTest::newRow("array") << QByteArray("[1,2]") << true;
+}
+
+void TestUserRecord::loadMissingOrBrokenRecord()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, write);
+    if (write) {
+        QFile f(KorBusinessContext::userFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    auto &ctx = KorBusinessContext::sharedInstance();
+    ctx.userDic = obj(R"({"id":"9"})");
+    QVERIFY(ctx.loadUserDic().isEmpty());
+}
+
+void TestUserRecord::recordFileIsOwnerOnly()
+{
+    QVERIFY(KorBusinessContext::writeUserRecord(obj(R"({"id":"1","password":"X"})")));
+    const QString path = AppPaths::documents() + "/kUser.json";
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(KorBusinessContext::readUserRecord().value("id").toString(), QString("1"));
+}
+
+void TestUserRecord::getUserId_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("record id text") << QByteArray(R"({"id":"77"})") << "42" << "77";
+    QTest::newRow("record id number") << QByteArray(R"({"id":12000})") << "42" << "12000";
+    QTest::newRow("empty record falls back") << QByteArray("{}") << "42" << "42";
+    QTest::newRow("null id falls back") << QByteArray(R"({"id":null})") << "42" << "42";
+    QTest::newRow("nothing at all") << QByteArray("{}") << "" << "";
+}
+
+void TestUserRecord::getUserId()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    if (!stored.isEmpty())
+        DataUtil::wrtiteString(stored, "userId");
+    auto &ctx = KorBusinessContext::sharedInstance();
+    ctx.userDic = QJsonDocument::fromJson(record).object();
+    QCOMPARE(ctx.getUserId(), expected);
+}
+
+void TestUserRecord::booking_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QJsonValue>("point");
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<QByteArray>("expected");
+    // variant: 0 standard, 1 without task, 2 available as %f, 3 stake debit, 4 exchange
+    QTest::newRow("numbers and a text point")
+        << QByteArray(R"({"available_points_count":1200,"points_count":5000,"tasks_count":7})") << QJsonValue("300") << 0
+        << QByteArray(R"({"available_points_count":"1500","points_count":"5300.000000","tasks_count":"8"})");
+    QTest::newRow("rewritten texts")
+        << QByteArray(R"({"available_points_count":"1500.000000","points_count":"5300.000000","tasks_count":"8"})")
+        << QJsonValue(200) << 0
+        << QByteArray(R"({"available_points_count":"1700","points_count":"5500.000000","tasks_count":"9"})");
+    QTest::newRow("missing fields count as 0") << QByteArray(R"({"id":"5"})") << QJsonValue(50) << 0
+        << QByteArray(R"({"id":"5","available_points_count":"50","points_count":"50.000000","tasks_count":"1"})");
+    QTest::newRow("missing point books nothing but a task")
+        << QByteArray(R"({"available_points_count":10,"points_count":10,"tasks_count":1})")
+        << QJsonValue(QJsonValue::Undefined) << 0
+        << QByteArray(R"({"available_points_count":"10","points_count":"10.000000","tasks_count":"2"})");
+    QTest::newRow("total above 2^24 stays exact")
+        << QByteArray(R"({"available_points_count":16777216,"points_count":16777216,"tasks_count":0})")
+        << QJsonValue(1) << 0
+        << QByteArray(R"({"available_points_count":"16777217","points_count":"16777217.000000","tasks_count":"1"})");
+    QTest::newRow("above 32 bits")
+        << QByteArray(R"({"available_points_count":4294967296,"points_count":1,"tasks_count":0})")
+        << QJsonValue(1) << 0
+        << QByteArray(R"({"available_points_count":"4294967297","points_count":"2.000000","tasks_count":"1"})");
+    QTest::newRow("without task")
+        << QByteArray(R"({"available_points_count":100,"points_count":100,"tasks_count":3})") << QJsonValue("-20") << 1
+        << QByteArray(R"({"available_points_count":"80","points_count":"80.000000","tasks_count":3})");
+    QTest::newRow("available as %f")
+        << QByteArray(R"({"available_points_count":100,"points_count":100,"tasks_count":3})") << QJsonValue(50000) << 2
+        << QByteArray(R"({"available_points_count":"50100.000000","points_count":"50100.000000","tasks_count":"4"})");
+    QTest::newRow("stake debit")
+        << QByteArray(R"({"available_points_count":1000,"points_count":"1000.000000","tasks_count":3})") << QJsonValue(200)
+        << 3 << QByteArray(R"({"available_points_count":"800","points_count":"800.000000","tasks_count":3})");
+    QTest::newRow("exchange")
+        << QByteArray(R"({"available_points_count":"150000","points_count":9,"tasks_count":3,"exchanged_count":0,"exchanged_points_count":0})")
+        << QJsonValue(100000) << 4
+        << QByteArray(R"({"available_points_count":"50000","points_count":9,"tasks_count":3,"exchanged_count":"1","exchanged_points_count":"100000"})");
+}
+
+void TestUserRecord::booking()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QJsonValue, point);
+    QFETCH(int, variant);
+    QFETCH(QByteArray, expected);
+    KorBusinessContext::writeUserRecord(QJsonDocument::fromJson(record).object());
+    switch (variant) {
+    case 0: RewardBooking::bookReward(point); break;
+    case 1: RewardBooking::bookRewardWithoutTask(point); break;
+    case 2: RewardBooking::bookRewardAvailableAsDouble(point); break;
+    case 3: RewardBooking::debitStake(JsonValue::intValue(point)); break;
+    case 4: RewardBooking::bookExchange(JsonValue::intValue(point)); break;
+    }
+    const QJsonObject want = QJsonDocument::fromJson(expected).object();
+    QCOMPARE(KorBusinessContext::readUserRecord(), want);
+    QCOMPARE(KorBusinessContext::sharedInstance().userDic, want);
+}
+
+void TestUserRecord::bookingsAddUp()
+{
+    KorBusinessContext::writeUserRecord(obj(R"({"available_points_count":0,"points_count":0,"tasks_count":0})"));
+    RewardBooking::bookReward(QJsonValue(100));
+    RewardBooking::bookReward(QJsonValue("250"));
+    const QJsonObject u = KorBusinessContext::readUserRecord();
+    QCOMPARE(u.value("available_points_count").toString(), QString("350"));
+    QCOMPARE(u.value("points_count").toString(), QString("350.000000"));
+    QCOMPARE(u.value("tasks_count").toString(), QString("2"));
+}
+
+void TestUserRecord::bookingStartsFromTheFileNotMemory()
+{
+    // A re-login replaced the file while a screen still held the older record.
+    auto &ctx = KorBusinessContext::sharedInstance();
+    ctx.userDic = obj(R"({"id":"1","available_points_count":10,"points_count":10,"tasks_count":1})");
+    KorBusinessContext::writeUserRecord(obj(R"({"id":"1","available_points_count":900,"points_count":900,"tasks_count":5})"));
+    RewardBooking::bookReward(QJsonValue(100));
+    QCOMPARE(KorBusinessContext::readUserRecord().value("available_points_count").toString(), QString("1000"));
+}
+
+QTEST_GUILESS_MAIN(TestUserRecord)
+#include "tst_userrecord.moc"
