@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class ProgressHud;
+class QPushButton;
+class QWidget;
+
+// The application's single progress overlay. Only the request layer shows and closes it.
+class AlertUtil : public QObject
+{
+    Q_OBJECT
+public:
+    static AlertUtil &sharedInstance();
+
+    QPointer<ProgressHud> activityIndicator;
+    int activityIndicatorCount = 0;
+    QPointer<QPushButton> cancelButton;
+
+    static inline const QString kDefaultLabel = QStringLiteral("正在卖力加载中...");
+
+    // Builds the overlay once, above every screen of the window (modal ones too).
+    void addToShowView(QWidget *view);
+    void show(bool canCancel, const QString &labelText);
+    void close();
+    void cancelButtonAction();
+    void hidden();
+    void show();
+    void showWithLabelText(const QString &text);
+    void showWithCanCancel(bool canCancel);
+
+    bool isShowing() const;
+    QString labelText() const;
+    bool isCancelButtonShown() const;
+
+private:
+    AlertUtil() = default;
+    void ensureOverlay();
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QNetworkCookieJar>
+#include <QObject>
+
+class QNetworkAccessManager;
+
+// The one HTTP client of the process and this run's session cookies. Replies' cookies are
+// kept for the run and sent after the explicit session cookie; login requests clear them.
+class HttpClient : public QObject
+{
+    Q_OBJECT
+public:
+    static HttpClient &instance();
+
+    QNetworkAccessManager *manager() const { return m_manager; }
+    void clearSessionCookies();
+    // "name=value; ..." of this run's cookies for the URL, empty when none.
+    QByteArray sessionCookieHeader(const QUrl &url) const;
+
+private:
+    HttpClient();
+    class Jar;
+    QNetworkAccessManager *m_manager;
+    Jar *m_jar;
+};

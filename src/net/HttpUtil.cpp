@@ -1,0 +1,193 @@
+#include "net/HttpUtil.h"
+
+#include "net/AlertUtil.h"
+#include "net/HttpClient.h"
+#include "net/RequestQueue.h"
+#include "net/SessionCookie.h"
+#include "platform/Alert.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "store/AppConfig.h"
+#include "store/DataUtil.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStringDecoder>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Body bytes as text in the reply's character set (UTF-8 when it names none); nullopt when
+// the bytes do not decode.
+std::optional<QString> decodeBody(const QByteArray &bytes, const QByteArray &contentType)
+{
+    QByteArray charset = "UTF-8";
+    const qsizetype at = contentType.toLower().indexOf("charset=");
+    if (at >= 0)
+        charset = contentType.mid(at + 8).split(';').first().trimmed().replace('"', "");
+    QStringDecoder decoder(charset.constData());
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+} // namespace
+
+HttpUtil::HttpUtil() = default;
+HttpUtil::~HttpUtil() = default;
+
+QUrl HttpUtil::urlFor(const QString &endpoint, const RequestParams &params, bool get)
+{
+    QByteArray target = AppConfig::instance().apiBase().toUtf8() + QUrl::toPercentEncoding(endpoint, "/");
+    if (get)
+        target += '?' + params.queryWithTrailingAmpersands();
+    return QUrl::fromEncoded(target, QUrl::StrictMode);
+}
+
+void HttpUtil::setMaxConcurrentOperationCount(int count) { RequestQueue::instance().setWidth(count); }
+void HttpUtil::closeHttp() { RequestQueue::instance().cancelAll(); }
+
+bool HttpUtil::checkSessionTimeout()
+{
+    return Clock::currentSecsSinceEpoch() - DataUtil::readInteger(u"session_last_date"_s) > 2400;
+}
+
+void HttpUtil::executeTransaction(HttpUtil *r)
+{
+    // The client owns requests in flight, so they go with it.
+    r->setParent(&HttpClient::instance());
+    setMaxConcurrentOperationCount(r->isQueue ? 1 : 3);
+    if (!r->isLoginCookie && r->isGetMethod)
+        r->httGet_cookie(r->transactionId, r->transactionArgument);
+    else if (!r->isLoginCookie)
+        r->httPost_cookie(r->transactionId, r->transactionArgument);
+    else if (r->isGetMethod)
+        r->httGet_no_cookie(r->transactionId, r->transactionArgument);
+    else {
+        Log::write(u"post"_s);
+        r->httPost_no_cookie(r->transactionId, r->transactionArgument);
+    }
+}
+
+void HttpUtil::httGet_cookie(const QString &e, const RequestParams &p) { send(e, p, true, true); }
+void HttpUtil::httPost_cookie(const QString &e, const RequestParams &p) { send(e, p, false, true); }
+void HttpUtil::httGet_no_cookie(const QString &e, const RequestParams &p) { send(e, p, true, false); }
+void HttpUtil::httPost_no_cookie(const QString &e, const RequestParams &p) { send(e, p, false, false); }
+
+void HttpUtil::send(const QString &endpoint, const RequestParams &params, bool get, bool withCookie)
+{
+    m_get = get;
+    m_withCookie = withCookie;
+    if (!withCookie)
+        HttpClient::instance().clearSessionCookies();
+    DataUtil::wrtiteInteger(Clock::currentSecsSinceEpoch(), u"session_last_date"_s);
+    if (isShowActivityIndicator)
+        AlertUtil::sharedInstance().show(isCanCancel, activityIndicatorText);
+    m_url = urlFor(endpoint, params, get);
+    if (!get)
+        m_body = params.formBody();
+    if (isQueue)
+        RequestQueue::instance().add(this);
+    else
+        start();
+}
+
+void HttpUtil::start()
+{
+    if (m_cancelled || m_reply)
+        return;
+    QNetworkRequest request(m_url);
+    request.setTransferTimeout(AppConfig::instance().requestTimeoutMs);
+    if (m_withCookie) {
+        QByteArray cookies = SessionCookie::headerFor(m_url).value_or(QByteArray());
+        const QByteArray session = HttpClient::instance().sessionCookieHeader(m_url);
+        if (!session.isEmpty())
+            cookies += (cookies.isEmpty() ? "" : "; ") + session;
+        if (!cookies.isEmpty())
+            request.setRawHeader("Cookie", cookies);
+    }
+    QNetworkAccessManager *manager = HttpClient::instance().manager();
+    if (m_get) {
+        m_reply = manager->get(request);
+    } else {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded; charset=utf-8"_ba);
+        m_reply = manager->post(request, m_body);
+    }
+    connect(m_reply, &QNetworkReply::finished, this, &HttpUtil::onFinished);
+}
+
+void HttpUtil::cancelSilently()
+{
+    if (m_finished || m_cancelled)
+        return;
+    m_cancelled = true;
+    AlertUtil::sharedInstance().close();
+    Log::write(u"The request was cancelled"_s);
+    if (m_reply)
+        m_reply->abort();
+    done();
+}
+
+void HttpUtil::onFinished()
+{
+    if (m_cancelled || m_finished)
+        return;
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() != 401)
+        completed();
+    else
+        failed();
+    done();
+}
+
+void HttpUtil::completed()
+{
+    AlertUtil &overlay = AlertUtil::sharedInstance();
+    if (m_get && !m_withCookie)
+        QTimer::singleShot(0, &overlay, [] { AlertUtil::sharedInstance().close(); });
+    else
+        overlay.close();
+
+    const QByteArray bytes = m_reply->readAll();
+    if (bytes.isEmpty())
+        return; // the empty text reaches no screen
+    const auto text = decodeBody(bytes, m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+    if (!text && !m_withCookie)
+        return;
+    if (!m_withCookie && m_reply->hasRawHeader("Set-Cookie"))
+        SessionCookie::captureFromLoginReply(m_reply->rawHeader("Set-Cookie"));
+    deliver({transactionId, text});
+}
+
+void HttpUtil::failed()
+{
+    AlertUtil::sharedInstance().close();
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.toInt() == 401 || m_reply->error() == QNetworkReply::AuthenticationRequiredError) {
+        Log::write(u"session 过期 http 401"_s);
+        if (!m_get && m_withCookie)
+            deliver({transactionId, u"{\"error\":\"session_error\"}"_s});
+        return;
+    }
+    Log::write(u"request failed: %1 %2"_s.arg(transactionId, m_reply->errorString()));
+    Alert::show(u"请求失败"_s, u"网络连接失败"_s, {u"确定"_s});
+}
+
+void HttpUtil::deliver(const HttpResult &result)
+{
+    if (HttpUtilDelegate *d = delegate())
+        d->httpOk(result);
+}
+
+void HttpUtil::done()
+{
+    m_finished = true;
+    if (isQueue)
+        RequestQueue::instance().finished(this);
+    if (m_reply)
+        m_reply->deleteLater();
+    deleteLater();
+}

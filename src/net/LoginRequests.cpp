@@ -1,0 +1,66 @@
+#include "net/LoginRequests.h"
+
+#include "net/HttpUtil.h"
+#include "platform/Device.h"
+#include "platform/UserDefaults.h"
+#include "store/DataUtil.h"
+#include "store/JsonValue.h"
+#include "store/KorConfigDeviceInfo.h"
+#include "store/KorRefererUtil.h"
+
+using namespace Qt::StringLiterals;
+
+namespace LoginRequests {
+RequestParams visitorParams(bool currentDeviceIdAsImei)
+{
+    RequestParams p;
+    auto add = [&p](const QString &key, const std::optional<QString> &value) {
+        if (value)
+            p.set(key, *value);
+    };
+    const auto storedImei = DataUtil::readString(u"imei"_s);
+    add(u"users[phoneModel]"_s, Device::instance().modelName());
+    add(u"users[imei]"_s, currentDeviceIdAsImei ? std::optional(KorConfigDeviceInfo::getDeviceID()) : storedImei);
+    add(u"users[imsi]"_s, DataUtil::readString(u"imsi"_s));
+    add(u"net"_s, UserDefaults::string(u"current_network_type"_s));
+    add(u"sign"_s, storedImei ? std::optional(KorConfigDeviceInfo::md5(*storedImei)) : std::nullopt);
+    add(u"token"_s, KorConfigDeviceInfo::getLoginToken());
+    add(u"users[referer]"_s, KorRefererUtil::readInfoPlist());
+    return p;
+}
+
+RequestParams mobileParams(const QJsonObject &user)
+{
+    RequestParams p;
+    const auto mobile = JsonValue::text(user.value(u"mobile"_s));
+    if (!mobile || mobile->isEmpty())
+        return p;
+    p.set(u"users[mobile]"_s, *mobile);
+    const auto password = JsonValue::text(user.value(u"password"_s));
+    if (!password || password->isEmpty())
+        return p;
+    p.set(u"users[password]"_s, *password);
+    p.set(u"token"_s, KorConfigDeviceInfo::getLoginToken());
+    return p;
+}
+
+HttpUtil *visitorLogin(const QString &overlayText, bool currentDeviceIdAsImei)
+{
+    auto *r = new HttpUtil;
+    r->transactionId = kVisitorLogin;
+    r->activityIndicatorText = overlayText;
+    r->isLoginCookie = true;
+    r->isQueue = true;
+    r->transactionArgument = visitorParams(currentDeviceIdAsImei);
+    return r;
+}
+
+HttpUtil *mobileLogin(const QJsonObject &user)
+{
+    auto *r = new HttpUtil;
+    r->transactionId = kLogin;
+    r->isGetMethod = true;
+    r->transactionArgument = mobileParams(user);
+    return r;
+}
+} // namespace LoginRequests

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "net/RequestParams.h"
+
+#include <QJsonObject>
+
+class HttpUtil;
+
+// The login and visitor-login requests that the loading screen, the login screen and the
+// silent re-login all send.
+namespace LoginRequests {
+inline const QString kLogin = QStringLiteral("users/ios/login");
+inline const QString kVisitorLogin = QStringLiteral("users/ios/visitorLogin");
+
+// Model, imei, imsi, net, sign, token, referer, in that order; an absent value leaves its
+// parameter out. currentDeviceIdAsImei sends the id computed now instead of the stored one.
+RequestParams visitorParams(bool currentDeviceIdAsImei = false);
+// users[mobile], users[password], token: stops at the first value the record lacks.
+RequestParams mobileParams(const QJsonObject &user);
+
+// POST visitorLogin, queued, no cookie sent, the reply's cookie captured.
+HttpUtil *visitorLogin(const QString &overlayText, bool currentDeviceIdAsImei = false);
+// GET login with the record's mobile and password digest.
+HttpUtil *mobileLogin(const QJsonObject &user);
+} // namespace LoginRequests

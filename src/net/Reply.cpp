@@ -1,0 +1,32 @@
+#include "net/Reply.h"
+
+#include "platform/Alert.h"
+#include "store/JsonValue.h"
+
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace Reply {
+Parsed parse(const std::optional<QString> &body)
+{
+    Parsed p;
+    if (!body)
+        return p;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || doc.isNull())
+        return p;
+    if (doc.isObject() && doc.object().contains(u"error"_s)) {
+        p.kind = Kind::Error;
+        p.errorText = JsonValue::textOr(doc.object().value(u"error"_s));
+        return p;
+    }
+    p.kind = Kind::Success;
+    p.value = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+    return p;
+}
+
+void showErrorAlert(const QString &text) { Alert::show(u"提示"_s, text, {u"确定"_s}); }
+void showSessionFailedAlert() { showErrorAlert(u"身份验证失败，请退出重新登录"_s); }
+} // namespace Reply

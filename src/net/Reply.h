@@ -1,0 +1,29 @@
+#pragma once
+
+#include "net/HttpResult.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
+// How every screen reads a reply: nothing parsed, an error object, or a success.
+namespace Reply {
+enum class Kind { Unparsed, Error, Success };
+
+struct Parsed {
+    Kind kind = Kind::Unparsed;
+    QJsonValue value;  // the object or array of a success
+    QString errorText; // the "error" member of an error reply, as text
+    bool isSessionError() const { return kind == Kind::Error && errorText == QLatin1String("session_error"); }
+    QJsonObject object() const { return value.toObject(); }
+    QJsonArray array() const { return value.toArray(); }
+};
+
+Parsed parse(const std::optional<QString> &body);
+inline Parsed parse(const HttpResult &result) { return parse(result.resultStr); }
+
+// "提示" with the text and "确定".
+void showErrorAlert(const QString &text);
+// "提示" / "身份验证失败，请退出重新登录" / "确定".
+void showSessionFailedAlert();
+} // namespace Reply

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+
+// A phone-style alert: title, message and buttons. It never blocks: show() returns at once
+// and the callback gets the index of the pressed button.
+class Alert : public QWidget
+{
+    Q_OBJECT
+public:
+    using Callback = std::function<void(int buttonIndex)>;
+
+    static Alert *show(const QString &title, const QString &message, const QStringList &buttons,
+                       Callback onButton = {});
+
+    QString title() const { return m_title; }
+    QString message() const { return m_message; }
+    QStringList buttons() const { return m_buttons; }
+    // As if the user tapped the button; the alert closes first, then the callback runs.
+    void press(int index);
+    bool pressButton(const QString &text);
+
+    // Open alerts, oldest first.
+    static QList<Alert *> visibleAlerts();
+    static Alert *topAlert();
+
+private:
+    Alert(const QString &title, const QString &message, const QStringList &buttons, Callback onButton);
+    void build();
+
+    QString m_title;
+    QString m_message;
+    QStringList m_buttons;
+    Callback m_callback;
+    bool m_done = false;
+};

@@ -1,0 +1,59 @@
+#include "platform/Reachability.h"
+
+#include "platform/NotificationCenter.h"
+#include "platform/Singletons.h"
+
+#include <QNetworkInformation>
+#include <memory>
+
+Reachability &Reachability::internet()
+{
+    static std::unique_ptr<Reachability> r;
+    if (!r) {
+        r.reset(new Reachability);
+        Singletons::onReset([] { r.reset(); });
+    }
+    return *r;
+}
+
+Reachability::Reachability()
+{
+    if (!QNetworkInformation::instance())
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    if (auto *info = QNetworkInformation::instance()) {
+        connect(info, &QNetworkInformation::reachabilityChanged, this, &Reachability::changed);
+        connect(info, &QNetworkInformation::transportMediumChanged, this, &Reachability::changed);
+    }
+}
+
+Reachability::Status Reachability::currentReachabilityStatus() const
+{
+    if (m_forced)
+        return *m_forced;
+    const auto *info = QNetworkInformation::instance();
+    if (!info)
+        return Status::ViaWiFi;
+    switch (info->reachability()) {
+    case QNetworkInformation::Reachability::Disconnected:
+        return Status::NotReachable;
+    case QNetworkInformation::Reachability::Unknown:
+        return Status::ViaWiFi;
+    default:
+        break;
+    }
+    return info->transportMedium() == QNetworkInformation::TransportMedium::Cellular ? Status::ViaWWAN : Status::ViaWiFi;
+}
+
+void Reachability::startNotifier() { m_notifying = true; }
+
+void Reachability::forceStatus(std::optional<Status> status)
+{
+    m_forced = status;
+    changed();
+}
+
+void Reachability::changed()
+{
+    if (m_notifying)
+        NotificationCenter::post(ChangedNotification, QVariant::fromValue<QObject *>(this));
+}

@@ -1,0 +1,39 @@
+#include "platform/Terminator.h"
+
+#include "platform/Singletons.h"
+
+#include <QCoreApplication>
+
+namespace {
+std::function<void(int)> &handler()
+{
+    static std::function<void(int)> h;
+    return h;
+}
+std::optional<int> &last()
+{
+    static std::optional<int> l;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Singletons::onReset([] {
+            l.reset();
+            registered = false;
+        });
+    }
+    return l;
+}
+} // namespace
+
+namespace Terminator {
+void terminate(int status)
+{
+    last() = status;
+    if (handler())
+        handler()(status);
+    else
+        QCoreApplication::exit(status);
+}
+void setHandler(std::function<void(int)> h) { handler() = std::move(h); }
+std::optional<int> lastRequestedStatus() { return last(); }
+} // namespace Terminator

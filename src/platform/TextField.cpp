@@ -1,0 +1,168 @@
+#include "platform/TextField.h"
+
+#include <QFocusEvent>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+TextField::TextField(QWidget *parent) : QLineEdit(parent)
+{
+    setFrame(false);
+    applyLook();
+    connect(this, &QLineEdit::textEdited, this, &TextField::editingChanged);
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        if (TextFieldDelegate *d = delegate())
+            d->textFieldShouldReturn(this);
+    });
+}
+
+TextField::~TextField()
+{
+    if (m_accessory)
+        delete m_accessory.data();
+}
+
+void TextField::setDelegate(TextFieldDelegate *delegate) { m_delegate.set(delegate); }
+
+TextFieldDelegate *TextField::delegate() const { return m_delegate.get(); }
+
+void TextField::setKeyboardType(KeyboardType type)
+{
+    m_keyboardType = type;
+    Qt::InputMethodHints hints = Qt::ImhNone;
+    switch (type) {
+    case KeyboardType::NumberPad: hints = Qt::ImhDigitsOnly; break;
+    case KeyboardType::DecimalPad: hints = Qt::ImhFormattedNumbersOnly; break;
+    case KeyboardType::PhonePad: hints = Qt::ImhDialableCharactersOnly; break;
+    case KeyboardType::EmailAddress: hints = Qt::ImhEmailCharactersOnly; break;
+    case KeyboardType::URL: hints = Qt::ImhUrlCharactersOnly; break;
+    case KeyboardType::NumbersAndPunctuation: hints = Qt::ImhPreferNumbers; break;
+    case KeyboardType::Default: break;
+    }
+    setInputMethodHints(hints);
+}
+
+void TextField::setBorderStyle(BorderStyle style)
+{
+    m_borderStyle = style;
+    applyLook();
+}
+
+void TextField::setBackgroundImage(const QPixmap &image)
+{
+    m_background = image;
+    applyLook();
+}
+
+void TextField::applyLook()
+{
+    QString sheet;
+    if (!m_background.isNull())
+        sheet = u"QLineEdit { background: transparent; border: none; padding: 0 4px; }"_s;
+    else if (m_borderStyle == BorderStyle::RoundedRect)
+        sheet = u"QLineEdit { background: white; border: 1px solid rgb(200,200,200); border-radius: 5px; padding: 0 6px; }"_s;
+    else if (m_borderStyle == BorderStyle::Line || m_borderStyle == BorderStyle::Bezel)
+        sheet = u"QLineEdit { background: white; border: 1px solid rgb(120,120,120); padding: 0 4px; }"_s;
+    else
+        sheet = u"QLineEdit { background: transparent; border: none; padding: 0; }"_s;
+    setStyleSheet(sheet);
+    update();
+}
+
+void TextField::paintEvent(QPaintEvent *event)
+{
+    if (!m_background.isNull()) {
+        QPainter painter(this);
+        painter.drawPixmap(rect(), m_background);
+    }
+    QLineEdit::paintEvent(event);
+}
+
+void TextField::setInputAccessoryView(QWidget *accessory)
+{
+    if (m_accessory == accessory)
+        return;
+    if (m_accessory)
+        m_accessory->deleteLater();
+    m_accessory = accessory;
+    if (!accessory)
+        return;
+    // Tapping the accessory must not take the focus away from the field.
+    accessory->setFocusPolicy(Qt::NoFocus);
+    const auto children = accessory->findChildren<QWidget *>();
+    for (QWidget *child : children)
+        child->setFocusPolicy(Qt::NoFocus);
+    accessory->hide();
+    showAccessory(m_editing);
+}
+
+bool TextField::becomeFirstResponder()
+{
+    setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool TextField::resignFirstResponder()
+{
+    if (hasFocus())
+        clearFocus();
+    else if (m_editing)
+        endEditing();
+    return true;
+}
+
+void TextField::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    beginEditing();
+}
+
+void TextField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Switching windows or opening a context menu does not end editing on the phone.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    endEditing();
+}
+
+void TextField::beginEditing()
+{
+    if (m_editing)
+        return;
+    m_editing = true;
+    showAccessory(true);
+    emit editingDidBegin();
+    if (TextFieldDelegate *d = delegate())
+        d->textFieldDidBeginEditing(this);
+}
+
+void TextField::endEditing()
+{
+    if (!m_editing)
+        return;
+    m_editing = false;
+    showAccessory(false);
+    emit editingDidEnd();
+    if (TextFieldDelegate *d = delegate())
+        d->textFieldDidEndEditing(this);
+}
+
+void TextField::showAccessory(bool shown)
+{
+    if (!m_accessory)
+        return;
+    if (!shown) {
+        m_accessory->hide();
+        return;
+    }
+    QWidget *host = window();
+    if (host == this)
+        return;
+    if (m_accessory->parentWidget() != host)
+        m_accessory->setParent(host);
+    const int h = m_accessory->height();
+    m_accessory->setGeometry(0, host->height() - h, host->width(), h);
+    m_accessory->show();
+    m_accessory->raise();
+}
