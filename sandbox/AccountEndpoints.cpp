@@ -1,0 +1,117 @@
+// Login, visitor registration and password retrieval.
+#include "sandbox/EndpointTable.h"
+#include "sandbox/Service.h"
+#include "sandbox/TokenCheck.h"
+
+#include "protocol/Crypto.h"
+#include "protocol/ProtocolDefaults.h"
+
+#include <QRandomGenerator>
+
+using namespace Qt::StringLiterals;
+
+namespace Sandbox {
+
+namespace {
+
+const QString kTokenError = u"token_error"_s;
+const QString kWrongCredentials = u"用户名或密码错误"_s;
+const QString kBanned = u"帐号被封"_s;
+
+// The user record with a new session whose cookie the client keeps.
+ApiReply signedIn(Service &service, const User &user)
+{
+    const QString sessionId = service.sessions().open(user.id, service.nowMSecs());
+    if (sessionId.isEmpty())
+        return ApiReply::error(u"server_error"_s, 500);
+    ApiReply reply = ApiReply::json(user.toRecord());
+    reply.headers.append({"Set-Cookie", QByteArray(Protocol::kSessionCookieName) + '=' + sessionId.toLatin1()
+                                            + "; Path=" + Protocol::kServerRootPath});
+    return reply;
+}
+
+bool loginTokenOk(Service &service, const ApiCall &call)
+{
+    return TokenCheck::plainTokenOk(call.text(u"token"_s), service.loginTimeTable(), service.nowMSecs(),
+                                    service.tokenWindowMSecs());
+}
+
+ApiReply login(Service &service, const ApiCall &call)
+{
+    const QString mobile = call.text(u"users[mobile]"_s);
+    const QString digest = call.text(u"users[password]"_s);
+    if (mobile.isEmpty() || digest.isEmpty())
+        return ApiReply::error(u"手机号和密码不能为空"_s);
+    if (!loginTokenOk(service, call))
+        return ApiReply::error(kTokenError);
+    const auto user = service.users().byMobile(mobile);
+    if (!user || user->passwordDigest.isEmpty() || user->passwordDigest != digest)
+        return ApiReply::error(kWrongCredentials);
+    if (user->banned)
+        return ApiReply::error(kBanned);
+    return signedIn(service, *user);
+}
+
+ApiReply visitorLogin(Service &service, const ApiCall &call)
+{
+    if (!loginTokenOk(service, call))
+        return ApiReply::error(kTokenError);
+    const QString imei = call.text(u"users[imei]"_s);
+    if (imei.isEmpty())
+        return ApiReply::error(u"缺少设备标识"_s);
+    if (call.text(u"sign"_s) != Crypto::md5Hex(imei))
+        return ApiReply::error(u"签名错误"_s);
+
+    if (const auto known = service.users().visitorByImei(imei)) {
+        if (known->banned)
+            return ApiReply::error(kBanned);
+        return signedIn(service, *known);
+    }
+    User fresh;
+    fresh.imei = imei;
+    fresh.imsi = call.text(u"users[imsi]"_s);
+    fresh.phoneModel = call.text(u"users[phoneModel]"_s);
+    const QString refererId = call.text(u"users[referer]"_s);
+    const bool referred = !refererId.isEmpty() && service.users().byId(refererId).has_value();
+    if (referred)
+        fresh.referer = refererId;
+    const auto created = service.users().create(fresh);
+    if (!created)
+        return ApiReply::error(u"server_error"_s, 500);
+    if (referred)
+        service.users().countReferral(refererId);
+    return signedIn(service, *created);
+}
+
+ApiReply retrievePassword(Service &service, const ApiCall &call)
+{
+    const QString mobile = call.text(u"user[mobile]"_s);
+    if (mobile.isEmpty())
+        return ApiReply::error(u"手机号不能为空"_s);
+    const auto user = service.users().byMobile(mobile);
+    if (!user)
+        return ApiReply::error(u"该手机号未注册"_s);
+    if (user->banned)
+        return ApiReply::error(kBanned);
+    // only the device the account is bound to may replace its password
+    const QString imei = call.text(u"user[imei]"_s);
+    if (user->imei.isEmpty() || imei != user->imei)
+        return ApiReply::error(u"请在绑定该帐号的设备上找回密码"_s);
+    const QString password = u"%1"_s.arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QChar(u'0'));
+    if (!service.users().setPasswordDigest(user->id, Crypto::md5Hex(password)))
+        return ApiReply::error(u"server_error"_s, 500);
+    return ApiReply::json(QJsonObject{{u"newPassword"_s, password}});
+}
+
+} // namespace
+
+void addAccountEndpoints(EndpointTable &table, Service &service)
+{
+    table.add(u"GET"_s, u"users/ios/login"_s, [&service](const ApiCall &call) { return login(service, call); });
+    table.add(u"POST"_s, u"users/ios/visitorLogin"_s,
+              [&service](const ApiCall &call) { return visitorLogin(service, call); });
+    table.add(u"POST"_s, u"users/retrievePassword"_s,
+              [&service](const ApiCall &call) { return retrievePassword(service, call); });
+}
+
+} // namespace Sandbox

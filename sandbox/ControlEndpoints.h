@@ -1,0 +1,20 @@
+#pragma once
+
+#include "sandbox/ApiTypes.h"
+
+namespace Sandbox {
+
+class Server;
+
+// The small control interface below "/sandbox/" for the demo and for scripts:
+//   POST /sandbox/credit?user=&wall=&points=   credit points of a wall
+//   POST /sandbox/users?mobile=&password=[&imei=]  create a mobile account
+//   POST /sandbox/ban?user=[&banned=0]
+//   GET  /sandbox/points?user=
+//   POST /sandbox/version?name=[&content=&url=]
+//   POST /sandbox/double?on=1|0
+// Loopback clients only.
+ApiReply handleControl(Server &server, const QString &method, const QString &name,
+                       const QList<RecordedRequest::Pair> &params);
+
+} // namespace Sandbox

@@ -1,0 +1,90 @@
+// Offer-wall points: the point query after a wall was opened, and the finish reports of
+// wall SDKs.
+#include "sandbox/EndpointTable.h"
+#include "sandbox/FinishReport.h"
+#include "sandbox/Service.h"
+#include "sandbox/TokenCheck.h"
+
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace Sandbox {
+
+namespace {
+
+const QString kSessionError = u"session_error"_s;
+const QString kTaskError = u"user_task_error"_s;
+const QString kTokenError = u"token_error"_s;
+
+constexpr int kFirstWall = 211;
+constexpr int kLastWall = 230;
+constexpr qint64 kMaxReportPoints = 1000000;
+
+ApiReply pointReply(qint64 points, bool doubled)
+{
+    return ApiReply::json(QJsonObject{{u"point"_s, points}, {u"isDouble"_s, doubled ? 1 : 0}});
+}
+
+ApiReply selectPoint(Service &service, const ApiCall &call)
+{
+    if (!call.hasSession())
+        return ApiReply::error(kSessionError);
+    bool ok = false;
+    const int wall = call.text(u"taskId"_s).toInt(&ok);
+    if (!ok)
+        return pointReply(0, false);
+    const PointStore::Payout payout = service.points().takeWallCredits(call.request.sessionUser, wall);
+    return pointReply(payout.points, payout.doubled);
+}
+
+ApiReply finishReport(Service &service, const ApiCall &call)
+{
+    if (!call.hasSession())
+        return ApiReply::error(kSessionError);
+    const qint64 now = service.nowMSecs();
+    if (!TokenCheck::finishTokenOk(call.text(u"token"_s), service.commonTimeTable(), call.request.sessionId, now,
+                                   service.tokenWindowMSecs()))
+        return ApiReply::error(kTokenError);
+
+    const auto report = FinishReport::decipher(call.text(u"data"_s), service.reportKey());
+    if (!report)
+        return ApiReply::error(kTaskError);
+    const auto user = service.users().byId(call.request.sessionUser);
+    if (!user || user->banned)
+        return ApiReply::error(kTaskError);
+    // the report must come from the account's own device
+    if (report->imei.isEmpty() || (!user->imei.isEmpty() && report->imei != user->imei))
+        return ApiReply::error(kTaskError);
+
+    bool wallOk = false, pointsOk = false, timeOk = false;
+    const int wall = report->taskId.toInt(&wallOk);
+    const qint64 points = report->rewardPoint.toLongLong(&pointsOk);
+    const qint64 time = report->time.toLongLong(&timeOk);
+    if (!wallOk || wall < kFirstWall || wall > kLastWall || !pointsOk || points < 1 || points > kMaxReportPoints
+        || !timeOk || std::llabs(time - now) > service.tokenWindowMSecs())
+        return ApiReply::error(kTaskError);
+
+    const bool doubled = service.doublePoints();
+    const qint64 credited = doubled ? points * 2 : points;
+    switch (service.points().creditReport(user->id, report->time, wall, credited, now)) {
+    case PointStore::ReportResult::Credited:
+        return pointReply(credited, doubled);
+    case PointStore::ReportResult::Replayed:
+        return ApiReply::error(kTaskError);
+    case PointStore::ReportResult::Failed:
+        break;
+    }
+    return ApiReply::error(u"server_error"_s, 500);
+}
+
+} // namespace
+
+void addPointEndpoints(EndpointTable &table, Service &service)
+{
+    table.add(u"GET"_s, u"select/point"_s, [&service](const ApiCall &call) { return selectPoint(service, call); });
+    table.add(u"POST"_s, u"finish_user_task_1001"_s,
+              [&service](const ApiCall &call) { return finishReport(service, call); });
+}
+
+} // namespace Sandbox

@@ -1,0 +1,87 @@
+#include "sandbox/PointStore.h"
+
+#include "sandbox/SqliteDb.h"
+#include "sandbox/UserStore.h"
+
+namespace Sandbox {
+
+bool PointStore::createSchema()
+{
+    auto lock = m_db.lock();
+    return m_db.exec("CREATE TABLE IF NOT EXISTS wall_credits ("
+                     " id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL, wall_id INTEGER NOT NULL,"
+                     " points INTEGER NOT NULL, doubled INTEGER NOT NULL DEFAULT 0, credited_ms INTEGER NOT NULL,"
+                     " announced INTEGER NOT NULL DEFAULT 0);"
+                     "CREATE INDEX IF NOT EXISTS wall_credits_open ON wall_credits(user_id, wall_id, announced);"
+                     "CREATE TABLE IF NOT EXISTS finish_reports ("
+                     " user_id INTEGER NOT NULL, report_time TEXT NOT NULL, wall_id INTEGER NOT NULL,"
+                     " points INTEGER NOT NULL, received_ms INTEGER NOT NULL, PRIMARY KEY (user_id, report_time));");
+}
+
+bool PointStore::creditWall(const QString &userId, int wallId, qint64 points, bool doubled, qint64 nowMSecs)
+{
+    auto lock = m_db.lock();
+    if (!m_db.exec("BEGIN IMMEDIATE"))
+        return false;
+    bool ok = UserStore::addPointsLocked(m_db, userId, points);
+    if (ok) {
+        auto s = m_db.prepare("INSERT INTO wall_credits (user_id, wall_id, points, doubled, credited_ms)"
+                              " VALUES (?1, ?2, ?3, ?4, ?5)");
+        s.bind(1, userId.toLongLong()).bind(2, qint64(wallId)).bind(3, points).bind(4, qint64(doubled ? 1 : 0));
+        s.bind(5, nowMSecs);
+        ok = s.run();
+    }
+    m_db.exec(ok ? "COMMIT" : "ROLLBACK");
+    return ok;
+}
+
+PointStore::Payout PointStore::takeWallCredits(const QString &userId, int wallId)
+{
+    auto lock = m_db.lock();
+    Payout payout;
+    if (!m_db.exec("BEGIN IMMEDIATE"))
+        return payout;
+    {
+        auto s = m_db.prepare("SELECT COALESCE(SUM(points), 0), COALESCE(MAX(doubled), 0) FROM wall_credits"
+                              " WHERE user_id = ?1 AND wall_id = ?2 AND announced = 0");
+        s.bind(1, userId.toLongLong()).bind(2, qint64(wallId));
+        if (s.next()) {
+            payout.points = s.intAt(0);
+            payout.doubled = s.intAt(1) != 0;
+        }
+    }
+    auto mark = m_db.prepare("UPDATE wall_credits SET announced = 1 WHERE user_id = ?1 AND wall_id = ?2 AND announced = 0");
+    mark.bind(1, userId.toLongLong()).bind(2, qint64(wallId));
+    if (!mark.run()) {
+        m_db.exec("ROLLBACK");
+        return {};
+    }
+    m_db.exec("COMMIT");
+    return payout;
+}
+
+PointStore::ReportResult PointStore::creditReport(const QString &userId, const QString &reportTime, int wallId,
+                                                  qint64 points, qint64 nowMSecs)
+{
+    auto lock = m_db.lock();
+    if (!m_db.exec("BEGIN IMMEDIATE"))
+        return ReportResult::Failed;
+    ReportResult result = ReportResult::Failed;
+    {
+        auto seen = m_db.prepare("SELECT 1 FROM finish_reports WHERE user_id = ?1 AND report_time = ?2");
+        seen.bind(1, userId.toLongLong()).bind(2, reportTime);
+        if (seen.next()) {
+            result = ReportResult::Replayed;
+        } else {
+            auto s = m_db.prepare("INSERT INTO finish_reports (user_id, report_time, wall_id, points, received_ms)"
+                                  " VALUES (?1, ?2, ?3, ?4, ?5)");
+            s.bind(1, userId.toLongLong()).bind(2, reportTime).bind(3, qint64(wallId)).bind(4, points).bind(5, nowMSecs);
+            if (s.run() && UserStore::addPointsLocked(m_db, userId, points))
+                result = ReportResult::Credited;
+        }
+    }
+    m_db.exec(result == ReportResult::Credited ? "COMMIT" : "ROLLBACK");
+    return result;
+}
+
+} // namespace Sandbox

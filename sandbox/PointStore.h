@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace Sandbox {
+
+class SqliteDb;
+
+// Points that reach accounts from the offer walls: credits an advertising network reported
+// to us (announced once through "select/point") and the finish reports of wall SDKs.
+class PointStore
+{
+public:
+    explicit PointStore(SqliteDb &db) : m_db(db) {}
+
+    bool createSchema();
+
+    // Books the points on the account at once and keeps them to be announced for the wall.
+    bool creditWall(const QString &userId, int wallId, qint64 points, bool doubled, qint64 nowMSecs);
+
+    struct Payout {
+        qint64 points = 0;
+        bool doubled = false;
+    };
+    // The credits of the wall not announced yet, marked announced.
+    Payout takeWallCredits(const QString &userId, int wallId);
+
+    enum class ReportResult { Credited, Replayed, Failed };
+    // Books a finish report once; a second report with the same time is a replay.
+    ReportResult creditReport(const QString &userId, const QString &reportTime, int wallId, qint64 points,
+                              qint64 nowMSecs);
+
+private:
+    SqliteDb &m_db;
+};
+
+} // namespace Sandbox

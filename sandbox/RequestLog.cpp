@@ -1,0 +1,33 @@
+#include "sandbox/RequestLog.h"
+
+namespace Sandbox {
+
+void RequestLog::append(const RecordedRequest &request)
+{
+    std::lock_guard lock(m_mutex);
+    m_requests.append(request);
+}
+
+QList<RecordedRequest> RequestLog::all() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+QList<RecordedRequest> RequestLog::to(const QString &endpoint) const
+{
+    std::lock_guard lock(m_mutex);
+    QList<RecordedRequest> out;
+    for (const RecordedRequest &r : m_requests)
+        if (r.endpoint == endpoint)
+            out.append(r);
+    return out;
+}
+
+void RequestLog::clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}
+
+} // namespace Sandbox

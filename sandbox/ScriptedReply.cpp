@@ -1,0 +1,50 @@
+#include "sandbox/ScriptedReply.h"
+
+namespace Sandbox {
+
+ScriptedReply ScriptedReply::json(const QByteArray &body)
+{
+    ScriptedReply r;
+    r.body = body;
+    r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json;charset=UTF-8")));
+    return r;
+}
+
+ScriptedReply ScriptedReply::raw(const QByteArray &body)
+{
+    ScriptedReply r;
+    r.body = body;
+    return r;
+}
+
+ScriptedReply ScriptedReply::withStatus(int code) const
+{
+    ScriptedReply r = *this;
+    r.status = code;
+    return r;
+}
+
+ScriptedReply ScriptedReply::withHeader(const QByteArray &name, const QByteArray &value) const
+{
+    ScriptedReply r = *this;
+    r.headers.append(qMakePair(name, value));
+    return r;
+}
+
+ScriptedReply ScriptedReply::withDelay(int ms) const
+{
+    ScriptedReply r = *this;
+    r.delayMs = ms;
+    return r;
+}
+
+ScriptedReply ScriptedReply::repeated(int n) const
+{
+    ScriptedReply r = *this;
+    r.times = n;
+    return r;
+}
+
+ScriptedReply ScriptedReply::always() const { return repeated(kAlways); }
+
+} // namespace Sandbox

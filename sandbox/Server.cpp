@@ -1,0 +1,307 @@
+#include "sandbox/Server.h"
+
+#include "sandbox/ControlEndpoints.h"
+#include "sandbox/EndpointTable.h"
+#include "sandbox/HttpServer.h"
+#include "sandbox/RequestParser.h"
+#include "sandbox/Service.h"
+
+#include "protocol/Crypto.h"
+#include "protocol/ProtocolDefaults.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <chrono>
+
+using namespace Qt::StringLiterals;
+
+namespace Sandbox {
+
+namespace {
+
+constexpr char kHost[] = "127.0.0.1";
+constexpr char kControlPath[] = "/sandbox/";
+
+QByteArray bytes(const std::string &s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+bool isLoopback(const std::string &address) { return address == "127.0.0.1" || address == "::1"; }
+
+// Only SO_REUSEADDR: a restart may rebind at once, but two servers never share a port.
+void socketOptions(socket_t sock)
+{
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+}
+
+} // namespace
+
+Server::Server(const Config &config)
+    : m_config(config)
+    , m_service(std::make_unique<Service>(config))
+    , m_endpoints(std::make_unique<EndpointTable>())
+    , m_port(config.port)
+{
+    addVersionEndpoints(*m_endpoints, *m_service);
+    addTaskEndpoints(*m_endpoints, *m_service);
+    addAccountEndpoints(*m_endpoints, *m_service);
+    addPointEndpoints(*m_endpoints, *m_service);
+}
+
+Server::~Server() { stop(); }
+
+bool Server::start(QString *error)
+{
+    if (isRunning())
+        return true;
+    if (!m_service->open(error))
+        return false;
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stopping = false;
+    }
+    m_http = std::make_unique<HttpServer>();
+    m_http->setWorkerThreads(m_config.workerThreads);
+    m_http->set_socket_options(socketOptions);
+    const auto handler = [this](const httplib::Request &req, httplib::Response &res) { handle(req, res); };
+    m_http->Get(".*", handler);
+    m_http->Post(".*", handler);
+    m_http->Put(".*", handler);
+    m_http->Delete(".*", handler);
+
+    int port = m_port;
+    if (port == 0)
+        port = m_http->bind_to_any_port(kHost);
+    else if (!m_http->bind_to_port(kHost, port))
+        port = -1;
+    if (port <= 0) {
+        if (error)
+            *error = u"cannot listen on %1:%2"_s.arg(QLatin1String(kHost)).arg(m_port);
+        m_http.reset();
+        m_service->close();
+        return false;
+    }
+    m_port = static_cast<quint16>(port);
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    m_thread = std::thread([http = m_http.get(), ended] {
+        http->listen_after_bind();
+        *ended = true;
+    });
+    // stop() only works on a server that has entered its accept loop
+    while (!m_http->is_running() && !*ended)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (*ended) {
+        m_thread.join();
+        m_http.reset();
+        m_service->close();
+        if (error)
+            *error = u"the server stopped at once"_s;
+        return false;
+    }
+    return true;
+}
+
+void Server::stop()
+{
+    if (!m_http)
+        return;
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stopping = true;
+    }
+    m_stopCondition.notify_all();
+    m_http->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+    m_http.reset();
+    m_service->close();
+}
+
+bool Server::isRunning() const { return m_http && m_http->is_running(); }
+
+QString Server::serverRoot() const
+{
+    return u"http://%1:%2"_s.arg(QLatin1String(kHost)).arg(m_port) + QLatin1String(Protocol::kServerRootPath);
+}
+
+QString Server::apiBase() const { return serverRoot() + u"/api/v1/"_s; }
+
+void Server::script(const QString &endpoint, const ScriptedReply &reply) { m_scripts.add(endpoint, reply); }
+void Server::clearScripts() { m_scripts.clear(); }
+QList<RecordedRequest> Server::requests() const { return m_log.all(); }
+QList<RecordedRequest> Server::requestsTo(const QString &endpoint) const { return m_log.to(endpoint); }
+void Server::clearRequests() { m_log.clear(); }
+
+std::optional<User> Server::createUser(const QString &mobile, const QString &password, const QString &imei)
+{
+    if (mobile.isEmpty() || password.isEmpty())
+        return std::nullopt;
+    User u;
+    u.mobile = mobile;
+    u.passwordDigest = Crypto::md5Hex(password);
+    u.imei = imei;
+    return m_service->users().create(u);
+}
+
+std::optional<User> Server::user(const QString &id) const { return m_service->users().byId(id); }
+std::optional<User> Server::userByMobile(const QString &mobile) const { return m_service->users().byMobile(mobile); }
+std::optional<User> Server::visitorByImei(const QString &imei) const { return m_service->users().visitorByImei(imei); }
+bool Server::banUser(const QString &id, bool banned) { return m_service->users().setBanned(id, banned); }
+
+std::optional<qint64> Server::availablePoints(const QString &id) const
+{
+    const auto u = user(id);
+    return u ? std::optional<qint64>(u->availablePointsCount) : std::nullopt;
+}
+
+bool Server::creditWall(const QString &userId, int wallId, qint64 points)
+{
+    if (points < 1 || !user(userId))
+        return false;
+    const bool doubled = m_service->doublePoints();
+    return m_service->points().creditWall(userId, wallId, doubled ? points * 2 : points, doubled,
+                                          m_service->nowMSecs());
+}
+
+QString Server::openSession(const QString &userId)
+{
+    return user(userId) ? m_service->sessions().open(userId, m_service->nowMSecs()) : QString();
+}
+
+void Server::expireSessions(const QString &userId) { m_service->sessions().expire(userId); }
+
+void Server::setVersion(const QString &name, const std::optional<QString> &content, const std::optional<QString> &url)
+{
+    Service::Version v = m_service->version();
+    v.name = name;
+    if (content)
+        v.content = *content;
+    if (url)
+        v.url = *url;
+    m_service->setVersion(v);
+}
+
+void Server::setTasks(const QList<WallTask> &tasks) { m_service->setTasks(tasks); }
+QList<WallTask> Server::tasks() const { return m_service->tasks(); }
+void Server::setDoublePoints(bool on) { m_service->setDoublePoints(on); }
+void Server::setNowMSecs(qint64 msecs) { m_service->setNowMSecs(msecs); }
+qint64 Server::nowMSecs() const { return m_service->nowMSecs(); }
+
+void Server::setAccessLog(std::function<void(const QString &)> sink)
+{
+    std::lock_guard lock(m_accessLogMutex);
+    m_accessLog = std::move(sink);
+}
+
+void Server::handle(const httplib::Request &req, httplib::Response &res)
+{
+    const QByteArray target = bytes(req.target);
+    const qsizetype q = target.indexOf('?');
+    const QByteArray rawPath = q < 0 ? target : target.left(q);
+
+    if (rawPath.startsWith(kControlPath)) {
+        if (!isLoopback(req.remote_addr)) {
+            write(ApiReply::error(u"forbidden"_s, 403), res);
+            return;
+        }
+        const RecordedRequest r = record(req, rawPath);
+        const QString name = RequestParser::decode(rawPath.mid(qstrlen(kControlPath)));
+        write(handleControl(*this, r.method, name, r.parameters), res);
+        return;
+    }
+    if (!rawPath.startsWith(Protocol::kApiPath)) {
+        write(ApiReply::error(u"not_found"_s, 404), res);
+        return;
+    }
+    handleApi(req, res, rawPath);
+}
+
+void Server::handleApi(const httplib::Request &req, httplib::Response &res, const QByteArray &rawPath)
+{
+    RecordedRequest request = record(req, rawPath);
+    resolveSession(request);
+    m_log.append(request);
+
+    if (const auto scripted = m_scripts.take(request.endpoint)) {
+        waitBeforeReply(scripted->delayMs);
+        writeScripted(*scripted, res);
+    } else if (const EndpointTable::Route *route = m_endpoints->find(request.endpoint)) {
+        if (route->method != request.method)
+            write(ApiReply::error(u"method_not_allowed"_s, 405), res);
+        else
+            write(route->handler(ApiCall{request}), res);
+    } else {
+        write(ApiReply::error(u"not_found"_s, 404), res);
+    }
+
+    std::lock_guard lock(m_accessLogMutex);
+    if (m_accessLog)
+        m_accessLog(u"%1 %2 %3"_s.arg(request.method, request.endpoint).arg(res.status));
+}
+
+RecordedRequest Server::record(const httplib::Request &req, const QByteArray &rawPath) const
+{
+    RecordedRequest r;
+    r.method = QString::fromLatin1(bytes(req.method));
+    r.rawTarget = bytes(req.target);
+    r.endpoint = RequestParser::decode(rawPath.mid(qstrlen(Protocol::kApiPath)));
+    r.headers = RequestParser::parseHead(HttpServer::currentHead());
+    if (r.headers.isEmpty()) {
+        // no head seen (should not happen): fall back on the parsed headers, without
+        // the ones the library adds itself
+        for (const auto &[name, value] : req.headers)
+            if (name != "REMOTE_ADDR" && name != "REMOTE_PORT" && name != "LOCAL_ADDR" && name != "LOCAL_PORT")
+                r.headers.append({bytes(name), bytes(value)});
+    }
+    const qsizetype q = r.rawTarget.indexOf('?');
+    if (q >= 0)
+        r.parameters = RequestParser::parseQuery(r.rawTarget.mid(q + 1));
+    r.body = bytes(req.body);
+    const QByteArray contentType = r.header("Content-Type").value_or(QByteArray()).toLower();
+    if (contentType.startsWith("application/x-www-form-urlencoded"))
+        r.parameters += RequestParser::parseForm(r.body);
+    r.cookieList = RequestParser::parseCookies(r.headers);
+    return r;
+}
+
+void Server::resolveSession(RecordedRequest &request) const
+{
+    QStringList ids;
+    for (const auto &c : std::as_const(request.cookieList))
+        if (c.first == QLatin1String(Protocol::kSessionCookieName))
+            ids.append(c.second);
+    if (ids.isEmpty())
+        return;
+    if (const auto live = m_service->sessions().firstLive(ids, m_service->nowMSecs(), m_config.sessionIdleMSecs)) {
+        request.sessionId = live->sessionId;
+        request.sessionUser = live->userId;
+    }
+}
+
+void Server::waitBeforeReply(int ms)
+{
+    if (ms <= 0)
+        return;
+    std::unique_lock lock(m_stopMutex);
+    m_stopCondition.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopping; });
+}
+
+void Server::write(const ApiReply &reply, httplib::Response &res)
+{
+    res.status = reply.status;
+    if (!reply.contentType.isEmpty())
+        res.set_header("Content-Type", reply.contentType.toStdString());
+    for (const auto &[name, value] : reply.headers)
+        res.set_header(name.toStdString(), value.toStdString());
+    res.body.assign(reply.body.constData(), static_cast<size_t>(reply.body.size()));
+}
+
+void Server::writeScripted(const ScriptedReply &reply, httplib::Response &res)
+{
+    res.status = reply.status;
+    for (const auto &[name, value] : reply.headers)
+        res.set_header(name.toStdString(), value.toStdString());
+    res.body.assign(reply.body.constData(), static_cast<size_t>(reply.body.size()));
+}
+
+} // namespace Sandbox

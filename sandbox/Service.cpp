@@ -1,0 +1,77 @@
+#include "sandbox/Service.h"
+
+#include <QDateTime>
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace Sandbox {
+
+Service::Service(const Config &config)
+    : m_config(config)
+    , m_version{config.versionName, config.versionContent, config.versionUrl}
+    , m_tasks(WallTask::defaults())
+{
+}
+
+bool Service::open(QString *error)
+{
+    if (!QDir().mkpath(m_config.dataDir)) {
+        if (error)
+            *error = u"cannot create the data folder %1"_s.arg(m_config.dataDir);
+        return false;
+    }
+    if (!m_db.open(QDir(m_config.dataDir).filePath(u"sandbox.sqlite"_s), error))
+        return false;
+    {
+        auto lock = m_db.lock();
+        m_db.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    }
+    if (!m_users.createSchema() || !m_sessions.createSchema() || !m_points.createSchema()) {
+        if (error)
+            *error = u"cannot create the tables"_s;
+        close();
+        return false;
+    }
+    return true;
+}
+
+void Service::close()
+{
+    auto lock = m_db.lock();
+    m_db.close();
+}
+
+bool Service::isOpen() const { return m_db.isOpen(); }
+
+Service::Version Service::version() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_version;
+}
+
+void Service::setVersion(const Version &version)
+{
+    std::lock_guard lock(m_mutex);
+    m_version = version;
+}
+
+QList<WallTask> Service::tasks() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_tasks;
+}
+
+void Service::setTasks(const QList<WallTask> &tasks)
+{
+    std::lock_guard lock(m_mutex);
+    m_tasks = tasks;
+}
+
+qint64 Service::nowMSecs() const
+{
+    const qint64 fixed = m_nowOverride;
+    return fixed != 0 ? fixed : QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace Sandbox

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "sandbox/Config.h"
+#include "sandbox/PointStore.h"
+#include "sandbox/SessionStore.h"
+#include "sandbox/SqliteDb.h"
+#include "sandbox/UserStore.h"
+#include "sandbox/WallTask.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace Sandbox {
+
+// The state the endpoints work on: the stores, the settings tests may change while the
+// server runs, and the server's clock. Thread-safe.
+class Service
+{
+public:
+    explicit Service(const Config &config);
+
+    bool open(QString *error); // opens or creates dataDir/sandbox.sqlite
+    void close();
+    bool isOpen() const;
+
+    UserStore &users() { return m_users; }
+    SessionStore &sessions() { return m_sessions; }
+    PointStore &points() { return m_points; }
+
+    // Settings that do not change while running.
+    const ClientToken::Table &commonTimeTable() const { return m_config.commonTimeTable; }
+    const ClientToken::Table &loginTimeTable() const { return m_config.loginTimeTable; }
+    const QByteArray &reportKey() const { return m_config.reportKey; }
+    qint64 tokenWindowMSecs() const { return m_config.tokenWindowMSecs; }
+    qint64 sessionIdleMSecs() const { return m_config.sessionIdleMSecs; }
+
+    struct Version {
+        QString name;
+        QString content;
+        QString url;
+    };
+    Version version() const;
+    void setVersion(const Version &version);
+    QList<WallTask> tasks() const;
+    void setTasks(const QList<WallTask> &tasks);
+    bool doublePoints() const { return m_doublePoints; }
+    void setDoublePoints(bool on) { m_doublePoints = on; }
+
+    qint64 nowMSecs() const;
+    void setNowMSecs(qint64 msecs) { m_nowOverride = msecs; } // 0: the system clock
+
+private:
+    const Config m_config;
+    SqliteDb m_db;
+    UserStore m_users{m_db};
+    SessionStore m_sessions{m_db};
+    PointStore m_points{m_db};
+
+    mutable std::mutex m_mutex;
+    Version m_version;
+    QList<WallTask> m_tasks;
+    std::atomic<bool> m_doublePoints{false};
+    std::atomic<qint64> m_nowOverride{0};
+};
+
+} // namespace Sandbox

@@ -1,0 +1,15 @@
+#include "sandbox/EndpointTable.h"
+#include "sandbox/Service.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Sandbox {
+
+void addTaskEndpoints(EndpointTable &table, Service &service)
+{
+    table.add(u"GET"_s, u"tasks/ios"_s, [&service](const ApiCall &) {
+        return ApiReply::json(WallTask::toJson(service.tasks()));
+    });
+}
+
+} // namespace Sandbox

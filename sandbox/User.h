@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+namespace Sandbox {
+
+// One account of the service. A visitor has no mobile number and is bound to its device.
+struct User {
+    QString id;
+    QString mobile;
+    QString passwordDigest; // upper-case MD5 hex of the password, as the client sends it
+    QString nickname;
+    QString qq;
+    QString alipay;
+    qint64 level = 1;
+    qint64 signCount = 0;
+    qint64 pointsCount = 0;
+    qint64 availablePointsCount = 0;
+    qint64 tasksCount = 0;
+    qint64 exchangedCount = 0;
+    qint64 exchangedPointsCount = 0;
+    qint64 refererCount = 0;
+    qint64 spreadCount = 0;
+    qint64 spreadValid = 0;
+    QString referer;        // inviter's id; empty when none ("-1" in replies)
+    QString imei;           // the bound device; empty when none
+    QString imsi;
+    QString phoneModel;
+    bool banned = false;
+
+    bool isVisitor() const { return mobile.isEmpty(); }
+    // The user record as login replies carry it: every field the client reads, numbers
+    // as JSON numbers, "mobile" and "password" empty for a visitor.
+    QJsonObject toRecord() const;
+};
+
+} // namespace Sandbox

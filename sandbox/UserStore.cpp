@@ -1,0 +1,158 @@
+#include "sandbox/UserStore.h"
+
+#include "sandbox/SqliteDb.h"
+
+#include <QByteArray>
+
+namespace Sandbox {
+
+namespace {
+
+constexpr char kColumns[] =
+    "id, mobile, password, nickname, qq, alipay, level, sign_count, points_count, available_points_count, "
+    "tasks_count, exchanged_count, exchanged_points_count, referer_count, spread_count, spread_valid, referer, imei, "
+    "imsi, phone_model, banned";
+
+User readUser(const SqliteDb::Statement &s)
+{
+    User u;
+    u.id = QString::number(s.intAt(0));
+    u.mobile = s.textAt(1);
+    u.passwordDigest = s.textAt(2);
+    u.nickname = s.textAt(3);
+    u.qq = s.textAt(4);
+    u.alipay = s.textAt(5);
+    u.level = s.intAt(6);
+    u.signCount = s.intAt(7);
+    u.pointsCount = s.intAt(8);
+    u.availablePointsCount = s.intAt(9);
+    u.tasksCount = s.intAt(10);
+    u.exchangedCount = s.intAt(11);
+    u.exchangedPointsCount = s.intAt(12);
+    u.refererCount = s.intAt(13);
+    u.spreadCount = s.intAt(14);
+    u.spreadValid = s.intAt(15);
+    u.referer = s.textAt(16);
+    u.imei = s.textAt(17);
+    u.imsi = s.textAt(18);
+    u.phoneModel = s.textAt(19);
+    u.banned = s.intAt(20) != 0;
+    return u;
+}
+
+qint64 idNumber(const QString &id)
+{
+    bool ok = false;
+    const qint64 n = id.toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+} // namespace
+
+bool UserStore::createSchema()
+{
+    auto lock = m_db.lock();
+    return m_db.exec("CREATE TABLE IF NOT EXISTS users ("
+                     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                     " mobile TEXT NOT NULL DEFAULT '', password TEXT NOT NULL DEFAULT '',"
+                     " nickname TEXT NOT NULL DEFAULT '', qq TEXT NOT NULL DEFAULT '', alipay TEXT NOT NULL DEFAULT '',"
+                     " level INTEGER NOT NULL DEFAULT 1, sign_count INTEGER NOT NULL DEFAULT 0,"
+                     " points_count INTEGER NOT NULL DEFAULT 0, available_points_count INTEGER NOT NULL DEFAULT 0,"
+                     " tasks_count INTEGER NOT NULL DEFAULT 0, exchanged_count INTEGER NOT NULL DEFAULT 0,"
+                     " exchanged_points_count INTEGER NOT NULL DEFAULT 0, referer_count INTEGER NOT NULL DEFAULT 0,"
+                     " spread_count INTEGER NOT NULL DEFAULT 0, spread_valid INTEGER NOT NULL DEFAULT 0,"
+                     " referer TEXT NOT NULL DEFAULT '', imei TEXT NOT NULL DEFAULT '', imsi TEXT NOT NULL DEFAULT '',"
+                     " phone_model TEXT NOT NULL DEFAULT '', banned INTEGER NOT NULL DEFAULT 0);"
+                     "CREATE UNIQUE INDEX IF NOT EXISTS users_mobile ON users(mobile) WHERE mobile <> '';"
+                     "CREATE INDEX IF NOT EXISTS users_imei ON users(imei);"
+                     // account ids start at 10001
+                     "INSERT INTO sqlite_sequence(name, seq) SELECT 'users', 10000"
+                     " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'users');");
+}
+
+std::optional<User> UserStore::selectOne(const char *where, const QString &value)
+{
+    auto lock = m_db.lock();
+    const QByteArray sql = QByteArray("SELECT ") + kColumns + " FROM users WHERE " + where + " ORDER BY id LIMIT 1";
+    auto s = m_db.prepare(sql.constData());
+    s.bind(1, value);
+    if (!s.next())
+        return std::nullopt;
+    return readUser(s);
+}
+
+std::optional<User> UserStore::byId(const QString &id)
+{
+    if (idNumber(id) < 0)
+        return std::nullopt;
+    return selectOne("id = ?1", id);
+}
+
+std::optional<User> UserStore::byMobile(const QString &mobile)
+{
+    if (mobile.isEmpty())
+        return std::nullopt;
+    return selectOne("mobile = ?1", mobile);
+}
+
+std::optional<User> UserStore::visitorByImei(const QString &imei)
+{
+    if (imei.isEmpty())
+        return std::nullopt;
+    return selectOne("imei = ?1 AND mobile = ''", imei);
+}
+
+std::optional<User> UserStore::create(const User &user)
+{
+    qint64 id = 0;
+    {
+        auto lock = m_db.lock();
+        auto s = m_db.prepare("INSERT INTO users (mobile, password, nickname, referer, imei, imsi, phone_model)"
+                              " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        s.bind(1, user.mobile).bind(2, user.passwordDigest).bind(3, user.nickname).bind(4, user.referer);
+        s.bind(5, user.imei).bind(6, user.imsi).bind(7, user.phoneModel);
+        if (!s.run())
+            return std::nullopt;
+        id = m_db.lastInsertId();
+        if (user.nickname.isEmpty()) {
+            // a name of its own until the user picks one
+            auto n = m_db.prepare("UPDATE users SET nickname = ?2 WHERE id = ?1");
+            n.bind(1, id).bind(2, QStringLiteral("Lumeno%1").arg(id)).run();
+        }
+    }
+    return byId(QString::number(id));
+}
+
+bool UserStore::setBanned(const QString &id, bool banned)
+{
+    auto lock = m_db.lock();
+    auto s = m_db.prepare("UPDATE users SET banned = ?2 WHERE id = ?1");
+    s.bind(1, idNumber(id)).bind(2, banned ? 1 : 0);
+    return s.run() && m_db.changes() == 1;
+}
+
+bool UserStore::setPasswordDigest(const QString &id, const QString &digest)
+{
+    auto lock = m_db.lock();
+    auto s = m_db.prepare("UPDATE users SET password = ?2 WHERE id = ?1");
+    s.bind(1, idNumber(id)).bind(2, digest);
+    return s.run() && m_db.changes() == 1;
+}
+
+bool UserStore::countReferral(const QString &refererId)
+{
+    auto lock = m_db.lock();
+    auto s = m_db.prepare("UPDATE users SET referer_count = referer_count + 1 WHERE id = ?1");
+    s.bind(1, idNumber(refererId));
+    return s.run() && m_db.changes() == 1;
+}
+
+bool UserStore::addPointsLocked(SqliteDb &db, const QString &id, qint64 points)
+{
+    auto s = db.prepare("UPDATE users SET available_points_count = available_points_count + ?2,"
+                        " points_count = points_count + ?2, tasks_count = tasks_count + 1 WHERE id = ?1");
+    s.bind(1, idNumber(id)).bind(2, points);
+    return s.run() && db.changes() == 1;
+}
+
+} // namespace Sandbox

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "sandbox/User.h"
+
+#include <optional>
+
+namespace Sandbox {
+
+class SqliteDb;
+
+// The accounts table. Every call locks the connection itself.
+class UserStore
+{
+public:
+    explicit UserStore(SqliteDb &db) : m_db(db) {}
+
+    bool createSchema();
+
+    std::optional<User> byId(const QString &id);
+    std::optional<User> byMobile(const QString &mobile);
+    std::optional<User> visitorByImei(const QString &imei);
+    // Stores a new account and returns it with its id; nullopt when the mobile number is taken.
+    std::optional<User> create(const User &user);
+    bool setBanned(const QString &id, bool banned);
+    bool setPasswordDigest(const QString &id, const QString &digest);
+    bool countReferral(const QString &refererId);
+
+    // Adds to the spendable and total points and counts one task (caller holds the lock).
+    static bool addPointsLocked(SqliteDb &db, const QString &id, qint64 points);
+
+private:
+    std::optional<User> selectOne(const char *where, const QString &value);
+
+    SqliteDb &m_db;
+};
+
+} // namespace Sandbox

@@ -1,0 +1,335 @@
+#include "NetTestSupport.h"
+#include "SandboxFixture.h"
+#include "TestEnv.h"
+
+#include "net/AlertUtil.h"
+#include "net/RequestQueue.h"
+#include "platform/Alert.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/SecureFile.h"
+#include "store/AppConfig.h"
+#include "store/DataUtil.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using Sandbox::ScriptedReply;
+
+class TestHttpUtil : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void getTarget_data();
+    void getTarget();
+    void postFormKeepsOrderAndValues();
+    void cookieCapture_data();
+    void cookieCapture();
+    void nonLoginReplyKeepsStoredCookie();
+    void storedCookieSentExceptOnLogin();
+    void unauthorized_data();
+    void unauthorized();
+    void errorStatusDeliversBody();
+    void emptyBodyReachesNoScreen_data();
+    void emptyBodyReachesNoScreen();
+    void undecodableBody_data();
+    void undecodableBody();
+    void timeoutShowsNetworkAlert();
+    void cancelSilencesOnlyQueued();
+    void queueWidthFollowsLastSend();
+    void destroyedScreenGetsNothing();
+    void sessionTimeout_data();
+    void sessionTimeout();
+
+private:
+    void send(HttpUtil *r) { HttpUtil::executeTransaction(r); }
+    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<SandboxFixture> m_sandbox;
+    std::unique_ptr<RecordingDelegate> m_screen;
+};
+
+void TestHttpUtil::init()
+{
+    m_env = std::make_unique<TestEnv>();
+    m_sandbox = std::make_unique<SandboxFixture>();
+    AppConfig::instance().serverRoot = m_sandbox->serverRoot();
+    m_screen = std::make_unique<RecordingDelegate>();
+}
+
+void TestHttpUtil::cleanup()
+{
+    m_screen.reset();
+    m_env.reset();
+    m_sandbox.reset();
+}
+
+void TestHttpUtil::getTarget_data()
+{
+    QTest::addColumn<RequestParams>("params");
+    QTest::addColumn<QByteArray>("query");
+    QTest::newRow("no parameters") << RequestParams{} << QByteArray("");
+    QTest::newRow("one parameter keeps the trailing &") << RequestParams{{"taskId", "26"}} << QByteArray("taskId=26&");
+    QTest::newRow("order kept") << RequestParams{{"b", "1"}, {"a", "2"}} << QByteArray("b=1&a=2&");
+    QTest::newRow("space and chinese") << RequestParams{{"name", "a b中"}} << QByteArray("name=a%20b%E4%B8%AD&");
+    QTest::newRow("& = + cannot add parameters")
+        << RequestParams{{"v", "1&admin=1+x"}} << QByteArray("v=1%26admin%3D1%2Bx&");
+    QTest::newRow("bracketed keys") << RequestParams{{"users[mobile]", "138"}}
+                                    << QByteArray("users%5Bmobile%5D=138&");
+}
+
+void TestHttpUtil::getTarget()
+{
+    QFETCH(RequestParams, params);
+    QFETCH(QByteArray, query);
+    m_sandbox->script("tasks/ios", ScriptedReply::json("{}"));
+    send(makeRequest(m_screen.get(), "tasks/ios", true, false, false, params));
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    const auto reqs = m_sandbox->requestsTo("tasks/ios");
+    QCOMPARE(reqs.size(), 1);
+    QCOMPARE(reqs[0].method, QString("GET"));
+    QCOMPARE(reqs[0].rawTarget, "/KorvexLumeno/api/v1/tasks/ios?" + query);
+    QCOMPARE(reqs[0].params(), params.pairs());
+    QCOMPARE(m_screen->results[0].resultType, QString("tasks/ios"));
+    QCOMPARE(m_screen->results[0].resultStr, std::optional<QString>("{}"));
+}
+
+void TestHttpUtil::postFormKeepsOrderAndValues()
+{
+    m_sandbox->script("users/update", ScriptedReply::json("{}"));
+    const RequestParams params{{"users[nickname]", "小 明&x=1"}, {"qq", "+86"}, {"a", ""}};
+    send(makeRequest(m_screen.get(), "users/update", false, false, false, params));
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    const auto req = m_sandbox->requestsTo("users/update").value(0);
+    QCOMPARE(req.method, QString("POST"));
+    QCOMPARE(req.rawTarget, QByteArray("/KorvexLumeno/api/v1/users/update"));
+    QCOMPARE(req.params(), params.pairs());
+    QVERIFY(req.header("Content-Type").value_or("").startsWith("application/x-www-form-urlencoded"));
+}
+
+void TestHttpUtil::cookieCapture_data()
+{
+    QTest::addColumn<QByteArray>("setCookie");
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("session then path") << QByteArray("JSESSIONID=ABC; Path=/KorvexLumeno") << "ABC" << "/KorvexLumeno";
+    QTest::newRow("another cookie first") << QByteArray("other=1; JSESSIONID=ABC; Path=/KorvexLumeno") << ""
+                                          << "/KorvexLumeno";
+    QTest::newRow("lower-case name is another cookie") << QByteArray("jsessionid=ABC") << "" << "";
+}
+
+void TestHttpUtil::cookieCapture()
+{
+    QFETCH(QByteArray, setCookie);
+    QFETCH(QString, session);
+    QFETCH(QString, path);
+    m_sandbox->script("users/ios/visitorLogin", ScriptedReply::json(R"({"id":"1"})").withHeader("Set-Cookie", setCookie));
+    send(makeRequest(m_screen.get(), "users/ios/visitorLogin", false, true));
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    const auto cookieObj = DataUtil::readObject("cookieObj");
+    const auto json = SecureFile::read(AppPaths::documentFile("kCookie.json"));
+    if (session.isEmpty()) {
+        QVERIFY(!cookieObj);
+        QVERIFY(!json);
+        QVERIFY(!DataUtil::readString("session_id"));
+    } else {
+        QCOMPARE(cookieObj->toMap(), QVariantMap({{"JSESSIONID", session}}));
+        QCOMPARE(QJsonDocument::fromJson(*json).object(), QJsonObject({{"JSESSIONID", session}}));
+        QCOMPARE(DataUtil::readString("session_id"), std::optional<QString>(session));
+    }
+    QCOMPARE(DataUtil::readString("cookiePath").value_or(""), path);
+}
+
+void TestHttpUtil::nonLoginReplyKeepsStoredCookie()
+{
+    DataUtil::wrtiteObject(QVariantMap{{"JSESSIONID", "OLD"}}, "cookieObj");
+    DataUtil::wrtiteString(QString("/KorvexLumeno"), "cookiePath");
+    m_sandbox->script("findCurrentPoint",
+                      ScriptedReply::json("{}").withHeader("Set-Cookie", "JSESSIONID=NEW; Path=/KorvexLumeno"));
+    send(makeRequest(m_screen.get(), "findCurrentPoint", true));
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    QCOMPARE(DataUtil::readObject("cookieObj")->toMap().value("JSESSIONID").toString(), QString("OLD"));
+}
+
+void TestHttpUtil::storedCookieSentExceptOnLogin()
+{
+    DataUtil::wrtiteObject(QVariantMap{{"JSESSIONID", "S1"}}, "cookieObj");
+    DataUtil::wrtiteString(QString("/KorvexLumeno"), "cookiePath");
+    m_sandbox->script("users/refresh", ScriptedReply::json("{}").always());
+    m_sandbox->script("users/ios/login", ScriptedReply::json("{}").always());
+    send(makeRequest(m_screen.get(), "users/refresh", false));
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    QCOMPARE(m_sandbox->requestsTo("users/refresh").value(0).cookie("JSESSIONID"), std::optional<QString>("S1"));
+    send(makeRequest(m_screen.get(), "users/ios/login", true, true));
+    QTRY_COMPARE(m_screen->results.size(), 2);
+    QVERIFY(!m_sandbox->requestsTo("users/ios/login").value(0).hasHeader("Cookie"));
+}
+
+void TestHttpUtil::unauthorized_data()
+{
+    QTest::addColumn<bool>("get");
+    QTest::addColumn<bool>("login");
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("GET with cookie") << true << false << false;
+    QTest::newRow("POST with cookie") << false << false << true;
+    QTest::newRow("GET without cookie") << true << true << false;
+    QTest::newRow("POST without cookie") << false << true << false;
+}
+
+void TestHttpUtil::unauthorized()
+{
+    QFETCH(bool, get);
+    QFETCH(bool, login);
+    QFETCH(bool, delivered);
+    m_sandbox->script("x", ScriptedReply::json(R"({"error":"other"})").withStatus(401));
+    send(makeRequest(m_screen.get(), "x", get, login));
+    QTRY_COMPARE(m_sandbox->requestsTo("x").size(), 1);
+    QTRY_VERIFY(m_env->logLines().contains(QString::fromUtf8("session 过期 http 401")));
+    if (delivered) {
+        QCOMPARE(m_screen->results.size(), 1);
+        QCOMPARE(m_screen->results[0].resultStr, std::optional<QString>(R"({"error":"session_error"})"));
+    } else {
+        QCOMPARE(m_screen->results.size(), 0);
+    }
+    QVERIFY(Alert::visibleAlerts().isEmpty());
+    QVERIFY(!AlertUtil::sharedInstance().isShowing());
+}
+
+void TestHttpUtil::errorStatusDeliversBody()
+{
+    m_sandbox->script("withdraws", ScriptedReply::json(R"({"error":"余额不足"})").withStatus(500));
+    send(makeRequest(m_screen.get(), "withdraws", false));
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    QCOMPARE(m_screen->results[0].resultStr, std::optional<QString>(QString::fromUtf8(R"({"error":"余额不足"})")));
+    QVERIFY(Alert::visibleAlerts().isEmpty());
+}
+
+void TestHttpUtil::emptyBodyReachesNoScreen_data()
+{
+    QTest::addColumn<bool>("get");
+    QTest::addColumn<bool>("login");
+    QTest::newRow("GET with cookie") << true << false;
+    QTest::newRow("POST without cookie") << false << true;
+}
+
+void TestHttpUtil::emptyBodyReachesNoScreen()
+{
+    QFETCH(bool, get);
+    QFETCH(bool, login);
+    m_sandbox->script("e", ScriptedReply::raw(""));
+    m_sandbox->script("next", ScriptedReply::json("{}"));
+    send(makeRequest(m_screen.get(), "e", get, login));
+    QTRY_COMPARE(m_sandbox->requestsTo("e").size(), 1);
+    send(makeRequest(m_screen.get(), "next", true)); // same connection: answered after "e"
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    QCOMPARE(m_screen->results[0].resultType, QString("next"));
+    QTRY_VERIFY(!AlertUtil::sharedInstance().isShowing());
+}
+
+void TestHttpUtil::undecodableBody_data()
+{
+    QTest::addColumn<bool>("get");
+    QTest::addColumn<bool>("login");
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("GET with cookie: a result without text") << true << false << true;
+    QTest::newRow("POST with cookie: a result without text") << false << false << true;
+    QTest::newRow("GET without cookie: nothing") << true << true << false;
+    QTest::newRow("POST without cookie: nothing") << false << true << false;
+}
+
+void TestHttpUtil::undecodableBody()
+{
+    QFETCH(bool, get);
+    QFETCH(bool, login);
+    QFETCH(bool, delivered);
+    m_sandbox->script("bad", ScriptedReply::raw("\xff\xfe\xfd{").withHeader("Content-Type", "text/html; charset=UTF-8"));
+    m_sandbox->script("next", ScriptedReply::json("{}"));
+    send(makeRequest(m_screen.get(), "bad", get, login));
+    QTRY_COMPARE(m_sandbox->requestsTo("bad").size(), 1);
+    QTRY_VERIFY(!AlertUtil::sharedInstance().isShowing());
+    send(makeRequest(m_screen.get(), "next", true));
+    QTRY_VERIFY(!m_screen->results.isEmpty() && m_screen->results.last().resultType == "next");
+    if (delivered) {
+        QCOMPARE(m_screen->results.size(), 2);
+        QCOMPARE(m_screen->results[0].resultType, QString("bad"));
+        QVERIFY(!m_screen->results[0].resultStr.has_value());
+    } else {
+        QCOMPARE(m_screen->results.size(), 1);
+    }
+}
+
+void TestHttpUtil::timeoutShowsNetworkAlert()
+{
+    AppConfig::instance().requestTimeoutMs = 300;
+    m_sandbox->script("slow", ScriptedReply::json("{}").withDelay(3000));
+    send(makeRequest(m_screen.get(), "slow", true));
+    QTRY_VERIFY_WITH_TIMEOUT(Alert::topAlert() != nullptr, 5000);
+    QCOMPARE(Alert::topAlert()->title(), QString::fromUtf8("请求失败"));
+    QCOMPARE(Alert::topAlert()->message(), QString::fromUtf8("网络连接失败"));
+    QCOMPARE(Alert::topAlert()->buttons(), QStringList{QString::fromUtf8("确定")});
+    QVERIFY(m_screen->results.isEmpty());
+    QVERIFY(!AlertUtil::sharedInstance().isShowing());
+}
+
+void TestHttpUtil::cancelSilencesOnlyQueued()
+{
+    m_sandbox->script("queued", ScriptedReply::json("{}").withDelay(500));
+    m_sandbox->script("direct", ScriptedReply::json(R"({"ok":1})").withDelay(500));
+    send(makeRequest(m_screen.get(), "queued", true, false, true));
+    send(makeRequest(m_screen.get(), "direct", true));
+    QTRY_COMPARE(m_sandbox->requestsTo("direct").size(), 1);
+    HttpUtil::closeHttp();
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    QCOMPARE(m_screen->results[0].resultType, QString("direct"));
+    QVERIFY(Alert::visibleAlerts().isEmpty());
+    QVERIFY(m_env->logLines().contains("The request was cancelled"));
+    QCOMPARE(RequestQueue::instance().pendingCount(), 0);
+}
+
+void TestHttpUtil::queueWidthFollowsLastSend()
+{
+    m_sandbox->script("a", ScriptedReply::json("{}").always());
+    send(makeRequest(m_screen.get(), "a", true, false, true));
+    QCOMPARE(RequestQueue::instance().width(), 1);
+    send(makeRequest(m_screen.get(), "a", true, false, false));
+    QCOMPARE(RequestQueue::instance().width(), 3);
+    QTRY_COMPARE(m_screen->results.size(), 2);
+}
+
+void TestHttpUtil::destroyedScreenGetsNothing()
+{
+    m_sandbox->script("slow", ScriptedReply::json("{}").withDelay(200));
+    auto *screen = new RecordingDelegate;
+    send(makeRequest(screen, "slow", true));
+    delete screen;
+    m_sandbox->script("next", ScriptedReply::json("{}"));
+    send(makeRequest(m_screen.get(), "next", true));
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    QTRY_COMPARE(m_sandbox->requestsTo("slow").size(), 1);
+}
+
+void TestHttpUtil::sessionTimeout_data()
+{
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<bool>("timedOut");
+    QTest::newRow("2400 s is not yet") << 2400 << false;
+    QTest::newRow("2401 s is") << 2401 << true;
+}
+
+void TestHttpUtil::sessionTimeout()
+{
+    QFETCH(int, pause);
+    QFETCH(bool, timedOut);
+    m_sandbox->script("a", ScriptedReply::json("{}"));
+    send(makeRequest(m_screen.get(), "a", true));
+    QCOMPARE(DataUtil::readInteger("session_last_date"), Clock::currentSecsSinceEpoch());
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    m_env->clock().advanceSecs(pause);
+    QCOMPARE(HttpUtil::checkSessionTimeout(), timedOut);
+}
+
+QTEST_MAIN(TestHttpUtil)
+#include "tst_httputil.moc"

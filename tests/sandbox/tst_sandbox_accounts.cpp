@@ -1,0 +1,317 @@
+// Visitor registration, login, password retrieval and persistence of accounts.
+#include "SandboxFixture.h"
+#include "SandboxTestClient.h"
+#include "TestEnv.h"
+
+#include "protocol/Crypto.h"
+#include "store/KorConfigDeviceInfo.h"
+
+#include <QtTest>
+
+namespace {
+
+constexpr qint64 kNow = TestEnv::kStartMSecs;
+constexpr qint64 kDay = 24LL * 3600 * 1000;
+const QString kDevice = "6F1D2C3B-4A59-4E8D-9C21-7B3E5A6D8F90";
+const QString kOtherDevice = "0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9";
+
+ParamList visitorParams(const QString &imei, const QString &token, const QString &sign,
+                        const QString &referer = "0")
+{
+    return {{"users[phoneModel]", "iPhone"}, {"users[imei]", imei},     {"users[imsi]", "A1B2C3"},
+            {"net", "wifi"},                 {"sign", sign},            {"token", token},
+            {"users[referer]", referer}};
+}
+
+QString errorOf(const HttpResult &r) { return r.json().value("error").toString(); }
+
+} // namespace
+
+class TestSandboxAccounts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void visitorRegistersThenFindsTheSameVisitor();
+    void visitorRefusals_data();
+    void visitorRefusals();
+    void visitorReferrerIsCountedOnce();
+    void bannedVisitorIsRefused();
+    void login_data();
+    void login();
+    void loginAcceptsTheAppsOwnToken();
+    void loginWithWrongMethodIsRefused();
+    void retrievePassword_data();
+    void retrievePassword();
+    void accountsAndSessionsSurviveRestart();
+
+private:
+    HttpResult visitor(const QString &imei, const QString &referer = "0")
+    {
+        return m_client->postForm(SandboxTestClient::api("users/ios/visitorLogin"),
+                                  visitorParams(imei, TestTokens::login(kNow), Crypto::md5Hex(imei), referer));
+    }
+    HttpResult login(const QString &mobile, const QString &digest, const QString &token)
+    {
+        return m_client->get(SandboxTestClient::api("users/ios/login?users[mobile]=" + mobile.toUtf8()
+                                                    + "&users[password]=" + digest.toUtf8()
+                                                    + "&token=" + token.toUtf8() + "&"));
+    }
+
+    std::unique_ptr<SandboxFixture> m_sandbox;
+    std::unique_ptr<SandboxTestClient> m_client;
+};
+
+void TestSandboxAccounts::init()
+{
+    m_sandbox = std::make_unique<SandboxFixture>();
+    m_sandbox->setNowMSecs(kNow);
+    m_client = std::make_unique<SandboxTestClient>(m_sandbox->port());
+}
+
+void TestSandboxAccounts::cleanup()
+{
+    m_client.reset();
+    m_sandbox.reset();
+}
+
+void TestSandboxAccounts::visitorRegistersThenFindsTheSameVisitor()
+{
+    const HttpResult first = visitor(kDevice);
+    QCOMPARE(first.status, 200);
+    const QJsonObject record = first.json();
+    QStringList keys = record.keys();
+    keys.sort();
+    QCOMPARE(keys, QStringList({"alipay", "available_points_count", "exchanged_count", "exchanged_points_count", "id",
+                                "level", "mobile", "nickname", "password", "points_count", "qq", "referer",
+                                "referer_count", "sign_count", "spread_count", "spread_valid", "tasks_count"}));
+    QVERIFY(record.value("id").isString());
+    QVERIFY(record.value("available_points_count").isDouble());
+    QVERIFY(record.value("level").isDouble());
+    QCOMPARE(record.value("mobile").toString(), "");
+    QCOMPARE(record.value("password").toString(), "");
+    QCOMPARE(record.value("referer").toString(), "-1");
+    const QString session = first.sessionCookie();
+    QCOMPARE(session.size(), 32);
+    QCOMPARE(first.header("Set-Cookie"), "JSESSIONID=" + session.toLatin1() + "; Path=/KorvexLumeno");
+
+    const HttpResult again = visitor(kDevice);
+    QCOMPARE(again.json().value("id").toString(), record.value("id").toString());
+    QVERIFY(again.sessionCookie() != session);
+
+    const HttpResult other = visitor(kOtherDevice);
+    QVERIFY(other.json().value("id").toString() != record.value("id").toString());
+
+    const auto stored = m_sandbox->server().visitorByImei(kDevice);
+    QVERIFY(stored);
+    QCOMPARE(stored->phoneModel, "iPhone");
+    QCOMPARE(stored->imsi, "A1B2C3");
+}
+
+void TestSandboxAccounts::visitorRefusals_data()
+{
+    QTest::addColumn<QString>("imei");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("sign");
+    QTest::addColumn<QString>("error"); // empty: accepted
+
+    const QString sign = Crypto::md5Hex(kDevice);
+    QTest::newRow("token a day ahead") << kDevice << TestTokens::login(kNow + kDay - 1000) << sign << "";
+    QTest::newRow("token a day old") << kDevice << TestTokens::login(kNow - kDay + 1000) << sign << "";
+    QTest::newRow("expired token") << kDevice << TestTokens::login(kNow - kDay - 1000) << sign << "token_error";
+    QTest::newRow("token from the future") << kDevice << TestTokens::login(kNow + kDay + 1000) << sign
+                                           << "token_error";
+    QTest::newRow("common token") << kDevice << TestTokens::common(kNow) << sign << "token_error";
+    QTest::newRow("forged token") << kDevice << QString(64, 'A') << sign << "token_error";
+    QTest::newRow("finish-length token") << kDevice << TestTokens::finish(kNow, "X") << sign << "token_error";
+    QTest::newRow("no token") << kDevice << "" << sign << "token_error";
+    QTest::newRow("lower-case sign") << kDevice << TestTokens::login(kNow) << sign.toLower() << "签名错误";
+    QTest::newRow("sign of another device") << kDevice << TestTokens::login(kNow) << Crypto::md5Hex(kOtherDevice)
+                                            << "签名错误";
+    QTest::newRow("no device") << "" << TestTokens::login(kNow) << Crypto::md5Hex("") << "缺少设备标识";
+}
+
+void TestSandboxAccounts::visitorRefusals()
+{
+    QFETCH(QString, imei);
+    QFETCH(QString, token);
+    QFETCH(QString, sign);
+    QFETCH(QString, error);
+
+    const HttpResult r = m_client->postForm(SandboxTestClient::api("users/ios/visitorLogin"),
+                                            visitorParams(imei, token, sign));
+    QCOMPARE(r.status, 200);
+    QCOMPARE(errorOf(r), error);
+    QCOMPARE(r.sessionCookie().isEmpty(), !error.isEmpty());
+    QCOMPARE(m_sandbox->server().visitorByImei(imei).has_value(), error.isEmpty());
+}
+
+void TestSandboxAccounts::visitorReferrerIsCountedOnce()
+{
+    const auto inviter = m_sandbox->createUser("13800000001", "secret");
+    QVERIFY(inviter);
+    const HttpResult first = visitor(kDevice, inviter->id);
+    QCOMPARE(first.json().value("referer").toString(), inviter->id);
+    visitor(kDevice, inviter->id); // the same visitor again: no new referral
+    QCOMPARE(m_sandbox->server().user(inviter->id)->refererCount, 1);
+
+    QCOMPARE(visitor(kOtherDevice, "99999").json().value("referer").toString(), "-1");
+}
+
+void TestSandboxAccounts::bannedVisitorIsRefused()
+{
+    const QString id = visitor(kDevice).json().value("id").toString();
+    QVERIFY(m_sandbox->banUser(id));
+    const HttpResult r = visitor(kDevice);
+    QCOMPARE(errorOf(r), "帐号被封");
+    QVERIFY(r.sessionCookie().isEmpty());
+}
+
+void TestSandboxAccounts::login_data()
+{
+    QTest::addColumn<QString>("mobile");
+    QTest::addColumn<QString>("digest");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<bool>("banned");
+    QTest::addColumn<QString>("error");
+
+    const QString right = Crypto::md5Hex("secret");
+    const QString token = TestTokens::login(kNow);
+    QTest::newRow("right digest") << "13800000001" << right << token << false << "";
+    QTest::newRow("wrong digest") << "13800000001" << Crypto::md5Hex("Secret") << token << false << "用户名或密码错误";
+    QTest::newRow("lower-case digest") << "13800000001" << right.toLower() << token << false << "用户名或密码错误";
+    QTest::newRow("plain password") << "13800000001" << "secret" << token << false << "用户名或密码错误";
+    QTest::newRow("unknown number") << "13800000009" << right << token << false << "用户名或密码错误";
+    QTest::newRow("no number") << "" << right << token << false << "手机号和密码不能为空";
+    QTest::newRow("no password") << "13800000001" << "" << token << false << "手机号和密码不能为空";
+    QTest::newRow("expired token") << "13800000001" << right << TestTokens::login(kNow - 2 * kDay) << false
+                                   << "token_error";
+    QTest::newRow("banned, right digest") << "13800000001" << right << token << true << "帐号被封";
+    QTest::newRow("banned, wrong digest") << "13800000001" << Crypto::md5Hex("x") << token << true
+                                          << "用户名或密码错误";
+}
+
+void TestSandboxAccounts::login()
+{
+    QFETCH(QString, mobile);
+    QFETCH(QString, digest);
+    QFETCH(QString, token);
+    QFETCH(bool, banned);
+    QFETCH(QString, error);
+
+    const auto user = m_sandbox->createUser("13800000001", "secret");
+    QVERIFY(user);
+    if (banned)
+        QVERIFY(m_sandbox->banUser(user->id));
+
+    const HttpResult r = login(mobile, digest, token);
+    QCOMPARE(r.status, 200);
+    QCOMPARE(errorOf(r), error);
+    QCOMPARE(r.sessionCookie().isEmpty(), !error.isEmpty());
+    if (error.isEmpty()) {
+        QCOMPARE(r.json().value("id").toString(), user->id);
+        QCOMPARE(r.json().value("mobile").toString(), "13800000001");
+        QCOMPARE(r.json().value("password").toString(), Crypto::md5Hex("secret"));
+    }
+}
+
+void TestSandboxAccounts::loginAcceptsTheAppsOwnToken()
+{
+    TestEnv env;
+    m_sandbox->setNowMSecs(TestEnv::kStartMSecs + 5000);
+    QVERIFY(m_sandbox->createUser("13800000001", "secret"));
+    const HttpResult r = login("13800000001", KorConfigDeviceInfo::md5("secret"), KorConfigDeviceInfo::getLoginToken());
+    QCOMPARE(errorOf(r), "");
+    QVERIFY(!r.sessionCookie().isEmpty());
+}
+
+void TestSandboxAccounts::loginWithWrongMethodIsRefused()
+{
+    QVERIFY(m_sandbox->createUser("13800000001", "secret"));
+    const HttpResult r = m_client->postForm(SandboxTestClient::api("users/ios/login"),
+                                            ParamList{{"users[mobile]", "13800000001"},
+                                                      {"users[password]", Crypto::md5Hex("secret")},
+                                                      {"token", TestTokens::login(kNow)}});
+    QCOMPARE(r.status, 405);
+    QVERIFY(r.json().contains("error"));
+}
+
+void TestSandboxAccounts::retrievePassword_data()
+{
+    QTest::addColumn<QString>("boundDevice");
+    QTest::addColumn<QString>("mobile");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("bound device") << kDevice << "13800000001" << kDevice << "";
+    QTest::newRow("another device") << kDevice << "13800000001" << kOtherDevice << "请在绑定该帐号的设备上找回密码";
+    QTest::newRow("device in lower case") << kDevice << "13800000001" << kDevice.toLower()
+                                          << "请在绑定该帐号的设备上找回密码";
+    QTest::newRow("no device sent") << kDevice << "13800000001" << "" << "请在绑定该帐号的设备上找回密码";
+    QTest::newRow("account bound to none") << "" << "13800000001" << "" << "请在绑定该帐号的设备上找回密码";
+    QTest::newRow("unknown number") << kDevice << "13800000002" << kDevice << "该手机号未注册";
+    QTest::newRow("no number") << kDevice << "" << kDevice << "手机号不能为空";
+}
+
+void TestSandboxAccounts::retrievePassword()
+{
+    QFETCH(QString, boundDevice);
+    QFETCH(QString, mobile);
+    QFETCH(QString, device);
+    QFETCH(QString, error);
+
+    QVERIFY(m_sandbox->createUser("13800000001", "secret", boundDevice));
+    const HttpResult r = m_client->postForm(SandboxTestClient::api("users/retrievePassword"),
+                                            ParamList{{"user[mobile]", mobile}, {"user[imei]", device}});
+    QCOMPARE(r.status, 200);
+    QCOMPARE(errorOf(r), error);
+
+    const QString token = TestTokens::login(kNow);
+    if (error.isEmpty()) {
+        const QString fresh = r.json().value("newPassword").toString();
+        QVERIFY2(QRegularExpression("^[0-9]{6}$").match(fresh).hasMatch(), qPrintable(fresh));
+        QCOMPARE(errorOf(login("13800000001", Crypto::md5Hex("secret"), token)), "用户名或密码错误");
+        QCOMPARE(errorOf(login("13800000001", Crypto::md5Hex(fresh), token)), "");
+    } else {
+        QVERIFY(!r.json().contains("newPassword"));
+        QCOMPARE(errorOf(login("13800000001", Crypto::md5Hex("secret"), token)), "");
+    }
+}
+
+void TestSandboxAccounts::accountsAndSessionsSurviveRestart()
+{
+    const HttpResult v = visitor(kDevice);
+    const QString visitorId = v.json().value("id").toString();
+    const QString session = v.sessionCookie();
+    const auto member = m_sandbox->createUser("13800000001", "secret");
+    QVERIFY(member);
+    QVERIFY(m_sandbox->creditWall(member->id, 212, 150));
+
+    m_sandbox->restart();
+    QVERIFY(m_sandbox->server().isRunning());
+
+    QCOMPARE(visitor(kDevice).json().value("id").toString(), visitorId);
+    const HttpResult l = login("13800000001", Crypto::md5Hex("secret"), TestTokens::login(kNow));
+    QCOMPARE(l.json().value("id").toString(), member->id);
+    QCOMPARE(l.json().value("available_points_count").toInteger(), qint64(150));
+
+    const HttpResult query = m_client->get(SandboxTestClient::api("select/point?taskId=212&"),
+                                           HeaderList{{"Cookie", "JSESSIONID=" + session.toLatin1()}});
+    QCOMPARE(errorOf(query), "");
+    QCOMPARE(m_sandbox->lastRequestTo("select/point")->sessionUser, visitorId);
+
+    // a second server on the same folder sees the same accounts
+    const QString dataDir = m_sandbox->dataDir();
+    m_sandbox->server().stop();
+    Sandbox::Config config = Sandbox::Config::defaults();
+    config.dataDir = dataDir;
+    Sandbox::Server second(config);
+    QVERIFY(second.start());
+    QCOMPARE(second.userByMobile("13800000001")->id, member->id);
+    QCOMPARE(second.visitorByImei(kDevice)->id, visitorId);
+}
+
+QTEST_GUILESS_MAIN(TestSandboxAccounts)
+#include "tst_sandbox_accounts.moc"

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+class ViewController;
+
+// Driving screens like a user, offscreen: find widgets by objectName, tap, type, take
+// screenshots. Every lookup returns nullptr (not a crash) when nothing matches.
+namespace UiTest {
+
+// All widgets under root (root included) with that objectName, depth first.
+QList<QWidget *> findAll(QObject *root, const QString &objectName);
+// The first visible match, else the first match.
+QWidget *findWidget(QObject *root, const QString &objectName);
+template <typename T = QWidget>
+T *find(QObject *root, const QString &objectName)
+{
+    return qobject_cast<T *>(findWidget(root, objectName));
+}
+
+// The screen on top of what root shows (presented screens, tab, navigation top).
+ViewController *visibleScreen(ViewController *root);
+// The same, from the application window's root screen.
+ViewController *visibleScreen();
+template <typename T>
+T *visibleScreen(ViewController *root)
+{
+    return qobject_cast<T *>(visibleScreen(root));
+}
+
+// Shows a top-level widget and waits until it is exposed and active (focus needs that).
+bool showWindow(QWidget *window);
+
+// A left click at the widget's centre; false (with a warning) when it cannot be tapped.
+bool tap(QWidget *widget);
+bool tapAt(QWidget *widget, const QPoint &position);
+// Focuses the widget and types the text key by key.
+void type(QWidget *widget, const QString &text);
+// An input method's composition: the pre-edit text, then the committed text (Chinese input).
+void commitText(QWidget *widget, const QString &committed, const QString &preedit = QString());
+// A finger drag from one point to another (widget coordinates), in small moves.
+void drag(QWidget *widget, const QPoint &from, const QPoint &to, int steps = 10);
+
+// Grabs the widget into <test binary dir>/screenshots/<name>.png; returns the path (empty on
+// failure).
+QString screenshot(QWidget *widget, const QString &name);
+
+} // namespace UiTest
