@@ -47,4 +47,11 @@ ScriptedReply ScriptedReply::repeated(int n) const
 
 ScriptedReply ScriptedReply::always() const { return repeated(kAlways); }
 
+ScriptedReply ScriptedReply::afterEndpointRuns() const
+{
+    ScriptedReply r = *this;
+    r.endpointRuns = true;
+    return r;
+}
+
 } // namespace Sandbox

@@ -16,6 +16,7 @@ struct ScriptedReply {
     QByteArray body;                              // any bytes, also none or invalid UTF-8
     int delayMs = 0;                              // wait before answering
     int times = 1;                                // answers this many requests; kAlways for all
+    bool endpointRuns = false;                    // the endpoint still runs, its answer is dropped
 
     // A JSON body with "Content-Type: application/json;charset=UTF-8".
     static ScriptedReply json(const QByteArray &body);
@@ -27,6 +28,9 @@ struct ScriptedReply {
     ScriptedReply withDelay(int ms) const;
     ScriptedReply repeated(int n) const;
     ScriptedReply always() const;
+    // The endpoint handles the request as usual (its effects stay) and this reply goes out in
+    // place of its answer: the client never sees what the server did.
+    ScriptedReply afterEndpointRuns() const;
 };
 
 } // namespace Sandbox

@@ -223,6 +223,9 @@ void Server::handleApi(const httplib::Request &req, httplib::Response &res, cons
     m_log.append(request);
 
     if (const auto scripted = m_scripts.take(request.endpoint)) {
+        const EndpointTable::Route *route = m_endpoints->find(request.endpoint);
+        if (scripted->endpointRuns && route && route->method == request.method)
+            route->handler(ApiCall{request});
         waitBeforeReply(scripted->delayMs);
         writeScripted(*scripted, res);
     } else if (const EndpointTable::Route *route = m_endpoints->find(request.endpoint)) {

@@ -18,6 +18,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+int g_inFlight = 0;
+
 // Body bytes as text in the reply's character set (UTF-8 when it names none); nullopt when
 // the bytes do not decode.
 std::optional<QString> decodeBody(const QByteArray &bytes, const QByteArray &contentType)
@@ -37,7 +39,11 @@ std::optional<QString> decodeBody(const QByteArray &bytes, const QByteArray &con
 } // namespace
 
 HttpUtil::HttpUtil() = default;
-HttpUtil::~HttpUtil() = default;
+HttpUtil::~HttpUtil()
+{
+    if (m_counted && !m_finished)
+        --g_inFlight;
+}
 
 QUrl HttpUtil::urlFor(const QString &endpoint, const RequestParams &params, bool get)
 {
@@ -46,6 +52,8 @@ QUrl HttpUtil::urlFor(const QString &endpoint, const RequestParams &params, bool
         target += '?' + params.queryWithTrailingAmpersands();
     return QUrl::fromEncoded(target, QUrl::StrictMode);
 }
+
+int HttpUtil::inFlightCount() { return g_inFlight; }
 
 void HttpUtil::setMaxConcurrentOperationCount(int count) { RequestQueue::instance().setWidth(count); }
 void HttpUtil::closeHttp() { RequestQueue::instance().cancelAll(); }
@@ -81,6 +89,8 @@ void HttpUtil::send(const QString &endpoint, const RequestParams &params, bool g
 {
     m_get = get;
     m_withCookie = withCookie;
+    ++g_inFlight;
+    m_counted = true;
     if (!withCookie)
         HttpClient::instance().clearSessionCookies();
     DataUtil::wrtiteInteger(Clock::currentSecsSinceEpoch(), u"session_last_date"_s);
@@ -185,6 +195,7 @@ void HttpUtil::deliver(const HttpResult &result)
 void HttpUtil::done()
 {
     m_finished = true;
+    --g_inFlight;
     if (isQueue)
         RequestQueue::instance().finished(this);
     if (m_reply)

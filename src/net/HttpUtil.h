@@ -48,6 +48,8 @@ public:
     static void closeHttp2() { closeHttp(); }
     // More than 2400 s since the last request was sent.
     static bool checkSessionTimeout();
+    // Requests sent and not yet handled.
+    static int inFlightCount();
     static QUrl urlFor(const QString &endpoint, const RequestParams &params, bool get);
 
     // The four senders; executeTransaction() picks one.
@@ -75,5 +77,6 @@ private:
     bool m_withCookie = false;
     bool m_cancelled = false;
     bool m_finished = false;
+    bool m_counted = false;
     QPointer<QNetworkReply> m_reply;
 };

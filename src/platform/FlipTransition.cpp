@@ -30,7 +30,7 @@ void FlipTransition::paintEvent(QPaintEvent *)
 
     QTransform transform;
     transform.translate(width() / 2.0, height() / 2.0);
-    transform.rotate(turn, Qt::YAxis, height() * 2.0);
+    transform.rotate(turn, Qt::YAxis);
     transform.translate(-width() / 2.0, -height() / 2.0);
     painter.setTransform(transform);
     painter.drawPixmap(rect(), page);

@@ -10,7 +10,7 @@ class QAbstractAnimation;
 class QLabel;
 
 // A stack of screens; only the top one's view is shown. A screen's view is built when it
-// first comes on top of a built navigation view. Appearance callbacks follow UIKit's order:
+// first comes on top of a built navigation view. Appearance callbacks follow the phone's order:
 // will-disappear of the old top, will-appear of the new, did-disappear, did-appear.
 // Screens that have no QObject parent when they are pushed are owned by the controller and
 // deleted once they have left the stack.

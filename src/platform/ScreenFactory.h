@@ -12,8 +12,8 @@ class ViewController;
 //
 // The registration is a static object in the screen's library. A static library's objects
 // that nothing references are dropped by the linker, so every executable links the libraries
-// that hold screens whole: lumeno_link_screen_libraries(<target> <libraries...>) in CMake
-// (it sets WHOLE_ARCHIVE for them on that target).
+// that hold screens with lumeno_link_screen_libraries(<target> <libraries...>) in CMake, which
+// puts their object files into the executable directly.
 class ScreenFactory
 {
 public:

@@ -1,7 +1,6 @@
 #include "platform/ScrollView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -39,16 +38,19 @@ protected:
         const QEvent::Type type = event->type();
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
             return false;
-        if (m_cancelling)
+        // Events pass through the QWindow before they reach a widget: only widgets count.
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (m_cancelling || !target)
             return false;
         auto *mouse = static_cast<QMouseEvent *>(event);
-        // A press that no child accepts travels up the parents; handle each event once.
-        if (mouse == m_lastEvent && mouse->timestamp() == m_lastTimestamp && type == m_lastType)
+        // An event that no child accepts travels up the parents (as a copy each time): handle
+        // each one once, with the widget it first went to.
+        if (type == m_lastType && mouse->timestamp() == m_lastTimestamp && mouse->globalPosition() == m_lastGlobalEvent)
             return m_lastConsumed;
-        m_lastEvent = mouse;
+        m_lastGlobalEvent = mouse->globalPosition();
         m_lastTimestamp = mouse->timestamp();
         m_lastType = type;
-        m_lastConsumed = handle(qobject_cast<QWidget *>(watched), mouse);
+        m_lastConsumed = handle(target, mouse);
         return m_lastConsumed;
     }
 
@@ -72,7 +74,7 @@ private:
         case QEvent::MouseMove:
             if (!m_tracking || !(mouse->buttons() & Qt::LeftButton))
                 return false;
-            return move(mouse->globalPosition());
+            return move(mouse->globalPosition(), mouse->timestamp());
         case QEvent::MouseButtonRelease: {
             if (!m_active) {
                 reset();
@@ -90,7 +92,7 @@ private:
         }
     }
 
-    bool move(const QPointF &global)
+    bool move(const QPointF &global, quint64 timestamp)
     {
         const QPointF delta = global - m_pressGlobal;
         if (!m_active) {
@@ -110,12 +112,14 @@ private:
             cancelPress();
             m_startOffset = m_active->contentOffset();
             m_active->beginDrag();
-            m_clock.start();
             m_lastGlobal = global;
+            m_lastTime = timestamp;
         }
-        const qint64 elapsed = std::max<qint64>(1, m_clock.restart());
+        // Event time stamps, not the wall clock: replayed and scripted drags keep their speed.
+        const quint64 elapsed = std::max<quint64>(1, timestamp - std::min(timestamp, m_lastTime));
         m_velocity = (global - m_lastGlobal) * (1000.0 / static_cast<qreal>(elapsed));
         m_lastGlobal = global;
+        m_lastTime = timestamp;
         QPointF offset = m_startOffset;
         if (m_active->canScroll(Qt::Horizontal))
             offset.rx() -= delta.x();
@@ -153,10 +157,10 @@ private:
     QPointF m_lastGlobal;
     QPointF m_startOffset;
     QPointF m_velocity;
-    QElapsedTimer m_clock;
+    quint64 m_lastTime = 0;
     bool m_tracking = false;
     bool m_cancelling = false;
-    const QMouseEvent *m_lastEvent = nullptr;
+    QPointF m_lastGlobalEvent;
     quint64 m_lastTimestamp = 0;
     QEvent::Type m_lastType = QEvent::None;
     bool m_lastConsumed = false;

@@ -41,7 +41,7 @@ public:
     void setAccessoryType(AccessoryType type);
     AccessoryType accessoryType() const { return m_accessory; }
 
-    TableView *tableView() const { return m_table; }
+    TableView *tableView() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

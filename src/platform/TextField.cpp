@@ -8,6 +8,8 @@ using namespace Qt::StringLiterals;
 TextField::TextField(QWidget *parent) : QLineEdit(parent)
 {
     setFrame(false);
+    // Editing starts with a tap or from code, never because a window became active.
+    setFocusPolicy(Qt::ClickFocus);
     applyLook();
     connect(this, &QLineEdit::textEdited, this, &TextField::editingChanged);
     connect(this, &QLineEdit::returnPressed, this, [this] {
@@ -39,7 +41,10 @@ void TextField::setKeyboardType(KeyboardType type)
     case KeyboardType::NumbersAndPunctuation: hints = Qt::ImhPreferNumbers; break;
     case KeyboardType::Default: break;
     }
-    setInputMethodHints(hints);
+    // Only the keyboard's own hints change; others (no prediction, no capitals) stay.
+    constexpr Qt::InputMethodHints keyboardHints = Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly |
+        Qt::ImhDialableCharactersOnly | Qt::ImhEmailCharactersOnly | Qt::ImhUrlCharactersOnly | Qt::ImhPreferNumbers;
+    setInputMethodHints((inputMethodHints() & ~keyboardHints) | hints);
 }
 
 void TextField::setBorderStyle(BorderStyle style)

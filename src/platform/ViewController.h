@@ -54,7 +54,7 @@ public:
     ViewController *presentedViewController() const { return m_presented; }
     ViewController *presentingViewController() const { return m_presenting; }
 
-    // Appearance, as containers drive it (UIKit's begin/endAppearanceTransition).
+    // Appearance, as containers drive it (the phone's begin/end appearance transition).
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
     Appearance appearance() const { return m_appearance; }

@@ -18,7 +18,14 @@ AppConfig AppConfig::defaults()
     c.loginTimeTable = Protocol::kLoginTimeTable;
     c.keychainService = u"Lumeno"_s;
     c.bundleVersion = u"1.0"_s;
-    c.customerServiceNumber = u"400-820-1234"_s;
+    c.customerServiceNumber = u"800012345"_s;
+    c.officialGroupNumber = u"300012345"_s;
+    c.shareAppKey = u"0a1b2c3d4e5f60718293a4b5"_s;
+    c.qqAppId = u"100000001"_s;
+    c.qqAppKey = u"00112233445566778899aabbccddeeff"_s;
+    c.weChatAppId = u"wx0123456789abcdef"_s;
+    c.weChatAppSecret = u"ffeeddccbbaa99887766554433221100"_s;
+    c.siteRoot = u"http://127.0.0.1:8642/"_s;
     return c;
 }
 
@@ -64,6 +71,13 @@ bool AppConfig::loadOverrides(const QString &iniPath)
     text(u"keychainService"_s, keychainService);
     text(u"bundleVersion"_s, bundleVersion);
     text(u"customerServiceNumber"_s, customerServiceNumber);
+    text(u"officialGroupNumber"_s, officialGroupNumber);
+    text(u"shareAppKey"_s, shareAppKey);
+    text(u"qqAppId"_s, qqAppId);
+    text(u"qqAppKey"_s, qqAppKey);
+    text(u"weChatAppId"_s, weChatAppId);
+    text(u"weChatAppSecret"_s, weChatAppSecret);
+    text(u"siteRoot"_s, siteRoot);
     readTable(s, u"commonTimeTable"_s, commonTimeTable);
     readTable(s, u"loginTimeTable"_s, loginTimeTable);
     if (s.contains(u"requestTimeoutMs"_s))

@@ -13,7 +13,15 @@ struct AppConfig {
     ClientToken::Table loginTimeTable;
     QString keychainService;            // the keychain service of every item we keep
     QString bundleVersion;              // "CFBundleVersion" of the phone build
-    QString customerServiceNumber;
+    QString customerServiceNumber;      // the customer-service QQ number
+    QString officialGroupNumber;        // the official QQ group
+    // Identifiers of the other firms' SDKs (placeholders; real ones come from a settings file).
+    QString shareAppKey;                // 24 lower-case hex digits, also the analytics key
+    QString qqAppId;                    // 9 digits
+    QString qqAppKey;                   // 32 lower-case hex digits
+    QString weChatAppId;                // "wx" + 16 hex digits
+    QString weChatAppSecret;            // 32 lower-case hex digits
+    QString siteRoot;                   // the web site's root, used as the share link
     int requestTimeoutMs = 10000;
 
     static AppConfig &instance();

@@ -2,12 +2,15 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
 // The process-wide state that screens share: the signed-in user's record, the values one
 // screen hands to the next, and the time of the last no-network alert.
+class NavigationController;
+
 class KorBusinessContext
 {
 public:
@@ -19,6 +22,7 @@ public:
     QJsonArray homePageExchangeListArr;
     QVariantList sendArrayData;
     QString sendStringData;
+    QPointer<NavigationController> rootViewController;
 
     // The record's "id", or the stored "userId" when the record has none.
     QString getUserId() const;

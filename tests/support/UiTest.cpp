@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <QWindow>
 
 namespace UiTest {
 
@@ -92,10 +93,16 @@ void commitText(QWidget *widget, const QString &committed, const QString &preedi
 
 void drag(QWidget *widget, const QPoint &from, const QPoint &to, int steps)
 {
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    // Through the window, as real input arrives: the finger's path is fixed on the screen
+    // while the widgets under it may move with the content.
+    QWidget *top = widget->window();
+    QWindow *window = top->windowHandle();
+    const QPoint start = widget->mapTo(top, from);
+    const QPoint end = widget->mapTo(top, to);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
     for (int i = 1; i <= steps; ++i)
-        QTest::mouseMove(widget, from + (to - from) * i / steps, 10);
-    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to, 10);
+        QTest::mouseMove(window, start + (end - start) * i / steps, 10);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end, 10);
 }
 
 QString screenshot(QWidget *widget, const QString &name)

@@ -1,0 +1,42 @@
+#include "account/FormKeyboardRaise.h"
+
+#include "platform/Frame.h"
+#include "platform/TextField.h"
+
+#include <QPropertyAnimation>
+#include <QWidget>
+
+int FormKeyboardRaise::overlap(const QWidget *view, const QWidget *field)
+{
+    const qreal bottom = Frame::of(field).y() + kFieldAllowance;
+    const qreal limit = view->height() - kKeyboardAllowance;
+    return static_cast<int>(bottom - limit); // truncation toward zero, as the form did
+}
+
+void FormKeyboardRaise::beginEditing(QWidget *view, const QWidget *field)
+{
+    if (!view || !field)
+        return;
+    const int covered = overlap(view, field);
+    if (covered >= 1)
+        moveView(view, -covered - m_variant.extraRaise);
+    else if (m_variant.homeOnSmallOverlap)
+        moveView(view, 0);
+}
+
+bool FormKeyboardRaise::shouldReturn(QWidget *view, TextField *field)
+{
+    if (view && m_variant.homeOnReturn)
+        moveView(view, 0);
+    if (field)
+        field->resignFirstResponder();
+    return true;
+}
+
+void FormKeyboardRaise::moveView(QWidget *view, int y)
+{
+    auto *animation = new QPropertyAnimation(view, "pos", view);
+    animation->setDuration(kAnimationMSecs);
+    animation->setEndValue(QPoint(m_variant.homeX, y));
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}

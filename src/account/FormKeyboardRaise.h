@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+
+class QWidget;
+class TextField;
+
+// The keyboard-raising rule of the forms that are their own text fields' delegates: a field
+// that begins editing where the keyboard would cover it lifts the form's view, in a 0.3 s
+// animation. Each form has its variant of where the view rests and when it goes back.
+class FormKeyboardRaise
+{
+public:
+    static constexpr int kKeyboardAllowance = 250;
+    static constexpr int kFieldAllowance = 32;
+    static constexpr int kAnimationMSecs = 300;
+
+    struct Variant {
+        int homeX = 0;                   // the view's x at rest and when raised
+        int extraRaise = 0;              // lifted this much further (the login form before system 7)
+        bool homeOnSmallOverlap = false; // a field that is not covered puts the view back home
+        bool homeOnReturn = false;       // returning puts the view back home
+    };
+
+    explicit FormKeyboardRaise(const Variant &variant) : m_variant(variant) {}
+
+    // How far the keyboard would cover the field: its frame's y + 32 - (view height - 250),
+    // truncated toward zero.
+    static int overlap(const QWidget *view, const QWidget *field);
+
+    // textFieldDidBeginEditing:
+    void beginEditing(QWidget *view, const QWidget *field);
+    // textFieldShouldReturn: -- the field resigns; the answer is YES.
+    bool shouldReturn(QWidget *view, TextField *field);
+
+private:
+    void moveView(QWidget *view, int y);
+
+    Variant m_variant;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "account/FormKeyboardRaise.h"
+#include "net/HttpResult.h"
+#include "net/Reply.h"
+#include "platform/Alert.h"
+#include "platform/Button.h"
+#include "platform/TextField.h"
+#include "platform/ViewController.h"
+#include "ui/KorUILabel.h"
+#include "ui/KorUITextField.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+// Sign-in with a mobile number and a password, one-tap registration as a visitor bound to the
+// device, and retrieval of a forgotten password. It has no back button: a successful login or
+// registration pops the root navigation controller back to the tab shell.
+class KorLoginViewController : public ViewController, public HttpUtilDelegate, public TextFieldDelegate
+{
+    Q_OBJECT
+public:
+    enum Tag { kRememberPhoneTag = 1000, kRememberPasswordTag = 1001, kLoginTag = 1002 };
+    enum LabelTag { kFindPasswordTag = 100, kRegisterTag = 101 };
+
+    KorLoginViewController();
+
+    // The check boxes and the login button, told apart by tag.
+    void btnAction(Button *sender);
+    void findPasswordGesture();
+    void akeyRegistgerGesture();
+    // The retrieval alert's buttons: 0 "取消", 1 "找回".
+    void alertViewClickedButtonAtIndex(Alert *alert, int buttonIndex);
+    void httpOk(const HttpResult &result) override;
+    void textFieldDidBeginEditing(TextField *field) override;
+    bool textFieldShouldReturn(TextField *field) override;
+
+    QPointer<KorUITextField> userPhone;
+    QPointer<KorUITextField> userPassword;
+    QPointer<Button> rememberPhone;
+    QPointer<Button> rememberPassword;
+    bool isRememberPhone = true;
+    bool isRememberPassword = true;
+    QPointer<Button> loginBtn;
+    QPointer<KorUILabel> findPassword;
+    QPointer<KorUILabel> aKeyRegister;
+    QPointer<Alert> findPasswordAlert;
+    QJsonObject aKeyRegisterOKNSObject;
+
+    // The layout's vertical shift: 20 points up when the system version's first character is
+    // below 7.
+    static int layoutShift();
+
+protected:
+    void loadView() override;
+
+private:
+    void toggle(Button *box, bool &flag);
+    void login();
+    void retrieve(const QString &mobile);
+    void loginReply(const Reply::Parsed &reply);
+    void registrationReply(const Reply::Parsed &reply);
+    void retrievalReply(const Reply::Parsed &reply);
+    void showSignInError(const QString &text);
+    void popToTabs();
+
+    FormKeyboardRaise m_keyboard;
+    // The number typed into the retrieval alert, for its reply.
+    QString m_retrievalMobile;
+};

@@ -1,0 +1,91 @@
+#include "app/KorAppDelegate.h"
+
+#include "net/AlertUtil.h"
+#include "net/KorNetworkCheck.h"
+#include "platform/Device.h"
+#include "platform/Images.h"
+#include "platform/NavigationController.h"
+#include "platform/ScreenFactory.h"
+#include "platform/Window.h"
+#include "platform/sdk/ShareSdk.h"
+#include "store/AppConfig.h"
+#include "store/DeviceIdentity.h"
+#include "store/KorBusinessContext.h"
+#include "ui/MyTabBarViewController.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QPointer<KorAppDelegate> &current()
+{
+    static QPointer<KorAppDelegate> d;
+    return d;
+}
+} // namespace
+
+KorAppDelegate::KorAppDelegate() { current() = this; }
+
+KorAppDelegate::~KorAppDelegate()
+{
+    delete tabBarViewController.data();
+    delete rootViewController.data();
+    delete window.data();
+}
+
+KorAppDelegate *KorAppDelegate::shared() { return current(); }
+
+bool KorAppDelegate::applicationDidFinishLaunching()
+{
+    perTab();
+    configData();
+    prepareSharing();
+    KorNetworkCheck::sharedInstance().listening();
+
+    window = new Window;
+    rootViewController = new NavigationController;
+    rootViewController->setNavigationBarHidden(true);
+    window->setRootWidget(rootViewController->view());
+    KorBusinessContext::sharedInstance().rootViewController = rootViewController;
+    // Above every screen of the window, modal ones included, so its cancel button stays reachable.
+    AlertUtil::sharedInstance().addToShowView(window);
+
+    rootViewController->pushViewController(tabBarViewController, false);
+    // Until the loading screen is part of the build, the application opens on the tabs.
+    if (ScreenFactory::contains(u"KorLoadingViewController"_s))
+        rootViewController->pushViewController(ScreenFactory::create(u"KorLoadingViewController"_s), false);
+
+    window->makeKeyAndVisible();
+    return true;
+}
+
+void KorAppDelegate::perTab()
+{
+    static const char *const icons[] = {"home", "exchange", "role", "aboutme", "more"};
+    QList<MyTabBarViewController::TabImages> images;
+    for (const char *icon : icons) {
+        const QString name = QString::fromLatin1(icon);
+        const QPixmap normal = Images::image(u"icon_"_s + name + u"_on.png"_s);
+        const QPixmap chosen = Images::image(u"icon_"_s + name + u"_over.png"_s);
+        images.append({{u"Default"_s, normal}, {u"Highlighted"_s, chosen}, {u"Seleted"_s, chosen}});
+    }
+    const QStringList names{u"KorHomePageViewController"_s, u"KorExchangeMainViewController"_s,
+                            u"KorZhuanViewController"_s, u"KorMineHomePageViewController"_s,
+                            u"KorOtherViewController"_s};
+    tabBarViewController = new MyTabBarViewController(QRect(), images, names);
+}
+
+void KorAppDelegate::configData() { DeviceIdentity::refreshAtLaunch(); }
+
+void KorAppDelegate::prepareSharing()
+{
+    const AppConfig &config = AppConfig::instance();
+    ShareSdk &share = ShareSdk::instance();
+    share.registerApp(config.shareAppKey);
+    share.setLogEnabled(false);
+    share.setInterfaceOrientationMask(30);
+    share.connectQQ({config.qqAppId, config.qqAppKey, config.siteRoot});
+    share.connectWeChat({config.weChatAppId, config.weChatAppSecret, config.siteRoot});
+    Analytics::startWithAppKey(config.shareAppKey);
+    share.setPlatforms({u"sina"_s, u"tencent"_s, u"qzone"_s, u"wxsession"_s, u"wxtimeline"_s, u"qq"_s, u"renren"_s,
+                        u"sms"_s});
+}

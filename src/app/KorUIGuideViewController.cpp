@@ -1,0 +1,139 @@
+#include "app/KorUIGuideViewController.h"
+
+#include "app/KorAppDelegate.h"
+#include "app/SignInRecord.h"
+#include "net/LoginRequests.h"
+#include "net/Reply.h"
+#include "platform/Button.h"
+#include "platform/Device.h"
+#include "platform/Images.h"
+#include "platform/Log.h"
+#include "platform/NavigationController.h"
+#include "platform/ScreenFactory.h"
+#include "platform/ScrollView.h"
+#include "platform/UserDefaults.h"
+
+#include <QLabel>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+LUMENO_REGISTER_SCREEN(KorUIGuideViewController)
+
+KorUIGuideViewController::KorUIGuideViewController()
+{
+    // Shown once: from now on the loading screen opens the login screen instead.
+    UserDefaults::setFlag(u"kIsNotFirstRun"_s, true);
+}
+
+void KorUIGuideViewController::viewDidLoad()
+{
+    arrayImages = {u"guide1.png"_s, u"guide2.png"_s, u"guide3.png"_s, u"guide4.png"_s};
+    const QSize screen = Device::instance().screenBounds();
+    m_pageHeight = screen.height() - 20;
+    const int height = Device::instance().systemMajorVersion() < 7 ? screen.height() - 20 : screen.height();
+
+    m_scrollView = new ScrollView(view());
+    m_scrollView->setObjectName(u"scrollView"_s);
+    m_scrollView->setGeometry(0, 0, screen.width(), height);
+    m_scrollView->setPagingEnabled(true);
+    m_scrollView->setShowsHorizontalScrollIndicator(false);
+    m_scrollView->setShowsVerticalScrollIndicator(false);
+    m_scrollView->setBounces(false);
+    m_scrollView->setAutoFillBackground(true);
+    QPalette palette = m_scrollView->palette();
+    palette.setColor(QPalette::Window, QColor(211, 211, 211));
+    m_scrollView->setPalette(palette);
+    m_scrollView->setContentSize(QSizeF(view()->width() * kPageCount, m_pageHeight));
+    connect(m_scrollView, &ScrollView::didEndDecelerating, this,
+            &KorUIGuideViewController::scrollViewDidEndDecelerating);
+
+    for (int i = 0; i < kPageCount; ++i)
+        loadScrollViewPage(i);
+}
+
+void KorUIGuideViewController::loadScrollViewPage(int page)
+{
+    if (page < 0 || page >= kPageCount || !m_scrollView)
+        return;
+    auto *image = new QLabel(m_scrollView->contentView());
+    image->setObjectName(u"guidePage%1"_s.arg(page + 1));
+    image->setScaledContents(true);
+    image->setPixmap(Images::image(arrayImages.value(page)));
+    while (m_pages.size() <= page)
+        m_pages.append(nullptr);
+    m_pages[page] = image;
+    layoutPage(page);
+    image->show();
+
+    if (page != kPageCount - 1)
+        return;
+    const Device &device = Device::instance();
+    const bool fourInch = device.currentMode() == QSize(640, 1136);
+    const bool before7 = device.systemMajorVersion() < 7;
+    const int offset = fourInch ? (before7 ? 220 : 210) : (before7 ? 190 : 180);
+    auto *start = new Button(image);
+    start->setObjectName(u"startBtn"_s);
+    start->setGeometry(110, device.screenBounds().height() - offset, 100, 40);
+    start->setImage(Images::image(u"startBtn_on.png"_s), Button::Normal);
+    start->setImage(Images::image(u"startBtn_off.png"_s), Button::Highlighted);
+    start->setImage(Images::image(u"startBtn_off.png"_s), Button::Selected);
+    connect(start, &Button::clicked, this, &KorUIGuideViewController::closePage);
+}
+
+void KorUIGuideViewController::layoutPage(int page)
+{
+    if (page < 0 || page >= m_pages.size() || !m_pages.at(page))
+        return;
+    const int width = m_scrollView->width();
+    m_pages.at(page)->setGeometry(width * page, 0, width, m_scrollView->height());
+}
+
+int KorUIGuideViewController::currentPage() const
+{
+    if (!m_scrollView || m_scrollView->width() <= 0)
+        return 0;
+    return static_cast<int>(std::lround(m_scrollView->contentOffset().x() / m_scrollView->width()));
+}
+
+void KorUIGuideViewController::scrollViewDidEndDecelerating()
+{
+    const int page = currentPage();
+    for (int i = page - 1; i <= page + 1; ++i)
+        layoutPage(i);
+}
+
+void KorUIGuideViewController::closePage()
+{
+    if (KorAppDelegate *app = KorAppDelegate::shared(); app && app->rootViewController)
+        app->rootViewController->pushViewController(ScreenFactory::create(u"KorLoginViewController"_s), true);
+}
+
+void KorUIGuideViewController::httpOk(const HttpResult &result)
+{
+    if (result.resultType != LoginRequests::kVisitorLogin)
+        return;
+    const Reply::Parsed reply = Reply::parse(result);
+    if (reply.kind == Reply::Kind::Unparsed)
+        return;
+    if (reply.kind == Reply::Kind::Error) {
+        if (reply.isSessionError())
+            Reply::showSessionFailedAlert();
+        else
+            Reply::showErrorAlert(reply.errorText);
+        return;
+    }
+    SignInRecord::store(reply.object(), {.keychainIdfa = true,
+                                         .openOnExchangeTab = true,
+                                         .markNotFirstRun = true,
+                                         .reloadUserDic = true});
+    KorAppDelegate *app = KorAppDelegate::shared();
+    if (!app || !app->rootViewController)
+        return;
+    QStringList stack;
+    const auto screens = app->rootViewController->viewControllers();
+    for (ViewController *screen : screens)
+        stack.append(QString::fromLatin1(screen->metaObject()->className()));
+    Log::write(u"rootViewController.viewControllers=("_s + stack.join(u", "_s) + u")"_s);
+    app->rootViewController->popToRootViewController(true);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "net/HttpResult.h"
+#include "platform/ScrollView.h"
+#include "platform/ViewController.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QStringList>
+
+// Four full-screen introduction pages shown on the first run without a stored user. Creating
+// it sets "kIsNotFirstRun", so it is shown once; the last page's start button opens the login
+// screen.
+class KorUIGuideViewController : public ViewController, public HttpUtilDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageCount = 4;
+
+    KorUIGuideViewController();
+
+    QStringList arrayImages;
+
+    void loadScrollViewPage(int page);
+    // When a swipe has settled: the page in view and its neighbours are laid out again.
+    void scrollViewDidEndDecelerating();
+    // The start button's action.
+    void closePage();
+    // A visitor registration's reply, handled as the loading screen does.
+    void httpOk(const HttpResult &result) override;
+
+    ScrollView *scrollView() const { return m_scrollView; }
+    int currentPage() const;
+    int pageHeight() const { return m_pageHeight; }
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void layoutPage(int page);
+
+    QPointer<ScrollView> m_scrollView;
+    QList<QPointer<QLabel>> m_pages;
+    int m_pageHeight = 0;
+};

@@ -1,0 +1,411 @@
+#include "earn/KorQuDao2ViewController.h"
+
+#include "app/KorAppDelegate.h"
+#include "earn/OfferWallCatalogue.h"
+#include "earn/OfferWallSettings.h"
+#include "earn/PendingScoreReports.h"
+#include "earn/QudaoUtil.h"
+#include "net/HttpUtil.h"
+#include "net/Reply.h"
+#include "platform/Alert.h"
+#include "platform/Button.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/Font.h"
+#include "platform/Frame.h"
+#include "platform/Images.h"
+#include "platform/Log.h"
+#include "platform/NavigationController.h"
+#include "platform/ScreenFactory.h"
+#include "platform/ViewTag.h"
+#include "platform/sdk/OfferWall.h"
+#include "store/DataUtil.h"
+#include "store/JsonValue.h"
+#include "store/KorBusinessContext.h"
+#include "store/KorConfigDeviceInfo.h"
+#include "store/RewardBooking.h"
+#include "ui/AppColors.h"
+#include "ui/KorUILabel.h"
+#include "ui/MyTabBarViewController.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QTextLayout>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+LUMENO_REGISTER_SCREEN(KorQuDao2ViewController)
+
+namespace {
+const QString kSelectPoint = u"select/point"_s;
+const QString kWallButtonTitle = u"应用列表"_s;
+
+struct Look {
+    const char16_t *icon;
+    const char16_t *value;
+};
+// By the earn list's row index; one icon ahead of the list's own.
+constexpr Look kLooks[] = {
+    {u"icon_zhaopin.png", u"100万+"},
+    {u"icon_renwu2.png", u"50万+"},
+    {u"icon_renwu3.png", u"98万+"},
+    {u"icon_renwu4.png", u"50万+"},
+    {u"icon_renwu5.png", u"80万+"},
+    {u"icon_renwu6.png", u"65万+"},
+    {u"icon_renwu7.png", u"60万+"},
+    {u"icon_renwu8.png", u"60万+"},
+    {u"icon_renwu9.png", u"68万+"},
+    {u"icon_renwu10.png", u"87万+"},
+    {u"icon_renwu11.png", u"90万+"},
+    {u"icon_renwu11.png", u"90万+"},
+    {u"icon_renwu11.png", u"90万+"},
+    {u"icon_renwu11.png", u"90万+"},
+    {u"icon_renwu11.png", u"90万+"},
+    {u"icon_renwu2.png", u"98万+"},
+    {u"icon_renwu4.png", u"98万+"},
+};
+constexpr int kLookCount = int(std::size(kLooks));
+
+const QString kInstructions = u"打开应用列表，按照要求完成任务，然后返回Lumeno领取对应Lumbi奖励。"
+                               u"部分广告需广告商确认数据，可以延迟几小时或隔日发放，敬请谅解。"
+                               u"如果根据规则操作，没有获得收入，可稍后重试。"
+                               u"如果还是没有，请进任务点进行反馈，反馈一般在任务点进去右下角。"_s;
+
+// The phone's label shows as many lines as its height holds, at most maxLines, and ends the
+// last one in "…" when the text goes on.
+QString fitLines(const QString &text, const QFont &font, qreal width, qreal height, int maxLines)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QStringList lines;
+    int fitting = 0;
+    qreal used = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(text.mid(line.textStart(), line.textLength()));
+        used += line.height(); // with the fallback fonts the glyphs need
+        if (fitting < maxLines && (used <= height || fitting == 0))
+            ++fitting;
+    }
+    layout.endLayout();
+    if (lines.size() <= fitting)
+        return text;
+    QStringList shown = lines.mid(0, fitting);
+    shown.last() = QFontMetricsF(font).elidedText(shown.last() + lines.at(fitting), Qt::ElideRight, width);
+    return shown.join(u'\n');
+}
+
+KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points)
+{
+    auto *label = new KorUILabel(Font::system(points), parent);
+    label->setObjectName(name);
+    Frame::set(label, frame);
+    return label;
+}
+} // namespace
+
+KorQuDao2ViewController::KorQuDao2ViewController(QObject *parent)
+    : ViewController(parent), m_relogin(this, {SilentReLogin::Form::Full, SilentReLogin::Trigger::ScreenDecides, [] {
+                                                   Alert::show(u"登录成功"_s, u"重新进入该页面"_s, {u"确定"_s});
+                                               }})
+{
+}
+
+KorQuDao2ViewController::~KorQuDao2ViewController() = default;
+
+QString KorQuDao2ViewController::iconFor(int index)
+{
+    return index >= 0 && index < kLookCount ? QString::fromUtf16(kLooks[index].icon) : QString();
+}
+
+QString KorQuDao2ViewController::valueFor(int index)
+{
+    return index >= 0 && index < kLookCount ? QString::fromUtf16(kLooks[index].value) : QString();
+}
+
+void KorQuDao2ViewController::loadView()
+{
+    ViewController::loadView();
+    m_strCurrentTaskId = DataUtil::readString(u"taskId"_s).value_or(QString());
+    m_currentTaskId = static_cast<int>(JsonValue::intValue(m_strCurrentTaskId));
+    m_taskName = DataUtil::readString(u"taskName"_s).value_or(QString());
+
+    checkPointErrorPoint();
+
+    QWidget *content = UiViewTop::initTopView2(view(), u"任务"_s, this);
+    m_currentIndex = static_cast<int>(DataUtil::readInteger(u"currentIndex"_s));
+
+    auto *icon = new QLabel(content);
+    icon->setObjectName(u"taskIcon"_s);
+    icon->setScaledContents(true);
+    Frame::set(icon, QRectF(30, 27, 40, 40));
+    if (const QString name = iconFor(m_currentIndex); !name.isEmpty())
+        icon->setPixmap(Images::image(name));
+
+    makeLabel(content, u"taskNameLabel"_s, QRectF(80, 22, 225, 35), 16)->setText(m_taskName);
+    KorUILabel *value = makeLabel(content, u"taskValueLabel"_s, QRectF(80, 40, 125, 35), 14);
+    value->setTextColor(AppColors::accent());
+    value->setText(valueFor(m_currentIndex));
+
+    auto *line = new QLabel(content);
+    line->setObjectName(u"horizontalLine"_s);
+    line->setScaledContents(true);
+    line->setPixmap(Images::image(u"horizontal_line.png"_s));
+    Frame::set(line, QRectF(-30, 75, 400, 1));
+
+    KorUILabel *rules = makeLabel(content, u"instructionsLabel"_s, QRectF(10, 95, 300, 105), 14);
+    rules->setWordWrap(true);
+    rules->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    rules->setText(fitLines(kInstructions, rules->font(), 300, 105, 6));
+
+    m_appListBtn = new Button(content);
+    m_appListBtn->setObjectName(u"appListBtn"_s);
+    Frame::set(m_appListBtn, QRectF(110, 230, 100, 30));
+    ViewTag::set(m_appListBtn, m_currentIndex);
+    m_appListBtn->setBackgroundImage(Images::image(u"300_80_A.png"_s), Button::Normal);
+    m_appListBtn->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Highlighted);
+    m_appListBtn->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Selected);
+    m_appListBtn->setTitle(kWallButtonTitle, Button::Normal);
+    m_appListBtn->setFont(Font::system(15));
+    connect(m_appListBtn, &Button::clicked, this, &KorQuDao2ViewController::appListBtnAction);
+
+    const int w = Device::instance().screenBounds().width();
+    KorUILabel *recruit = makeLabel(content, u"recruitLabel"_s, QRectF((w - 213) / 2.0, 265, 213, 30), 16);
+    recruit->setTextColor(Qt::red);
+    recruit->setIsWithLine(true);
+    recruit->setText(fitLines(u"Lumeno月薪千元诚招推广精英"_s, recruit->font(), 213, 30, 1));
+    recruit->setCursor(Qt::PointingHandCursor);
+    recruit->installEventFilter(this);
+    m_recruitLabel = recruit;
+}
+
+void KorQuDao2ViewController::viewDidLoad() { offerWallInitOrOpen(true); }
+
+void KorQuDao2ViewController::viewWillAppear(bool)
+{
+    m_relogin.noteAppearance();
+    if (HttpUtil::checkSessionTimeout()) {
+        DataUtil::wrtiteInteger(Clock::currentSecsSinceEpoch(), u"session_last_date"_s);
+        executeLoginAction();
+        return;
+    }
+    selectPoint(m_strCurrentTaskId);
+}
+
+void KorQuDao2ViewController::viewDidAppear(bool) { Log::write(u"channel screen shown: "_s + m_strCurrentTaskId); }
+
+bool KorQuDao2ViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_recruitLabel && event->type() == QEvent::MouseButtonRelease) {
+        tgrAction();
+        return true;
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+ViewController *KorQuDao2ViewController::host() const
+{
+    KorAppDelegate *app = KorAppDelegate::shared();
+    return app ? app->tabBarViewController.data() : nullptr;
+}
+
+void KorQuDao2ViewController::offerWallInitOrOpen(bool init)
+{
+    const auto entry = OfferWallCatalogue::entry(m_currentTaskId);
+    if (!entry) {
+        if (m_appListBtn)
+            m_appListBtn->setTitle(u"维护中"_s, Button::Normal);
+        return;
+    }
+    if (init) {
+        if (entry->hasSdk() && !m_wall) {
+            const QString uid = KorBusinessContext::sharedInstance().getUserId();
+            m_wall = OfferWall::create(OfferWallCatalogue::setup(m_currentTaskId, uid, this, host()), this);
+        }
+        return;
+    }
+    using Marker = OfferWallCatalogue::Marker;
+    switch (entry->marker) {
+    case Marker::None:
+        return;
+    case Marker::Only:
+        QudaoUtil::setSelectPoint(m_strCurrentTaskId);
+        return;
+    case Marker::Before:
+        QudaoUtil::setSelectPoint(m_strCurrentTaskId);
+        if (m_wall)
+            m_wall->open(host(), OfferWallCatalogue::show(m_currentTaskId));
+        return;
+    case Marker::After:
+        if (m_wall)
+            m_wall->open(host(), OfferWallCatalogue::show(m_currentTaskId));
+        QudaoUtil::setSelectPoint(m_strCurrentTaskId);
+        return;
+    }
+}
+
+void KorQuDao2ViewController::appListBtnAction() { offerWallInitOrOpen(false); }
+
+void KorQuDao2ViewController::tgrAction()
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(ScreenFactory::create(u"KorShare3ViewController"_s), true);
+}
+
+void KorQuDao2ViewController::backAction()
+{
+    if (NavigationController *nav = navigationController())
+        nav->popViewController(true);
+}
+
+void KorQuDao2ViewController::showBtn()
+{
+    if (!m_appListBtn)
+        return;
+    m_appListBtn->setEnabled(true);
+    m_appListBtn->setTitle(kWallButtonTitle, Button::Normal);
+}
+
+void KorQuDao2ViewController::selectPoint(const QString &wallId)
+{
+    // The device-change counter is consulted only for an opened wall.
+    if (QudaoUtil::getSelectPoint(wallId) == u"true"_s && DataUtil::checkKeychainIDfa() != 1) {
+        auto *request = new HttpUtil;
+        request->setDelegate(this);
+        request->transactionId = kSelectPoint;
+        request->isGetMethod = true;
+        request->isShowActivityIndicator = false;
+        request->transactionArgument.set(u"taskId"_s, wallId);
+        request->transactionArgument.set(u"imei"_s, KorConfigDeviceInfo::getDeviceID());
+        request->transactionArgument.set(u"imsi"_s, Device::instance().sharedDeviceIdentifier());
+        HttpUtil::executeTransaction(request);
+        QudaoUtil::clearSelectPoint(wallId);
+        return;
+    }
+    showBtn();
+}
+
+void KorQuDao2ViewController::httpOk(const HttpResult &result)
+{
+    if (m_relogin.loginReply(result))
+        return;
+    if (result.resultType == kSelectPoint)
+        selectPointReply(result);
+}
+
+void KorQuDao2ViewController::selectPointReply(const HttpResult &result)
+{
+    const Reply::Parsed parsed = Reply::parse(result);
+    if (parsed.kind == Reply::Kind::Unparsed)
+        return;
+    if (parsed.kind == Reply::Kind::Error) {
+        if (parsed.isSessionError())
+            executeLoginAction();
+        else
+            Reply::showErrorAlert(parsed.errorText);
+        return;
+    }
+    const QJsonObject reply = parsed.object();
+    const qint64 point = JsonValue::intValue(reply.value(u"point"_s));
+    if (point > 0) {
+        RewardBooking::bookReward(QJsonValue(point));
+        const QString message = JsonValue::intValue(reply.value(u"isDouble"_s)) == 1
+            ? u"完成体验应用任务成功,双倍活动获得%1Lumbi奖励。"_s.arg(point)
+            : u"完成体验应用任务成功,获得%1Lumbi奖励。"_s.arg(point);
+        Alert::show(u"提示"_s, message, {u"确定"_s});
+    }
+    showBtn();
+}
+
+void KorQuDao2ViewController::checkPointErrorPoint()
+{
+    QList<ScoreReport> due;
+    const auto pending = PendingScoreReports::all();
+    for (const ScoreReport &r : pending)
+        if (r.checksOut() && !PendingScoreReports::isSending(r.time))
+            due.append(r);
+    if (due.isEmpty())
+        return;
+    // A device that changed more than once sends nothing; the reports stay stored.
+    if (DataUtil::checkKeychainIDfa() == 1)
+        return;
+    for (const ScoreReport &r : std::as_const(due)) {
+        m_currentScore = static_cast<int>(JsonValue::intValue(r.points));
+        excecuteTransctionForFinishedTheScoreWallError(r);
+    }
+}
+
+void KorQuDao2ViewController::excecuteTransctionForFinishedTheScoreWall(const QString &points, const QString &wallId)
+{
+    m_strDate = ScoreReport::nextTime();
+    if (m_currentScore < 1)
+        m_currentScore = static_cast<int>(JsonValue::intValue(points));
+    if (m_currentScore < 1)
+        return;
+    ScoreReportRequest::send(ScoreReport::make(wallId, points, m_strDate), false, this);
+}
+
+void KorQuDao2ViewController::excecuteTransctionForFinishedTheScoreWallError(const ScoreReport &report)
+{
+    m_strDate = report.time;
+    if (JsonValue::intValue(report.points) < 1)
+        return;
+    ScoreReportRequest::send(report, true, this);
+}
+
+void KorQuDao2ViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
+
+void KorQuDao2ViewController::scoreReportNeedsLogin() { executeLoginAction(); }
+
+void KorQuDao2ViewController::scoreReportSucceeded()
+{
+    m_currentScore = 0;
+    showBtn();
+}
+
+QString KorQuDao2ViewController::offerWallAppKey(OfferWall *)
+{
+    return OfferWallSettings::instance().identifier(m_currentTaskId, u"appKey"_s);
+}
+
+QString KorQuDao2ViewController::offerWallUserId(OfferWall *)
+{
+    return KorBusinessContext::sharedInstance().getUserId();
+}
+
+bool KorQuDao2ViewController::offerWallLogMode(OfferWall *) { return false; }
+
+void KorQuDao2ViewController::offerWallPointsChecked(OfferWall *wall, int balance)
+{
+    Log::write(u"offer wall balance: %1"_s.arg(balance));
+    if (balance < 1 || !wall)
+        return;
+    m_currentScore = balance;
+    wall->consumePoints(balance);
+}
+
+void KorQuDao2ViewController::offerWallPointsConsumed(OfferWall *, int remaining)
+{
+    if (remaining != 0) {
+        Log::write(u"offer wall: consuming points failed, %1 left"_s.arg(remaining));
+        return;
+    }
+    excecuteTransctionForFinishedTheScoreWall(QString::number(m_currentScore), m_strCurrentTaskId);
+}
+
+void KorQuDao2ViewController::offerWallScoreReceived(OfferWall *, int score)
+{
+    if (score > 0)
+        m_currentScore = score;
+}
+
+void KorQuDao2ViewController::offerWallSpendResult(OfferWall *, bool ok)
+{
+    if (ok)
+        excecuteTransctionForFinishedTheScoreWall(QString::number(m_currentScore), m_strCurrentTaskId);
+    else
+        Log::write(u"offer wall: spending points failed"_s);
+}
+
+void KorQuDao2ViewController::offerWallSpendFailed(OfferWall *) { Log::write(u"offer wall: spending points failed"_s); }

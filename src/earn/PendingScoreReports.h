@@ -1,0 +1,20 @@
+#pragma once
+
+#include "earn/ScoreReport.h"
+
+#include <QList>
+
+// Finish reports not yet settled by the server, kept in the store across runs. A report is
+// added before it is first sent and removed only by a reply that settles it, so a transport
+// failure, an error page or an expired session loses no points.
+class PendingScoreReports {
+public:
+    static QList<ScoreReport> all();
+    static void add(const ScoreReport &report);
+    static void remove(const QString &time);
+    static bool contains(const QString &time);
+
+    // Reports sent in this run whose reply has not come yet; they are not sent again meanwhile.
+    static bool isSending(const QString &time);
+    static void setSending(const QString &time, bool sending);
+};

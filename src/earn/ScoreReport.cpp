@@ -1,0 +1,69 @@
+#include "earn/ScoreReport.h"
+
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/Singletons.h"
+#include "store/AppConfig.h"
+#include "store/KorBusinessContext.h"
+#include "store/KorConfigDeviceInfo.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+qint64 &lastTime()
+{
+    static qint64 last = 0;
+    return last;
+}
+
+QString digest(const ScoreReport &r)
+{
+    const QString fields = r.wallId + u'|' + r.points + u'|' + r.time;
+    return KorConfigDeviceInfo::md5(KorConfigDeviceInfo::md5(fields));
+}
+} // namespace
+
+ScoreReport ScoreReport::make(const QString &wallId, const QString &points, const QString &time)
+{
+    ScoreReport r{wallId, points, time, {}};
+    r.check = digest(r);
+    return r;
+}
+
+QString ScoreReport::nextTime()
+{
+    if (lastTime() == 0)
+        Singletons::onReset([] { lastTime() = 0; });
+    const qint64 now = std::max(Clock::currentMSecsSinceEpoch(), lastTime() + 1);
+    lastTime() = now;
+    return QString::asprintf("%lli", static_cast<long long>(now));
+}
+
+bool ScoreReport::checksOut() const { return !check.isEmpty() && check == digest(*this); }
+
+QString ScoreReport::record() const
+{
+    const Device &device = Device::instance();
+    return u"{'imei':'%1','imsi':'%2','android_id':'','phone_model':'%3 U795','task_id':'%4','reward_point':'%5','time':'%6'}"_s
+        .arg(KorConfigDeviceInfo::getDeviceID(), device.sharedDeviceIdentifier(), device.modelName(), wallId, points,
+            time);
+}
+
+std::optional<QString> ScoreReport::data() const
+{
+    // Only the key constant's first 8 bytes enter DES; the user id only lengthens the text.
+    const QString keyText = AppConfig::instance().reportKey + KorBusinessContext::sharedInstance().getUserId();
+    return KorConfigDeviceInfo::desData(record().toUtf8(), keyText, KorConfigDeviceInfo::CCOperation::Encrypt);
+}
+
+QVariant ScoreReport::toVariant() const
+{
+    return QVariantMap{{u"wallId"_s, wallId}, {u"points"_s, points}, {u"time"_s, time}, {u"check"_s, check}};
+}
+
+ScoreReport ScoreReport::fromVariant(const QVariant &v)
+{
+    const QVariantMap m = v.toMap();
+    return {m.value(u"wallId"_s).toString(), m.value(u"points"_s).toString(), m.value(u"time"_s).toString(),
+        m.value(u"check"_s).toString()};
+}

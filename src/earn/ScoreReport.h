@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// One finish report: points a wall SDK handed over for a wall. Its time (milliseconds since
+// 1970) names it: a resend carries the same time, so the server recognises a report it has
+// already credited and refuses it instead of crediting it twice.
+struct ScoreReport {
+    QString wallId;
+    QString points; // decimal text
+    QString time; // "%lli" milliseconds since 1970
+    QString check; // digest of the stored fields; a report that fails it is never sent
+
+    static ScoreReport make(const QString &wallId, const QString &points, const QString &time);
+    // Now in milliseconds, later than every report made before in this run.
+    static QString nextTime();
+
+    bool checksOut() const;
+    // The one-line record the server deciphers.
+    QString record() const;
+    // The record enciphered with the report key: the "data" parameter (lower-case hex).
+    std::optional<QString> data() const;
+
+    QVariant toVariant() const;
+    static ScoreReport fromVariant(const QVariant &v);
+};

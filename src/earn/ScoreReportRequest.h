@@ -1,0 +1,47 @@
+#pragma once
+
+#include "earn/ScoreReport.h"
+#include "net/HttpResult.h"
+
+#include <QObject>
+#include <QPointer>
+
+// The screen that sent a finish report and wants to hear how it ended.
+class ScoreReportListener {
+public:
+    virtual ~ScoreReportListener() = default;
+    // The server no longer knows the session: the report stays stored for the next try.
+    virtual void scoreReportNeedsLogin() = 0;
+    // The server credited the report.
+    virtual void scoreReportSucceeded() = 0;
+};
+
+// One POST "finish_user_task_1001" and the handling of its reply. Each request carries its
+// own report, so several reports may be under way at once. The report is stored before it
+// goes out and leaves the store only with a reply that settles it: a success (booked here,
+// whether or not the screen still exists) or a refusal other than an expired session or
+// a rejected token.
+class ScoreReportRequest : public QObject, public HttpUtilDelegate {
+    Q_OBJECT
+public:
+    static constexpr char16_t kEndpoint[] = u"finish_user_task_1001";
+
+    // resend: a stored report sent again ("finish_type" = "1"). False when nothing went out
+    // (the record could not be enciphered).
+    template <typename Listener> static bool send(const ScoreReport &report, bool resend, Listener *listener)
+    {
+        return send(report, resend, listener, listener);
+    }
+    static bool send(const ScoreReport &report, bool resend, QObject *guard, ScoreReportListener *listener);
+
+    ~ScoreReportRequest() override;
+    void httpOk(const HttpResult &result) override;
+
+private:
+    ScoreReportRequest(const ScoreReport &report, QObject *guard, ScoreReportListener *listener);
+    ScoreReportListener *listener() const { return m_guard ? m_listener : nullptr; }
+
+    ScoreReport m_report;
+    QPointer<QObject> m_guard;
+    ScoreReportListener *m_listener = nullptr;
+};

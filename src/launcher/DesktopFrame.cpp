@@ -1,0 +1,38 @@
+#include "launcher/DesktopFrame.h"
+
+#include "platform/Device.h"
+#include "platform/Reachability.h"
+#include "platform/ViewController.h"
+#include "platform/Window.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+using namespace Qt::StringLiterals;
+
+DesktopFrame::DesktopFrame(Window *phone)
+{
+    setWindowTitle(u"Lumeno"_s);
+    setCentralWidget(phone);
+    QMenu *device = menuBar()->addMenu(u"Device"_s);
+
+    QAction *shake = device->addAction(u"Shake"_s);
+    shake->setShortcut(QKeySequence(u"Ctrl+Shift+Z"_s));
+    connect(shake, &QAction::triggered, this, [] {
+        ViewController::sendMotionBegan(ViewController::MotionSubtype::Shake);
+        ViewController::sendMotionEnded(ViewController::MotionSubtype::Shake);
+    });
+
+    QAction *network = device->addAction(u"Network connected"_s);
+    network->setCheckable(true);
+    network->setChecked(true);
+    network->setShortcut(QKeySequence(u"Ctrl+Shift+N"_s));
+    connect(network, &QAction::toggled, this, [](bool on) {
+        Reachability::internet().forceStatus(on ? std::optional<Reachability::Status>()
+                                                : std::optional(Reachability::Status::NotReachable));
+    });
+
+    QAction *reset = device->addAction(u"Reset advertising identifier"_s);
+    reset->setShortcut(QKeySequence(u"Ctrl+Shift+R"_s));
+    connect(reset, &QAction::triggered, this, [] { Device::instance().resetAdvertisingIdentifier(); });
+}

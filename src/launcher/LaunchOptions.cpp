@@ -1,0 +1,70 @@
+#include "launcher/LaunchOptions.h"
+
+#include <QHostAddress>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+bool isAcceptableServerRoot(const QString &root)
+{
+    const QUrl url(root, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.path().endsWith(u"/KorvexLumeno"_s))
+        return false;
+    if (url.scheme() == u"https"_s)
+        return true;
+    if (url.scheme() != u"http"_s)
+        return false;
+    if (url.host() == u"localhost"_s)
+        return true;
+    const QHostAddress address(url.host());
+    return !address.isNull() && address.isLoopback();
+}
+
+QString LaunchOptions::usage()
+{
+    return u"Usage: lumeno [--server-root URL] [--home DIR] [--device-dir DIR] [--device iphone4|iphone5]\n"
+           "              [--system-version V] [--scale N] [--settings FILE] [--tour DIR [--tour-until SCREEN]] [--quit-when-ready]\n"_s;
+}
+
+std::optional<LaunchOptions> LaunchOptions::parse(const QStringList &arguments, QString *error)
+{
+    LaunchOptions o;
+    auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        auto value = [&](QString &field) {
+            if (i + 1 >= arguments.size())
+                return false;
+            field = arguments.at(++i);
+            return true;
+        };
+        QString scale;
+        if (a == u"--quit-when-ready"_s) {
+            o.quitWhenReady = true;
+        } else if ((a == u"--server-root"_s && value(o.serverRoot)) || (a == u"--home"_s && value(o.home))
+                   || (a == u"--device-dir"_s && value(o.deviceDir)) || (a == u"--device"_s && value(o.device))
+                   || (a == u"--system-version"_s && value(o.systemVersion))
+                   || (a == u"--settings"_s && value(o.settingsFile)) || (a == u"--tour"_s && value(o.tourDir))
+                   || (a == u"--tour-until"_s && value(o.tourUntil))) {
+            continue;
+        } else if (a == u"--scale"_s && value(scale)) {
+            bool ok = false;
+            o.scale = scale.toDouble(&ok);
+            if (!ok || o.scale < 0.5 || o.scale > 4)
+                return fail(u"--scale takes a number from 0.5 to 4"_s);
+        } else if (a.startsWith(u'-') && !a.startsWith(u"--"_s)) {
+            ++i; // Qt's own options (-platform offscreen) take a value; Qt has read them already
+        } else {
+            return fail(u"unknown or incomplete option: "_s + a);
+        }
+    }
+    if (o.device != u"iphone4"_s && o.device != u"iphone5"_s)
+        return fail(u"--device takes iphone4 or iphone5"_s);
+    if (!o.serverRoot.isEmpty() && !isAcceptableServerRoot(o.serverRoot))
+        return fail(u"--server-root must end in /KorvexLumeno and use https (plain http only for loopback hosts)"_s);
+    return o;
+}

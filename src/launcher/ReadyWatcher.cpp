@@ -1,0 +1,20 @@
+#include "launcher/ReadyWatcher.h"
+
+#include "app/KorAppDelegate.h"
+#include "net/HttpUtil.h"
+#include "platform/NavigationController.h"
+#include "platform/Terminator.h"
+#include "ui/MyTabBarViewController.h"
+
+ReadyWatcher::ReadyWatcher()
+{
+    connect(&m_timer, &QTimer::timeout, this, [] {
+        KorAppDelegate *app = KorAppDelegate::shared();
+        if (!app || !app->rootViewController || HttpUtil::inFlightCount() > 0)
+            return;
+        if (app->rootViewController->topViewController() == app->tabBarViewController
+            && !app->rootViewController->isTransitioning() && app->tabBarViewController->isViewLoaded())
+            Terminator::terminate(0);
+    });
+    m_timer.start(2);
+}

@@ -1,0 +1,162 @@
+#include "launcher/TourDriver.h"
+
+#include "app/KorAppDelegate.h"
+#include "net/AlertUtil.h"
+#include "net/HttpUtil.h"
+#include "platform/Alert.h"
+#include "platform/Log.h"
+#include "platform/Button.h"
+#include "platform/NavigationController.h"
+#include "platform/ScrollView.h"
+#include "platform/Terminator.h"
+#include "platform/Window.h"
+#include "ui/MyTabBarViewController.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kTickMs = 100;
+constexpr int kSettleTicks = 5;
+constexpr int kLimitTicks = 600; // one minute
+
+bool is(ViewController *screen, const char *className)
+{
+    return qstrcmp(screen->metaObject()->className(), className) == 0;
+}
+
+template<typename T>
+T *child(ViewController *screen, const QString &name)
+{
+    return screen->view()->findChild<T *>(name);
+}
+
+// A finger's tap: press and release at the widget's centre.
+void tap(QWidget *widget)
+{
+    const QPointF centre = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+} // namespace
+
+TourDriver::TourDriver(const QString &outDir, const QString &stopAt, QObject *parent)
+    : QObject(parent), m_dir(outDir), m_stopAt(stopAt)
+{
+    m_dir.mkpath(u"."_s);
+    for (const QString &old : m_dir.entryList({u"*.png"_s}, QDir::Files))
+        m_dir.remove(old);
+    connect(&m_timer, &QTimer::timeout, this, &TourDriver::tick);
+    m_timer.start(kTickMs);
+}
+
+QString TourDriver::currentKey(ViewController *screen) const
+{
+    QString key = QString::fromLatin1(screen->metaObject()->className());
+    if (auto *tabs = qobject_cast<MyTabBarViewController *>(screen))
+        key = u"tab%1-"_s.arg(tabs->currentIndex()) + QString::fromLatin1(screen->visibleViewController()->metaObject()->className());
+    if (auto *pages = is(screen, "KorUIGuideViewController") ? child<ScrollView>(screen, u"scrollView"_s) : nullptr)
+        key += u"-page%1"_s.arg(qRound(pages->contentOffset().x() / 320) + 1);
+    if (Alert::topAlert())
+        key += u"-alert"_s;
+    return key;
+}
+
+void TourDriver::shootFirstScreen()
+{
+    // The splash is only there while its requests run: it is taken before they can answer.
+    KorAppDelegate *app = KorAppDelegate::shared();
+    if (app && app->rootViewController && app->rootViewController->topViewController())
+        shoot(QString::fromLatin1(app->rootViewController->topViewController()->metaObject()->className()));
+}
+
+void TourDriver::tick()
+{
+    if (++m_ticks > kLimitTicks) {
+        Log::write(u"tour: time limit reached"_s);
+        Terminator::terminate(1);
+        return;
+    }
+    KorAppDelegate *app = KorAppDelegate::shared();
+    if (!app || !app->rootViewController || app->rootViewController->isTransitioning()) {
+        m_stableTicks = 0;
+        return;
+    }
+    if (AlertUtil::sharedInstance().isShowing() || HttpUtil::inFlightCount() > 0) {
+        m_stableTicks = 0;
+        return;
+    }
+    // The tab shell counts as one screen per tab; anything else by its visible screen.
+    ViewController *top = app->rootViewController->topViewController();
+    ViewController *screen = qobject_cast<MyTabBarViewController *>(top) && !top->presentedViewController()
+        ? top
+        : app->rootViewController->visibleViewController();
+    if (!screen)
+        return;
+    const QString key = currentKey(screen);
+    if (key != m_lastKey) {
+        m_lastKey = key;
+        m_stableTicks = 0;
+        return;
+    }
+    if (++m_stableTicks != kSettleTicks)
+        return;
+    shoot(key);
+    if (!m_stopAt.isEmpty() && is(screen, m_stopAt.toLatin1().constData())) {
+        Log::write(u"tour: reached "_s + m_stopAt);
+        Terminator::terminate(0);
+        return;
+    }
+    act(screen);
+}
+
+void TourDriver::act(ViewController *screen)
+{
+    if (Alert *alert = Alert::topAlert()) {
+        alert->press(static_cast<int>(alert->buttons().size()) - 1);
+        return;
+    }
+    if (is(screen, "KorUIGuideViewController")) {
+        auto *pages = child<ScrollView>(screen, u"scrollView"_s);
+        const qreal next = pages->contentOffset().x() + 320;
+        if (next < pages->contentSize().width())
+            pages->setContentOffset({next, 0});
+        else if (auto *start = child<Button>(screen, u"startBtn"_s))
+            start->click();
+        return;
+    }
+    if (is(screen, "KorLoginViewController")) {
+        if (QWidget *oneTap = child<QWidget>(screen, u"aKeyRegister"_s))
+            tap(oneTap);
+        return;
+    }
+    auto *tabs = qobject_cast<MyTabBarViewController *>(screen);
+    if (!tabs) {
+        // A screen this tour does not know: look at it and stop.
+        Log::write(u"tour: stopped at "_s + QString::fromLatin1(screen->metaObject()->className()));
+        Terminator::terminate(0);
+        return;
+    }
+    m_tabsSeen.insert(tabs->currentIndex());
+    for (int i = 0; i < MyTabBarViewController::kTabCount; ++i) {
+        if (!m_tabsSeen.contains(i)) {
+            tabs->setViewIndex(i);
+            return;
+        }
+    }
+    Log::write(u"tour: done, %1 screens"_s.arg(m_shots));
+    Terminator::terminate(0);
+}
+
+void TourDriver::shoot(const QString &name)
+{
+    Window *window = KorAppDelegate::shared()->window;
+    const QString file = m_dir.filePath(u"%1-%2.png"_s.arg(++m_shots, 2, 10, QChar(u'0')).arg(name));
+    window->grab().save(file);
+    Log::write(u"tour: "_s + file);
+}

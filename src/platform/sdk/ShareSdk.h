@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// Stand-in for the social-share SDK: registration, per-platform content, a share sheet and
+// direct posts. Everything it is given is recorded; the desktop build shows a simple sheet
+// of its own and reports success (response code 200) when a platform is chosen.
+class ShareSdk
+{
+public:
+    struct Handler {
+        QString appId;
+        QString appKeyOrSecret;
+        QString url;
+    };
+    struct Content {
+        QString text;
+        QString title;
+        QString image; // bundle image name
+        QString url;
+    };
+    struct Response {
+        int code = 0;          // 200 for success
+        QString platform;      // the SDK's platform name ("qzone", "wxtimeline", ...)
+    };
+    using Completion = std::function<void(const Response &)>;
+
+    virtual ~ShareSdk() = default;
+    static ShareSdk &instance();
+    // Tests install a recording fake; nullptr brings back the desktop stand-in.
+    static void setInstance(std::unique_ptr<ShareSdk> sdk);
+
+    void registerApp(const QString &appKey) { m_appKey = appKey; }
+    void setLogEnabled(bool on) { m_logEnabled = on; }
+    void setInterfaceOrientationMask(int mask) { m_orientationMask = mask; }
+    void connectQQ(const Handler &h) { m_qq = h; }
+    void connectWeChat(const Handler &h) { m_weChat = h; }
+    void setPlatforms(const QStringList &platforms) { m_platforms = platforms; }
+    void setContent(const QString &platform, const Content &content) { m_contents.insert(platform, content); }
+
+    // Shows the share sheet (platforms empty = the registered list) and reports the outcome.
+    virtual void showShareSheet(const Content &content, const QStringList &platforms, Completion done);
+    // Posts straight to the platforms, without a sheet.
+    virtual void post(const QStringList &platforms, const Content &content, Completion done);
+
+    QString appKey() const { return m_appKey; }
+    bool logEnabled() const { return m_logEnabled; }
+    int orientationMask() const { return m_orientationMask; }
+    Handler qq() const { return m_qq; }
+    Handler weChat() const { return m_weChat; }
+    QStringList platforms() const { return m_platforms; }
+    QMap<QString, Content> contents() const { return m_contents; }
+    Content lastShared() const { return m_lastShared; }
+    QStringList lastTargets() const { return m_lastTargets; }
+
+private:
+    QString m_appKey;
+    bool m_logEnabled = true;
+    int m_orientationMask = 0;
+    Handler m_qq;
+    Handler m_weChat;
+    QStringList m_platforms;
+    QMap<QString, Content> m_contents;
+
+protected:
+    Content m_lastShared;
+    QStringList m_lastTargets;
+};
+
+// Stand-in for the analytics SDK: started once with an app key; sends nothing anywhere.
+class Analytics
+{
+public:
+    static void startWithAppKey(const QString &appKey);
+    static QString startedAppKey();
+};

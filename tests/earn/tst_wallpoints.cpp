@@ -1,0 +1,459 @@
+#include "EarnTestWorld.h"
+
+#include "earn/PendingScoreReports.h"
+#include "earn/QudaoUtil.h"
+#include "platform/Button.h"
+#include "platform/Device.h"
+#include "platform/sdk/OfferWallFake.h"
+#include "protocol/Crypto.h"
+#include "protocol/ProtocolDefaults.h"
+#include "sandbox/FinishReport.h"
+
+using Sandbox::ScriptedReply;
+
+namespace {
+const char *const kFinish = "finish_user_task_1001";
+
+// The record inside a report's "data", deciphered with the shared key.
+QString decipheredRecord(const Sandbox::RecordedRequest &request)
+{
+    const auto plain = Crypto::des(QByteArray::fromHex(request.param("data").value_or("").toLatin1()),
+        QByteArray(Protocol::kReportKey), Crypto::DesOperation::Decrypt);
+    return plain ? QString::fromUtf8(*plain) : QString();
+}
+
+Sandbox::FinishReport report(const Sandbox::RecordedRequest &request)
+{
+    return Sandbox::FinishReport::decipher(request.param("data").value_or(""), QByteArray(Protocol::kReportKey))
+        .value_or(Sandbox::FinishReport{});
+}
+
+// The device-change counter at 1: the device id changed more than once in this run.
+void deviceChangedTwice()
+{
+    DataUtil::setKeychain("imsi", "IMSI-GATE");
+    DataUtil::setKeychain("IMSI-GATE", "d");
+    DataUtil::setKeychain("check_imei", "ANOTHER-DEVICE");
+    DataUtil::setKeychain("tmp_idfa_count", "2");
+}
+} // namespace
+
+class TestWallPoints : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_world = std::make_unique<EarnTestWorld>();
+        DataUtil::wrtiteString(QString::number(Clock::currentSecsSinceEpoch()), "system_offer_time");
+        m_world->openShell();
+        RecordingOfferWall::install();
+    }
+    void cleanup() { m_world.reset(); }
+
+    void pointQueryOnlyForAnOpenedWall();
+    void pointQueryReply_data();
+    void pointQueryReply();
+    void deviceGateKeepsTheMarker();
+    void pointQuerySessionErrorLogsInAgain();
+
+    void finishReportCarriesTheRecord();
+    void nothingToReport();
+    void scoreThenSpendReports();
+    void finishReply_data();
+    void finishReply();
+
+    void retriesAcrossFailureRestartAndAnotherWall();
+    void lostReplyIsNeverCreditedTwice();
+    void timeOutKeepsTheReport();
+    void deviceGateKeepsStoredReports();
+    void tamperedReportIsNeverSent();
+
+    void quietSessionLogsInAgainOnAppearance_data();
+    void quietSessionLogsInAgainOnAppearance();
+    void bookingAfterReLoginStartsFromTheNewRecord();
+
+private:
+    KorQuDao2ViewController *open(const QString &wallId)
+    {
+        KorQuDao2ViewController *screen = m_world->openChannel(wallId);
+        screen->view();
+        return screen;
+    }
+    // Opens wall 226 and lets its SDK hand over points.
+    KorQuDao2ViewController *reportFrom226(int points)
+    {
+        KorQuDao2ViewController *screen = open("226");
+        RecordingOfferWall::last()->reportBalance(points);
+        return screen;
+    }
+    void settle() { QTRY_COMPARE(HttpUtil::inFlightCount(), 0); }
+    std::unique_ptr<EarnTestWorld> m_world;
+};
+
+void TestWallPoints::pointQueryOnlyForAnOpenedWall()
+{
+    KorQuDao2ViewController *screen = open("212");
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
+    QVERIFY(screen->appListBtn()->isEnabled());
+
+    QVERIFY(UiTest::tap(screen->appListBtn()));
+    m_world->reappear(screen);
+    // The marker is cleared as the query leaves, before any reply.
+    QCOMPARE(QudaoUtil::getSelectPoint("212"), std::optional<QString>("false"));
+    QTRY_COMPARE(m_world->sandbox.requestsTo("select/point").size(), 1);
+    const auto req = m_world->sandbox.requestsTo("select/point").first();
+    QCOMPARE(req.method, QString("GET"));
+    QCOMPARE(req.paramNames(), (QStringList{"taskId", "imei", "imsi"}));
+    QCOMPARE(req.param("taskId"), std::optional<QString>("212"));
+    QCOMPARE(req.param("imei"), std::optional<QString>(KorConfigDeviceInfo::getDeviceID()));
+    QCOMPARE(req.param("imsi"), std::optional<QString>(Device::instance().sharedDeviceIdentifier()));
+    QVERIFY(req.cookie("JSESSIONID"));
+    settle();
+    QVERIFY(!Alert::topAlert()); // nothing credited: nothing to announce
+
+    m_world->reappear(screen);
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
+    QCOMPARE(m_world->sandbox.requestsTo("select/point").size(), 1);
+}
+
+void TestWallPoints::pointQueryReply_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<qint64>("booked");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("points") << QByteArray(R"({"point":500,"isDouble":0})") << qint64(500)
+                            << "完成体验应用任务成功,获得500Lumbi奖励。";
+    QTest::newRow("double event shows the points as they are") << QByteArray(
+        R"({"point":"250","isDouble":1})") << qint64(250) << "完成体验应用任务成功,双倍活动获得250Lumbi奖励。";
+    QTest::newRow("no points") << QByteArray(R"({"point":0,"isDouble":0})") << qint64(0) << "";
+    QTest::newRow("no point field") << QByteArray("{}") << qint64(0) << "";
+    QTest::newRow("error text") << QByteArray(R"({"error":"该渠道暂停"})") << qint64(0) << "该渠道暂停";
+    QTest::newRow("error page") << QByteArray("<html>oops</html>") << qint64(0) << "";
+}
+
+void TestWallPoints::pointQueryReply()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(qint64, booked);
+    QFETCH(QString, message);
+    m_world->sandbox.script("select/point", ScriptedReply::raw(body));
+    KorQuDao2ViewController *screen = open("219");
+    const qint64 available = m_world->storedAvailable();
+    const qint64 tasks = m_world->storedTasks();
+    QVERIFY(UiTest::tap(screen->appListBtn()));
+    m_world->reappear(screen);
+    settle();
+    QCOMPARE(m_world->storedAvailable(), available + booked);
+    QCOMPARE(m_world->storedTasks(), tasks + (booked > 0 ? 1 : 0));
+    if (message.isEmpty())
+        QVERIFY(!Alert::topAlert());
+    else
+        QVERIFY(EarnTestWorld::takeAlert("提示", message));
+    QVERIFY(screen->appListBtn()->isEnabled());
+}
+
+void TestWallPoints::deviceGateKeepsTheMarker()
+{
+    KorQuDao2ViewController *screen = open("212");
+    QVERIFY(UiTest::tap(screen->appListBtn()));
+    deviceChangedTwice();
+    m_world->reappear(screen);
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
+    QCOMPARE(QudaoUtil::getSelectPoint("212"), std::optional<QString>("true"));
+    QCOMPARE(screen->appListBtn()->title(Button::Normal), QString("应用列表"));
+    QVERIFY(screen->appListBtn()->isEnabled());
+}
+
+void TestWallPoints::pointQuerySessionErrorLogsInAgain()
+{
+    m_world->sandbox.script("select/point", ScriptedReply::json(R"({"error":"session_error"})"));
+    KorQuDao2ViewController *screen = open("212");
+    QVERIFY(UiTest::tap(screen->appListBtn()));
+    m_world->reappear(screen);
+    QTRY_COMPARE(m_world->sandbox.requestsTo("users/ios/login").size(), 1);
+    const auto login = m_world->sandbox.requestsTo("users/ios/login").first();
+    QCOMPARE(login.param("users[mobile]"), std::optional<QString>("13800000001"));
+    QVERIFY(!login.cookie("JSESSIONID")); // the full form starts a new session
+    QTRY_VERIFY(Alert::topAlert());
+    QVERIFY(EarnTestWorld::takeAlert("登录成功", "重新进入该页面"));
+    QCOMPARE(m_world->storedUser().value("id").toVariant().toString(), m_world->user.id);
+}
+
+void TestWallPoints::finishReportCarriesTheRecord()
+{
+    const qint64 available = m_world->storedAvailable();
+    KorQuDao2ViewController *screen = reportFrom226(300);
+    QCOMPARE(RecordingOfferWall::last()->consumed(), QList<int>{300});
+    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
+    const auto req = m_world->sandbox.requestsTo(kFinish).first();
+    QCOMPARE(req.method, QString("POST"));
+    QCOMPARE(req.paramNames(), (QStringList{"phone_type", "data", "token"}));
+    QCOMPARE(req.param("phone_type"), std::optional<QString>("ios"));
+    QVERIFY(req.param("data")->contains(QRegularExpression("^[0-9a-f]+$")));
+    const QString expected = QString("{'imei':'%1','imsi':'%2','android_id':'','phone_model':'iPhone U795',"
+                                     "'task_id':'226','reward_point':'300','time':'%3'}")
+                                 .arg(KorConfigDeviceInfo::getDeviceID(), Device::instance().sharedDeviceIdentifier())
+                                 .arg(TestEnv::kStartMSecs);
+    QCOMPARE(decipheredRecord(req), expected);
+    QCOMPARE(screen->str_date(), QString::number(TestEnv::kStartMSecs));
+
+    QTRY_VERIFY(Alert::topAlert());
+    QVERIFY(EarnTestWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
+    QCOMPARE(m_world->storedAvailable(), available + 300);
+    QCOMPARE(m_world->serverAvailable(), qint64(300));
+    QCOMPARE(screen->currentScore(), 0);
+    QVERIFY(PendingScoreReports::all().isEmpty());
+}
+
+void TestWallPoints::nothingToReport()
+{
+    KorQuDao2ViewController *screen = reportFrom226(0);
+    QVERIFY(RecordingOfferWall::last()->consumed().isEmpty());
+    // A consume that leaves points behind failed: nothing is reported.
+    RecordingOfferWall::setRemainingAfterConsume(50);
+    RecordingOfferWall::last()->reportBalance(300);
+    QCOMPARE(RecordingOfferWall::last()->consumed(), QList<int>{300});
+    QVERIFY(m_world->env.logLines().contains("offer wall: consuming points failed, 50 left"));
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
+    QVERIFY(m_world->sandbox.requestsTo(kFinish).isEmpty());
+    QVERIFY(PendingScoreReports::all().isEmpty());
+    QCOMPARE(screen->currentScore(), 300);
+}
+
+void TestWallPoints::scoreThenSpendReports()
+{
+    KorQuDao2ViewController *screen = open("218");
+    RecordingOfferWall *sdk = RecordingOfferWall::last();
+    sdk->reportScore(0);
+    sdk->reportSpend(true); // no score yet: nothing to report
+    sdk->reportScore(150);
+    sdk->reportSpend(false);
+    sdk->reportSpendFailure();
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
+    QCOMPARE(screen->currentScore(), 150);
+    sdk->reportSpend(true);
+    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
+    const auto sent = report(m_world->sandbox.requestsTo(kFinish).first());
+    QCOMPARE(sent.taskId, QString("218"));
+    QCOMPARE(sent.rewardPoint, QString("150"));
+    settle();
+    QVERIFY(EarnTestWorld::takeAlert("提示", "完成体验应用任务成功,获得150Lumbi奖励。"));
+}
+
+void TestWallPoints::finishReply_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("booked");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<bool>("logsIn");
+    QTest::newRow("double event: twice the score shown, the reply's point booked")
+        << QByteArray(R"({"point":600,"isDouble":1})") << 200 << qint64(600)
+        << "完成体验应用任务成功,双倍活动获得600Lumbi奖励。" << false << false;
+    QTest::newRow("success without point")
+        << QByteArray(R"({"isDouble":0})") << 200 << qint64(0) << "" << false << false;
+    QTest::newRow("refused") << QByteArray(R"({"error":"user_task_error"})") << 200 << qint64(0) << "该渠道正在维护中"
+                             << false << false;
+    QTest::newRow("other refusal") << QByteArray(R"({"error":"帐号异常"})") << 200 << qint64(0) << "帐号异常" << false
+                                   << false;
+    QTest::newRow("token rejected") << QByteArray(R"({"error":"token_error"})") << 200 << qint64(0)
+                                    << "网络连接失败，请重新进入该页面或重新登录" << true << false;
+    QTest::newRow("session expired") << QByteArray(R"({"error":"session_error"})") << 200 << qint64(0) << "登录成功"
+                                     << true << true;
+    QTest::newRow("error page") << QByteArray("<html>502</html>") << 502 << qint64(0) << "" << true << false;
+}
+
+void TestWallPoints::finishReply()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(qint64, booked);
+    QFETCH(QString, message);
+    QFETCH(bool, kept);
+    QFETCH(bool, logsIn);
+    m_world->sandbox.script(kFinish, ScriptedReply::raw(body).withStatus(status));
+    const qint64 available = m_world->storedAvailable();
+    const qint64 tasks = m_world->storedTasks();
+    KorQuDao2ViewController *screen = reportFrom226(300);
+    // Stored before it is sent.
+    QCOMPARE(PendingScoreReports::all().size(), 1);
+    QCOMPARE(PendingScoreReports::all().first().wallId, QString("226"));
+    QCOMPARE(PendingScoreReports::all().first().points, QString("300"));
+    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
+    settle();
+    QCOMPARE(m_world->sandbox.requestsTo("users/ios/login").size(), logsIn ? 1 : 0);
+    if (message.isEmpty()) {
+        QVERIFY(!Alert::topAlert());
+    } else {
+        QTRY_VERIFY(Alert::topAlert());
+        QVERIFY(EarnTestWorld::takeAlert(logsIn ? "登录成功" : "提示", logsIn ? "重新进入该页面" : message));
+    }
+    QCOMPARE(m_world->storedAvailable() - available, booked);
+    QCOMPARE(m_world->storedTasks() - tasks, booked > 0 ? 1 : 0);
+    QCOMPARE(PendingScoreReports::all().size(), kept ? 1 : 0);
+    // The score goes back to 0 only after a success.
+    const bool success = !body.contains("error") && status == 200;
+    QCOMPARE(screen->currentScore(), success ? 0 : 300);
+}
+
+void TestWallPoints::retriesAcrossFailureRestartAndAnotherWall()
+{
+    m_world->sandbox.script(kFinish, ScriptedReply::raw("<html>502</html>").withStatus(502));
+    m_world->sandbox.script(kFinish, ScriptedReply::json(R"({"error":"token_error"})"));
+    reportFrom226(300);
+    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
+    RecordingOfferWall::last()->reportBalance(100);
+    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 2);
+    settle();
+    QVERIFY(EarnTestWorld::takeAlert("提示", "网络连接失败，请重新进入该页面或重新登录"));
+    const QList<ScoreReport> pending = PendingScoreReports::all();
+    QCOMPARE(pending.size(), 2); // kept side by side, not overwritten
+    const QStringList times{
+        report(m_world->sandbox.requestsTo(kFinish)[0]).time, report(m_world->sandbox.requestsTo(kFinish)[1]).time};
+    QCOMPARE(times, (QStringList{pending[0].time, pending[1].time}));
+    QCOMPARE(m_world->serverAvailable(), qint64(0));
+
+    // The application starts again; the next channel screen belongs to another wall.
+    m_world->relaunch();
+    RecordingOfferWall::install();
+    m_world->sandbox.clearRequests();
+    const qint64 available = m_world->storedAvailable();
+    open("212");
+    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 2);
+    QStringList resent;
+    for (const auto &req : m_world->sandbox.requestsTo(kFinish)) {
+        QCOMPARE(req.paramNames(), (QStringList{"phone_type", "data", "finish_type", "token"}));
+        QCOMPARE(req.param("finish_type"), std::optional<QString>("1"));
+        QCOMPARE(report(req).taskId, QString("226")); // for its own wall
+        resent << report(req).time + "=" + report(req).rewardPoint;
+    }
+    resent.sort();
+    QCOMPARE(resent, (QStringList{times[0] + "=300", times[1] + "=100"}));
+    settle();
+    QStringList messages;
+    while (Alert *a = Alert::topAlert()) {
+        messages << a->message();
+        a->press(0);
+    }
+    messages.sort();
+    QCOMPARE(
+        messages, (QStringList{"完成体验应用任务成功,获得100Lumbi奖励。", "完成体验应用任务成功,获得300Lumbi奖励。"}));
+    QCOMPARE(m_world->serverAvailable(), qint64(400));
+    QCOMPARE(m_world->storedAvailable(), available + 400);
+    QVERIFY(PendingScoreReports::all().isEmpty());
+
+    m_world->back();
+    open("213");
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
+    QCOMPARE(m_world->sandbox.requestsTo(kFinish).size(), 2);
+    QCOMPARE(m_world->serverAvailable(), qint64(400));
+}
+
+void TestWallPoints::lostReplyIsNeverCreditedTwice()
+{
+    // The server credits the report, but the reply is lost on the way.
+    m_world->sandbox.script(kFinish, ScriptedReply::raw("<html>504</html>").withStatus(504).afterEndpointRuns());
+    const qint64 available = m_world->storedAvailable();
+    reportFrom226(300);
+    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
+    settle();
+    QCOMPARE(m_world->serverAvailable(), qint64(300));
+    QCOMPARE(PendingScoreReports::all().size(), 1);
+
+    m_world->back();
+    open("230");
+    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 2);
+    settle();
+    // The resend names the same report; the server knows it and refuses it.
+    QVERIFY(EarnTestWorld::takeAlert("提示", "该渠道正在维护中"));
+    QCOMPARE(m_world->serverAvailable(), qint64(300));
+    QCOMPARE(m_world->storedAvailable(), available);
+    QVERIFY(PendingScoreReports::all().isEmpty());
+}
+
+void TestWallPoints::timeOutKeepsTheReport()
+{
+    AppConfig::instance().requestTimeoutMs = 300;
+    m_world->sandbox.script(kFinish, ScriptedReply::json(R"({"point":300,"isDouble":0})").withDelay(3000));
+    reportFrom226(300);
+    QTRY_VERIFY(Alert::topAlert());
+    QVERIFY(EarnTestWorld::takeAlert("请求失败", "网络连接失败"));
+    QCOMPARE(PendingScoreReports::all().size(), 1);
+    QCOMPARE(PendingScoreReports::all().first().points, QString("300"));
+}
+
+void TestWallPoints::deviceGateKeepsStoredReports()
+{
+    m_world->sandbox.script(kFinish, ScriptedReply::json(R"({"error":"token_error"})"));
+    reportFrom226(300);
+    settle();
+    QVERIFY(EarnTestWorld::takeAlert("提示", "网络连接失败，请重新进入该页面或重新登录"));
+    deviceChangedTwice();
+    m_world->back();
+    open("212");
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
+    QCOMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
+    QCOMPARE(PendingScoreReports::all().size(), 1);
+}
+
+void TestWallPoints::tamperedReportIsNeverSent()
+{
+    ScoreReport forged = ScoreReport::make("226", "300", "1765540800000");
+    forged.points = "30000";
+    PendingScoreReports::add(forged);
+    open("212");
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
+    QVERIFY(m_world->sandbox.requestsTo(kFinish).isEmpty());
+    QCOMPARE(PendingScoreReports::all().size(), 1);
+}
+
+void TestWallPoints::quietSessionLogsInAgainOnAppearance_data()
+{
+    QTest::addColumn<qint64>("quietSecs");
+    QTest::addColumn<bool>("logsIn");
+    QTest::newRow("2400 s") << qint64(2400) << false;
+    QTest::newRow("2401 s") << qint64(2401) << true;
+}
+
+void TestWallPoints::quietSessionLogsInAgainOnAppearance()
+{
+    QFETCH(qint64, quietSecs);
+    QFETCH(bool, logsIn);
+    QudaoUtil::setSelectPoint("212");
+    m_world->env.clock().advanceSecs(quietSecs);
+    open("212");
+    settle();
+    QCOMPARE(m_world->sandbox.requestsTo("users/ios/login").size(), logsIn ? 1 : 0);
+    // The appearance that logs in asks for no points.
+    QCOMPARE(m_world->sandbox.requestsTo("select/point").size(), logsIn ? 0 : 1);
+    QCOMPARE(QudaoUtil::getSelectPoint("212"), std::optional<QString>(logsIn ? "true" : "false"));
+    if (!logsIn)
+        return;
+    const auto login = m_world->sandbox.requestsTo("users/ios/login").first();
+    QCOMPARE(login.paramNames(), (QStringList{"users[mobile]", "users[password]", "token"}));
+    QCOMPARE(DataUtil::readInteger("session_last_date"), Clock::currentSecsSinceEpoch());
+    QVERIFY(EarnTestWorld::takeAlert("登录成功", "重新进入该页面"));
+}
+
+void TestWallPoints::bookingAfterReLoginStartsFromTheNewRecord()
+{
+    // The server credited the account meanwhile; the record in memory does not know.
+    QVERIFY(m_world->sandbox.creditWall(m_world->user.id, 211, 500));
+    QCOMPARE(JsonValue::intValue(KorBusinessContext::sharedInstance().userDic.value("available_points_count")), 0);
+    m_world->env.clock().advanceSecs(2401);
+    KorQuDao2ViewController *screen = open("226");
+    settle();
+    QVERIFY(EarnTestWorld::takeAlert("登录成功", "重新进入该页面"));
+    QCOMPARE(m_world->storedAvailable(), 500);
+
+    RecordingOfferWall::last()->reportBalance(300);
+    settle();
+    QVERIFY(EarnTestWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
+    QCOMPARE(m_world->storedAvailable(), 800);
+    QCOMPARE(m_world->serverAvailable(), qint64(800));
+    QCOMPARE(screen->currentScore(), 0);
+}
+
+QTEST_MAIN(TestWallPoints)
+#include "tst_wallpoints.moc"
