@@ -132,7 +132,13 @@ private:
 
 } // namespace
 
-HttpServer::HttpServer() { set_keep_alive_max_count(kMaxRequestsPerConnection); }
+HttpServer::HttpServer()
+{
+    set_keep_alive_max_count(kMaxRequestsPerConnection);
+    // Headers and body go out in separate writes; without this, Nagle holds the body back
+    // until the client's delayed acknowledgement (40 ms on Linux).
+    set_tcp_nodelay(true);
+}
 
 QByteArray HttpServer::currentHead() { return t_head; }
 

@@ -49,10 +49,13 @@ bool KorAppDelegate::applicationDidFinishLaunching()
     // Above every screen of the window, modal ones included, so its cancel button stays reachable.
     AlertUtil::sharedInstance().addToShowView(window);
 
-    rootViewController->pushViewController(tabBarViewController, false);
-    // Until the loading screen is part of the build, the application opens on the tabs.
+    // The tab shell goes under the loading screen; set as one stack, so that only the top
+    // screen's view is built now and the tabs are built when revealed. Until the loading
+    // screen is part of the build, the application opens on the tabs.
+    QList<ViewController *> stack{tabBarViewController};
     if (ScreenFactory::contains(u"KorLoadingViewController"_s))
-        rootViewController->pushViewController(ScreenFactory::create(u"KorLoadingViewController"_s), false);
+        stack.append(ScreenFactory::create(u"KorLoadingViewController"_s));
+    rootViewController->setViewControllers(stack, false);
 
     window->makeKeyAndVisible();
     return true;

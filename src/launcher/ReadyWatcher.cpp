@@ -12,8 +12,9 @@ ReadyWatcher::ReadyWatcher()
         KorAppDelegate *app = KorAppDelegate::shared();
         if (!app || !app->rootViewController || HttpUtil::inFlightCount() > 0)
             return;
+        // Shown means on screen: the slide that brings it in may still be running.
         if (app->rootViewController->topViewController() == app->tabBarViewController
-            && !app->rootViewController->isTransitioning() && app->tabBarViewController->isViewLoaded())
+            && app->tabBarViewController->isViewLoaded() && app->tabBarViewController->view()->isVisible())
             Terminator::terminate(0);
     });
     m_timer.start(2);

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QTimer>
 
-// Ends the process once the tab shell is on screen and no request is in flight (for the
-// launch benchmark).
+// Ends the process once the tab shell is on screen (its slide may still run) and no request
+// is in flight (for the launch benchmark).
 class ReadyWatcher : public QObject
 {
     Q_OBJECT

@@ -8,6 +8,8 @@
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
 #include "platform/Terminator.h"
 #include "platform/Window.h"
 #include "ui/MyTabBarViewController.h"
@@ -93,12 +95,14 @@ void TourDriver::tick()
     }
     // The tab shell counts as one screen per tab; anything else by its visible screen.
     ViewController *top = app->rootViewController->topViewController();
-    ViewController *screen = qobject_cast<MyTabBarViewController *>(top) && !top->presentedViewController()
+    const bool presenting = app->rootViewController->presentedViewController() || top->presentedViewController();
+    ViewController *screen = qobject_cast<MyTabBarViewController *>(top) && !presenting
         ? top
         : app->rootViewController->visibleViewController();
     if (!screen)
         return;
-    const QString key = currentKey(screen);
+    // A step that leaves the same screen on top still earns a new picture.
+    const QString key = currentKey(screen) + u'#' + QString::number(m_actions);
     if (key != m_lastKey) {
         m_lastKey = key;
         m_stableTicks = 0;
@@ -106,7 +110,8 @@ void TourDriver::tick()
     }
     if (++m_stableTicks != kSettleTicks)
         return;
-    shoot(key);
+    shoot(currentKey(screen));
+    ++m_actions;
     if (!m_stopAt.isEmpty() && is(screen, m_stopAt.toLatin1().constData())) {
         Log::write(u"tour: reached "_s + m_stopAt);
         Terminator::terminate(0);
@@ -135,7 +140,27 @@ void TourDriver::act(ViewController *screen)
             tap(oneTap);
         return;
     }
+    if (is(screen, "OfferWallScreen")) {
+        // Complete a demo offer, then close the wall.
+        if (auto *done = child<Button>(screen, m_offerDone ? u"closeWallButton"_s : u"completeOffer0"_s))
+            done->click();
+        m_offerDone = true;
+        return;
+    }
     auto *tabs = qobject_cast<MyTabBarViewController *>(screen);
+    ViewController *inTab = tabs ? tabs->visibleViewController() : nullptr;
+    if (inTab && is(inTab, "KorZhuanViewController") && !m_wallOpened) {
+        if (auto *table = child<TableView>(inTab, u"tableView1"_s))
+            if (TableViewCell *row = table->cellForRowAtIndexPath({0, 1}))
+                tap(row);
+        return;
+    }
+    if (inTab && is(inTab, "KorQuDao2ViewController")) {
+        if (auto *b = child<Button>(inTab, m_wallOpened ? u"backButton"_s : u"appListBtn"_s))
+            b->click();
+        m_wallOpened = true;
+        return;
+    }
     if (!tabs) {
         // A screen this tour does not know: look at it and stop.
         Log::write(u"tour: stopped at "_s + QString::fromLatin1(screen->metaObject()->className()));

@@ -31,5 +31,8 @@ private:
     int m_stableTicks = 0;
     int m_shots = 0;
     int m_ticks = 0;
+    int m_actions = 0;
+    bool m_wallOpened = false;
+    bool m_offerDone = false;
     QSet<int> m_tabsSeen;
 };

@@ -23,6 +23,8 @@ bool set(const QString &service, const QString &account, const QString &password
 {
     QJsonObject all = load();
     QJsonObject items = all.value(service).toObject();
+    if (items.value(account) == QJsonValue(password))
+        return true; // unchanged: no need to rewrite the file
     items.insert(account, password);
     all.insert(service, items);
     return SecureFile::write(filePath(), QJsonDocument(all).toJson(QJsonDocument::Compact));

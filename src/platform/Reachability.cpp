@@ -4,6 +4,7 @@
 #include "platform/Singletons.h"
 
 #include <QNetworkInformation>
+#include <QTimer>
 #include <memory>
 
 Reachability &Reachability::internet()
@@ -18,12 +19,18 @@ Reachability &Reachability::internet()
 
 Reachability::Reachability()
 {
-    if (!QNetworkInformation::instance())
-        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-    if (auto *info = QNetworkInformation::instance()) {
-        connect(info, &QNetworkInformation::reachabilityChanged, this, &Reachability::changed);
-        connect(info, &QNetworkInformation::transportMediumChanged, this, &Reachability::changed);
-    }
+    // Loading the system's backend takes a few milliseconds; it is done after launch, and
+    // until then the status is unknown, which counts as reachable.
+    QTimer::singleShot(0, this, [this] {
+        if (!QNetworkInformation::instance())
+            QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+        if (auto *info = QNetworkInformation::instance()) {
+            connect(info, &QNetworkInformation::reachabilityChanged, this, &Reachability::changed);
+            connect(info, &QNetworkInformation::transportMediumChanged, this, &Reachability::changed);
+            if (currentReachabilityStatus() != Status::ViaWiFi)
+                changed();
+        }
+    });
 }
 
 Reachability::Status Reachability::currentReachabilityStatus() const

@@ -35,6 +35,10 @@ std::optional<QString> string(const QString &key)
 }
 void setString(const QString &key, const QString &value)
 {
+    // Unchanged values are not written again: every write is a synced file.
+    const QVariant old = settings().value(key);
+    if (old.isValid() && old.toString() == value)
+        return;
     settings().setValue(key, value);
     commit();
 }
@@ -43,11 +47,7 @@ qint64 integer(const QString &key)
     const QVariant v = settings().value(key);
     return v.isValid() ? TextNumber::leadingInteger(v.toString()) : 0;
 }
-void setInteger(const QString &key, qint64 value)
-{
-    settings().setValue(key, QString::number(value));
-    commit();
-}
+void setInteger(const QString &key, qint64 value) { setString(key, QString::number(value)); }
 bool flag(const QString &key)
 {
     const QVariant v = settings().value(key);
@@ -56,14 +56,12 @@ bool flag(const QString &key)
     const QString t = v.toString().trimmed().toLower();
     return t == u"true"_s || t == u"yes"_s || TextNumber::leadingInteger(t) != 0;
 }
-void setFlag(const QString &key, bool value)
-{
-    settings().setValue(key, value ? u"true"_s : u"false"_s);
-    commit();
-}
+void setFlag(const QString &key, bool value) { setString(key, value ? u"true"_s : u"false"_s); }
 bool contains(const QString &key) { return settings().contains(key); }
 void remove(const QString &key)
 {
+    if (!settings().contains(key))
+        return;
     settings().remove(key);
     commit();
 }
