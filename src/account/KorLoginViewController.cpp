@@ -1,6 +1,6 @@
 #include "account/KorLoginViewController.h"
 
-#include "account/AlertTextInput.h"
+#include "platform/TextField.h"
 #include "app/KorAppDelegate.h"
 #include "app/SignInRecord.h"
 #include "net/HttpUtil.h"
@@ -110,8 +110,6 @@ void KorLoginViewController::loadView()
     auto *loginCaption = new KorUILabel(QRectF(0, 0, 260, 40), KorUILabel::Size{16}, KorUILabel::AlignCenter,
                                         QColor(Qt::white), loginBtn);
     loginCaption->setText(u"登录"_s);
-    // A button's children would otherwise draw in its text colour, not the label's.
-    loginCaption->setForegroundRole(QPalette::WindowText);
     loginCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(loginBtn, &Button::clicked, this, [this] { btnAction(loginBtn); });
 
@@ -200,14 +198,14 @@ void KorLoginViewController::findPasswordGesture()
         if (guard)
             guard->alertViewClickedButtonAtIndex(guard->findPasswordAlert, index);
     });
-    AlertTextInput::add(findPasswordAlert, u"请输入注册手机号"_s, TextField::KeyboardType::NumberPad);
+    findPasswordAlert->addTextField(u"请输入注册手机号"_s, TextField::KeyboardType::NumberPad);
 }
 
 void KorLoginViewController::alertViewClickedButtonAtIndex(Alert *alert, int buttonIndex)
 {
     if (alert != findPasswordAlert || buttonIndex != 1)
         return;
-    const TextField *field = AlertTextInput::field(alert);
+    const TextField *field = alert->textField();
     const QString mobile = field ? field->text() : QString();
     if (mobile.isEmpty()) {
         showFormError(u"手机号不能为空!"_s);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/FormKeyboardRaise.h"
+#include "ui/FormKeyboardRaise.h"
 #include "net/HttpResult.h"
 #include "net/Reply.h"
 #include "platform/Alert.h"

@@ -1,4 +1,5 @@
 #include "app/KorAppDelegate.h"
+#include "earn/OfferWallSettings.h"
 #include "launcher/DesktopFrame.h"
 #include "launcher/LaunchOptions.h"
 #include "launcher/ReadyWatcher.h"
@@ -42,7 +43,9 @@ int main(int argc, char *argv[])
     Device::instance().setModel(options->device == u"iphone4"_s ? Device::Model::IPhone4 : Device::Model::IPhone5);
     Device::instance().setSystemVersion(options->systemVersion);
     AppConfig &config = AppConfig::instance();
-    if (!options->settingsFile.isEmpty() && !config.loadOverrides(options->settingsFile)) {
+    if (!options->settingsFile.isEmpty()
+        && !(config.loadOverrides(options->settingsFile)
+             && OfferWallSettings::instance().loadOverrides(options->settingsFile))) {
         std::fprintf(stderr, "cannot read settings file %s\n", qPrintable(options->settingsFile));
         return 2;
     }

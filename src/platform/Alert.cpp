@@ -57,6 +57,7 @@ void Alert::build()
     box->setObjectName(QStringLiteral("alertBox"));
     box->setAttribute(Qt::WA_StyledBackground);
     auto *v = new QVBoxLayout(box);
+    m_boxLayout = v;
     v->setContentsMargins(0, 16, 0, 0);
     v->setSpacing(6);
     auto addLabel = [&](const QString &text, const QString &name, bool bold) {
@@ -90,6 +91,27 @@ void Alert::build()
     outer->addWidget(box);
     outer->addStretch();
 }
+
+TextField *Alert::addTextField(const QString &placeholder, TextField::KeyboardType keyboard)
+{
+    auto *box = findChild<QWidget *>(QStringLiteral("alertBox"));
+    auto *field = new TextField(box);
+    field->setObjectName(QStringLiteral("alertTextField"));
+    field->setPlaceholderText(placeholder);
+    field->setKeyboardType(keyboard);
+    field->setBorderStyle(TextField::BorderStyle::Line);
+    field->setFixedHeight(30);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(14, 4, 14, 0);
+    row->addWidget(field);
+    // Above the spacing and the row of buttons, which always come last.
+    m_boxLayout->insertLayout(std::max(0, static_cast<int>(m_boxLayout->count()) - 2), row);
+    field->show();
+    field->setFocus(Qt::OtherFocusReason);
+    return field;
+}
+
+TextField *Alert::textField() const { return findChild<TextField *>(QStringLiteral("alertTextField")); }
 
 void Alert::press(int index)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextField.h"
+
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -7,6 +9,7 @@
 #include <functional>
 
 class QLabel;
+class QVBoxLayout;
 
 // A phone-style alert: title, message and buttons. It never blocks: show() returns at once
 // and the callback gets the index of the pressed button.
@@ -22,6 +25,11 @@ public:
     QString title() const { return m_title; }
     QString message() const { return m_message; }
     QStringList buttons() const { return m_buttons; }
+    // The plain-text-input style: one field between the texts and the buttons. Read it in
+    // the callback; it lives as long as the alert.
+    TextField *addTextField(const QString &placeholder, TextField::KeyboardType keyboard);
+    TextField *textField() const;
+
     // As if the user tapped the button; the alert closes first, then the callback runs.
     void press(int index);
     bool pressButton(const QString &text);
@@ -39,4 +47,5 @@ private:
     QStringList m_buttons;
     Callback m_callback;
     bool m_done = false;
+    QVBoxLayout *m_boxLayout = nullptr;
 };

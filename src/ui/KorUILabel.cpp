@@ -102,6 +102,8 @@ void KorUILabel::setUp()
 
 void KorUILabel::setTextColor(const QColor &color)
 {
+    // Inside a button Qt would draw with the button's text role instead.
+    setForegroundRole(QPalette::WindowText);
     QPalette p = palette();
     p.setColor(QPalette::WindowText, color);
     setPalette(p);

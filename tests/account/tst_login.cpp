@@ -1,8 +1,8 @@
 #include "LaunchedApp.h"
 #include "UiTest.h"
 
-#include "account/AlertTextInput.h"
-#include "account/FormKeyboardRaise.h"
+#include "platform/TextField.h"
+#include "ui/FormKeyboardRaise.h"
 #include "account/KorLoginViewController.h"
 #include "net/HttpUtil.h"
 #include "platform/Alert.h"
@@ -358,7 +358,7 @@ void TestLogin::passwordRetrieval()
     QCOMPARE(alert->title(), QString("找回密码"));
     QCOMPARE(alert->message(), QString());
     QCOMPARE(alert->buttons(), QStringList({"取消", "找回"}));
-    TextField *field = AlertTextInput::field(alert);
+    TextField *field = alert->textField();
     QVERIFY(field);
     QCOMPARE(field->placeholderText(), QString("请输入注册手机号"));
     QCOMPARE(field->keyboardType(), TextField::KeyboardType::NumberPad);

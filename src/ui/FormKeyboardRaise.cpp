@@ -1,4 +1,4 @@
-#include "account/FormKeyboardRaise.h"
+#include "ui/FormKeyboardRaise.h"
 
 #include "platform/Frame.h"
 #include "platform/TextField.h"
