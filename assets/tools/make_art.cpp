@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
+#include "ArtKit.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -24,34 +26,7 @@ const QColor kHairline(214, 214, 214);
 
 using Drawing = std::function<void(QPainter &, const QColor &)>;
 
-QFont captionFont(int pixelSize, bool bold)
-{
-    QFont font(u"Noto Sans CJK SC"_s);
-    font.setFamilies({u"Noto Sans CJK SC"_s, u"Noto Sans"_s, u"sans-serif"_s});
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
 
-// Every drawing works in points; the image is scaled for @2x.
-bool save(const QString &dir, const QString &name, const QSize &points, const std::function<void(QPainter &)> &draw)
-{
-    for (int scale : {1, 2}) {
-        QImage image(points * scale, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.scale(scale, scale);
-        draw(painter);
-        painter.end();
-        const QString file = dir + u'/' + name + (scale == 2 ? u"@2x.png"_s : u".png"_s);
-        if (!image.save(file))
-            return false;
-    }
-    return true;
-}
 
 // The icons sit in a 24-point square whose top left is the origin.
 void home(QPainter &p, const QColor &c)
@@ -144,7 +119,7 @@ void tab(QPainter &p, const Drawing &icon, const QString &caption, bool chosen)
     icon(p, mark);
     p.restore();
     p.setPen(mark);
-    p.setFont(captionFont(11, chosen));
+    p.setFont(ArtKit::font(11, chosen));
     p.drawText(QRectF(0, 32, 64, 15), Qt::AlignCenter, caption);
 }
 
@@ -164,7 +139,7 @@ void done(QPainter &p)
     p.setBrush(kAccent);
     p.drawRoundedRect(QRectF(2, 3, 70, 32), 6, 6);
     p.setPen(Qt::white);
-    p.setFont(captionFont(16, true));
+    p.setFont(ArtKit::font(16, true));
     p.drawText(QRectF(2, 3, 70, 32), Qt::AlignCenter, u"完成"_s);
 }
 } // namespace
@@ -187,10 +162,10 @@ int main(int argc, char *argv[])
     };
     bool ok = true;
     for (const Tab &t : tabs) {
-        ok &= save(dir, t.name + u"_on"_s, {64, 50}, [&](QPainter &p) { tab(p, t.icon, t.caption, false); });
-        ok &= save(dir, t.name + u"_over"_s, {64, 50}, [&](QPainter &p) { tab(p, t.icon, t.caption, true); });
+        ok &= ArtKit::save(dir, t.name + u"_on"_s, {64, 50}, [&](QPainter &p) { tab(p, t.icon, t.caption, false); });
+        ok &= ArtKit::save(dir, t.name + u"_over"_s, {64, 50}, [&](QPainter &p) { tab(p, t.icon, t.caption, true); });
     }
-    ok &= save(dir, u"back_selected"_s, {35, 30}, back);
-    ok &= save(dir, u"done"_s, {74, 38}, done);
+    ok &= ArtKit::save(dir, u"back_selected"_s, {35, 30}, back);
+    ok &= ArtKit::save(dir, u"done"_s, {74, 38}, done);
     return ok ? 0 : 1;
 }

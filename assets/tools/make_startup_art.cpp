@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
+#include "ArtKit.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -25,38 +27,12 @@ const QColor kInk(60, 70, 66);
 const QColor kSoftInk(120, 130, 126);
 const QColor kGold(255, 190, 50);
 
-QFont font(int pixelSize, bool bold)
-{
-    QFont f(u"Noto Sans CJK SC"_s);
-    f.setFamilies({u"Noto Sans CJK SC"_s, u"Noto Serif CJK SC"_s, u"Noto Sans"_s, u"sans-serif"_s});
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
-}
 
-bool save(const QString &dir, const QString &name, const QSize &points, const std::function<void(QPainter &)> &draw)
-{
-    for (int scale : {1, 2}) {
-        QImage image(points * scale, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.scale(scale, scale);
-        draw(painter);
-        painter.end();
-        const QString file = dir + u'/' + name + (scale == 2 ? u"@2x.png"_s : u".png"_s);
-        if (!image.save(file))
-            return false;
-    }
-    return true;
-}
 
 void text(QPainter &p, const QRectF &r, const QString &s, int size, bool bold, const QColor &c)
 {
     p.setPen(c);
-    p.setFont(font(size, bold));
+    p.setFont(ArtKit::font(size, bold));
     p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, s);
 }
 
@@ -277,15 +253,15 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"assets/images"_s;
     QDir().mkpath(dir);
-    bool ok = save(dir, u"loading_1"_s, {320, 568}, splash);
+    bool ok = ArtKit::save(dir, u"loading_1"_s, {320, 568}, splash);
     for (int i = 0; i < 4; ++i)
-        ok &= save(dir, u"guide%1"_s.arg(i + 1), {320, 568}, [i](QPainter &p) { guide(p, i); });
-    ok &= save(dir, u"startBtn_on"_s, {100, 40}, [](QPainter &p) { startButton(p, false); });
-    ok &= save(dir, u"startBtn_off"_s, {100, 40}, [](QPainter &p) { startButton(p, true); });
-    ok &= save(dir, u"myTextfield"_s, {260, 30}, textField);
-    ok &= save(dir, u"cb_glossy_on"_s, {30, 30}, [](QPainter &p) { checkBox(p, true); });
-    ok &= save(dir, u"cb_glossy_off"_s, {30, 30}, [](QPainter &p) { checkBox(p, false); });
-    ok &= save(dir, u"300_80_A"_s, {150, 40}, [](QPainter &p) { wideButton(p, false); });
-    ok &= save(dir, u"300_80_B"_s, {150, 40}, [](QPainter &p) { wideButton(p, true); });
+        ok &= ArtKit::save(dir, u"guide%1"_s.arg(i + 1), {320, 568}, [i](QPainter &p) { guide(p, i); });
+    ok &= ArtKit::save(dir, u"startBtn_on"_s, {100, 40}, [](QPainter &p) { startButton(p, false); });
+    ok &= ArtKit::save(dir, u"startBtn_off"_s, {100, 40}, [](QPainter &p) { startButton(p, true); });
+    ok &= ArtKit::save(dir, u"myTextfield"_s, {260, 30}, textField);
+    ok &= ArtKit::save(dir, u"cb_glossy_on"_s, {30, 30}, [](QPainter &p) { checkBox(p, true); });
+    ok &= ArtKit::save(dir, u"cb_glossy_off"_s, {30, 30}, [](QPainter &p) { checkBox(p, false); });
+    ok &= ArtKit::save(dir, u"300_80_A"_s, {150, 40}, [](QPainter &p) { wideButton(p, false); });
+    ok &= ArtKit::save(dir, u"300_80_B"_s, {150, 40}, [](QPainter &p) { wideButton(p, true); });
     return ok ? 0 : 1;
 }

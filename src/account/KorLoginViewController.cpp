@@ -281,10 +281,7 @@ void KorLoginViewController::retrievalReply(const Reply::Parsed &reply)
     if (reply.kind == Reply::Kind::Unparsed)
         return;
     if (reply.kind == Reply::Kind::Error) {
-        if (reply.isSessionError())
-            Reply::showSessionFailedAlert();
-        else
-            Reply::showErrorAlert(reply.errorText);
+        Reply::showErrorReplyAlert(reply);
         return;
     }
     const QString newPassword = JsonValue::textOr(reply.object().value(u"newPassword"_s));

@@ -117,10 +117,7 @@ void KorUIGuideViewController::httpOk(const HttpResult &result)
     if (reply.kind == Reply::Kind::Unparsed)
         return;
     if (reply.kind == Reply::Kind::Error) {
-        if (reply.isSessionError())
-            Reply::showSessionFailedAlert();
-        else
-            Reply::showErrorAlert(reply.errorText);
+        Reply::showErrorReplyAlert(reply);
         return;
     }
     SignInRecord::store(reply.object(), {.keychainIdfa = true,

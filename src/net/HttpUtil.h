@@ -1,7 +1,6 @@
 #pragma once
 
-#include "net/HttpResult.h"
-#include "net/RequestParams.h"
+#include "net/RequestFields.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,35 +10,12 @@ class QNetworkReply;
 
 // One request to the service. Fill it in, then hand it to executeTransaction(), which owns
 // it until its reply or failure has been handled.
-class HttpUtil : public QObject
+class HttpUtil : public QObject, public RequestFields
 {
     Q_OBJECT
 public:
     HttpUtil();
     ~HttpUtil() override;
-
-    // Held weakly: a reply for a delegate that is gone is dropped.
-    template<typename T>
-    void setDelegate(T *d)
-    {
-        setDelegate(d, d);
-    }
-    void setDelegate(QObject *object, HttpUtilDelegate *d)
-    {
-        m_delegateObject = object;
-        m_delegate = d;
-    }
-    HttpUtilDelegate *delegate() const { return m_delegateObject ? m_delegate : nullptr; }
-
-    QString pageId;
-    QString transactionId;
-    RequestParams transactionArgument;
-    QString activityIndicatorText = QStringLiteral("请稍后");
-    bool isShowActivityIndicator = true;
-    bool isCanCancel = false;
-    bool isGetMethod = false;
-    bool isLoginCookie = false;
-    bool isQueue = false;
 
     static void executeTransaction(HttpUtil *request);
     static void setMaxConcurrentOperationCount(int count);
@@ -69,8 +45,6 @@ private:
     void deliver(const HttpResult &result);
     void done();
 
-    QPointer<QObject> m_delegateObject;
-    HttpUtilDelegate *m_delegate = nullptr;
     QUrl m_url;
     QByteArray m_body;
     bool m_get = false;

@@ -29,4 +29,12 @@ Parsed parse(const std::optional<QString> &body)
 
 void showErrorAlert(const QString &text) { Alert::show(u"提示"_s, text, {u"确定"_s}); }
 void showSessionFailedAlert() { showErrorAlert(u"身份验证失败，请退出重新登录"_s); }
+
+void showErrorReplyAlert(const Parsed &reply)
+{
+    if (reply.isSessionError())
+        showSessionFailedAlert();
+    else
+        showErrorAlert(reply.errorText);
+}
 } // namespace Reply

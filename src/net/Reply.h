@@ -26,4 +26,6 @@ inline Parsed parse(const HttpResult &result) { return parse(result.resultStr); 
 void showErrorAlert(const QString &text);
 // "提示" / "身份验证失败，请退出重新登录" / "确定".
 void showSessionFailedAlert();
+// An error reply's alert: the session alert for "session_error", else the reply's text.
+void showErrorReplyAlert(const Parsed &reply);
 } // namespace Reply

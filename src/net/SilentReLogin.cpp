@@ -39,10 +39,7 @@ std::optional<Reply::Parsed> SilentReLogin::ownReply(const HttpResult &result)
             reLoginOnce();
         return std::nullopt;
     case Reply::Kind::Error:
-        if (parsed.isSessionError())
-            Reply::showSessionFailedAlert();
-        else
-            Reply::showErrorAlert(parsed.errorText);
+        Reply::showErrorReplyAlert(parsed);
         return std::nullopt;
     case Reply::Kind::Success:
         break;
@@ -58,10 +55,7 @@ bool SilentReLogin::loginReply(const HttpResult &result)
         return false;
     const Reply::Parsed parsed = Reply::parse(result);
     if (parsed.kind == Reply::Kind::Error) {
-        if (parsed.isSessionError())
-            Reply::showSessionFailedAlert();
-        else
-            Reply::showErrorAlert(parsed.errorText);
+        Reply::showErrorReplyAlert(parsed);
     } else if (parsed.kind == Reply::Kind::Success && parsed.value.isObject()) {
         KorBusinessContext::writeUserRecord(parsed.object());
         if (m_config.followUp) {

@@ -13,19 +13,7 @@ struct Entry {
     quint64 id;
 };
 
-std::vector<Entry> &entries()
-{
-    static std::vector<Entry> list;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Singletons::onReset([] {
-            list.clear();
-            registered = false;
-        });
-    }
-    return list;
-}
+std::vector<Entry> &entries() { return Singletons::resettable<Entry, std::vector<Entry>>(); }
 
 void prune()
 {

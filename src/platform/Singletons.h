@@ -6,4 +6,21 @@
 namespace Singletons {
 void onReset(std::function<void()> reset);
 void resetAll();
+
+// A process-wide value that every reset puts back to its default. Tag tells apart values
+// of the same type.
+template<typename Tag, typename T>
+T &resettable()
+{
+    static T value{};
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        onReset([] {
+            value = T{};
+            registered = false;
+        });
+    }
+    return value;
+}
 } // namespace Singletons

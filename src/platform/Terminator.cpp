@@ -10,19 +10,8 @@ std::function<void(int)> &handler()
     static std::function<void(int)> h;
     return h;
 }
-std::optional<int> &last()
-{
-    static std::optional<int> l;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Singletons::onReset([] {
-            l.reset();
-            registered = false;
-        });
-    }
-    return l;
-}
+struct LastStatus;
+std::optional<int> &last() { return Singletons::resettable<LastStatus, std::optional<int>>(); }
 } // namespace
 
 namespace Terminator {

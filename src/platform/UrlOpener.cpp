@@ -11,19 +11,8 @@ std::function<void(const QUrl &)> &handler()
     static std::function<void(const QUrl &)> h;
     return h;
 }
-QList<QUrl> &opened()
-{
-    static QList<QUrl> list;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Singletons::onReset([] {
-            list.clear();
-            registered = false;
-        });
-    }
-    return list;
-}
+struct Opened;
+QList<QUrl> &opened() { return Singletons::resettable<Opened, QList<QUrl>>(); }
 } // namespace
 
 namespace UrlOpener {

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
+#include "ArtKit.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,33 +21,7 @@ using namespace Qt::StringLiterals;
 namespace {
 using Glyph = std::function<void(QPainter &)>;
 
-bool save(const QString &dir, const QString &name, const QSizeF &points, const std::function<void(QPainter &)> &draw)
-{
-    for (int scale : {1, 2}) {
-        QImage image((points * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.scale(scale, scale);
-        draw(painter);
-        painter.end();
-        const QString file = dir + u'/' + name + (scale == 2 ? u"@2x.png"_s : u".png"_s);
-        if (!image.save(file))
-            return false;
-    }
-    return true;
-}
 
-QFont font(int pixelSize)
-{
-    QFont f(u"Noto Sans CJK SC"_s);
-    f.setFamilies({u"Noto Sans CJK SC"_s, u"Noto Sans"_s, u"sans-serif"_s});
-    f.setPixelSize(pixelSize);
-    f.setBold(true);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
-}
 
 // A 40-point rounded tile with a soft top highlight; glyphs draw in white on a 40 x 40 grid.
 void tile(QPainter &p, const QColor &colour, const Glyph &glyph)
@@ -224,7 +200,7 @@ void slot(QPainter &p)
     whiteFill(p);
     p.drawEllipse(QPointF(34, 11), 2.3, 2.3);
     p.setPen(Qt::white);
-    p.setFont(font(9));
+    p.setFont(ArtKit::font(9, true));
     for (int i = 0; i < 3; ++i)
         p.drawText(QRectF(7.5 + i * 7.6, 14, 7.6, 14), Qt::AlignCenter, u"7"_s);
 }
@@ -237,7 +213,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(dir);
     bool ok = true;
     const auto icon = [&](const QString &name, const QColor &colour, const Glyph &glyph) {
-        ok &= save(dir, name, {40, 40}, [&](QPainter &p) { tile(p, colour, glyph); });
+        ok &= ArtKit::save(dir, name, {40, 40}, [&](QPainter &p) { tile(p, colour, glyph); });
     };
     icon(u"icon_zhaopin"_s, QColor(250, 150, 40), invite);
     const QList<QPair<QColor, Glyph>> tasks = {
@@ -259,7 +235,7 @@ int main(int argc, char *argv[])
     icon(u"icon_yaoyiyao"_s, QColor(235, 80, 80), shake);
     icon(u"icon_laohuji"_s, QColor(150, 80, 200), slot);
 
-    ok &= save(dir, u"horizontal_line"_s, {400, 1},
+    ok &= ArtKit::save(dir, u"horizontal_line"_s, {400, 1},
         [](QPainter &p) { p.fillRect(QRectF(0, 0, 400, 1), QColor(214, 214, 214)); });
     return ok ? 0 : 1;
 }
