@@ -13,11 +13,28 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <dlfcn.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// Fontconfig's first initialisation parses its whole configuration, several milliseconds that
+// the first text on screen would wait for. Starting it on a worker thread lets it overlap
+// the launch; fontconfig's initialisation is thread-safe and Qt's own call then finds it done.
+void warmUpFontconfig()
+{
+    std::thread([] {
+        if (void *library = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD))
+            if (auto init = reinterpret_cast<int (*)()>(dlsym(library, "FcInit")))
+                init();
+    }).detach();
+}
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    warmUpFontconfig();
     QStringList raw;
     for (int i = 0; i < argc; ++i)
         raw.append(QString::fromLocal8Bit(argv[i]));
