@@ -16,7 +16,7 @@ Config Config::defaults()
     c.loginTimeTable = Protocol::kLoginTimeTable;
     c.reportKey = QByteArray(Protocol::kReportKey);
     c.tokenWindowMSecs = 24LL * 3600 * 1000;
-    c.sessionIdleMSecs = 30LL * 60 * 1000;
+    c.sessionIdleMSecs = 60LL * 60 * 1000; // the cookie's hour; the client logs in again after 40 min
     c.workerThreads = 24;
     return c;
 }

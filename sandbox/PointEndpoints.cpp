@@ -53,8 +53,11 @@ ApiReply finishReport(Service &service, const ApiCall &call)
     const auto user = service.users().byId(call.request.sessionUser);
     if (!user || user->banned)
         return ApiReply::error(kTaskError);
-    // the report must come from the account's own device
-    if (report->imei.isEmpty() || (!user->imei.isEmpty() && report->imei != user->imei))
+    // The report must come from the account's own device. Its shared identifier stays when
+    // the advertising identifier is reset; the imei is compared only where that is unknown.
+    if (report->imei.isEmpty())
+        return ApiReply::error(kTaskError);
+    if (!user->imsi.isEmpty() ? report->imsi != user->imsi : (!user->imei.isEmpty() && report->imei != user->imei))
         return ApiReply::error(kTaskError);
 
     bool wallOk = false, pointsOk = false, timeOk = false;
@@ -62,7 +65,7 @@ ApiReply finishReport(Service &service, const ApiCall &call)
     const qint64 points = report->rewardPoint.toLongLong(&pointsOk);
     const qint64 time = report->time.toLongLong(&timeOk);
     if (!wallOk || wall < kFirstWall || wall > kLastWall || !pointsOk || points < 1 || points > kMaxReportPoints
-        || !timeOk || std::llabs(time - now) > service.tokenWindowMSecs())
+        || !timeOk || time - now > service.tokenWindowMSecs()) // a report kept back for days is still good
         return ApiReply::error(kTaskError);
 
     const bool doubled = service.doublePoints();

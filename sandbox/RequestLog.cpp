@@ -6,6 +6,10 @@ void RequestLog::append(const RecordedRequest &request)
 {
     std::lock_guard lock(m_mutex);
     m_requests.append(request);
+    // A long ./run session must not grow without bound; tests stay far below this.
+    constexpr qsizetype kKept = 20000;
+    if (m_requests.size() > kKept)
+        m_requests.remove(0, m_requests.size() - kKept);
 }
 
 QList<RecordedRequest> RequestLog::all() const

@@ -1,5 +1,7 @@
 #include "sandbox/SqliteDb.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
 namespace Sandbox {
@@ -18,6 +20,8 @@ bool SqliteDb::open(const QString &path, QString *error)
         return false;
     }
     sqlite3_busy_timeout(m_db, 2000);
+    // It holds password digests and sessions.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 

@@ -142,6 +142,16 @@ void done(QPainter &p)
     p.setFont(ArtKit::font(16, true));
     p.drawText(QRectF(2, 3, 70, 32), Qt::AlignCenter, u"完成"_s);
 }
+// The progress overlay's cancel button: a light disc with a dark cross.
+void cancel(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 230));
+    p.drawEllipse(QRectF(1, 1, 28, 28));
+    p.setPen(QPen(QColor(70, 70, 70), 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(10, 10), QPointF(20, 20));
+    p.drawLine(QPointF(20, 10), QPointF(10, 20));
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -167,5 +177,6 @@ int main(int argc, char *argv[])
     }
     ok &= ArtKit::save(dir, u"back_selected"_s, {35, 30}, back);
     ok &= ArtKit::save(dir, u"done"_s, {74, 38}, done);
+    ok &= ArtKit::save(dir, u"cancel"_s, {30, 30}, cancel);
     return ok ? 0 : 1;
 }

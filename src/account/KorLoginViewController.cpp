@@ -229,9 +229,9 @@ void KorLoginViewController::retrieve(const QString &mobile)
 void KorLoginViewController::httpOk(const HttpResult &result)
 {
     if (result.resultType == LoginRequests::kLogin)
-        loginReply(Reply::parse(result));
+        loginReply(Reply::parseRecord(result));
     else if (result.resultType == LoginRequests::kVisitorLogin)
-        registrationReply(Reply::parse(result));
+        registrationReply(Reply::parseRecord(result));
     else if (result.resultType == kRetrievePassword)
         retrievalReply(Reply::parse(result));
 }

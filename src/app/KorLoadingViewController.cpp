@@ -154,7 +154,8 @@ void KorLoadingViewController::gotoLogin()
 void KorLoadingViewController::httpOk(const HttpResult &result)
 {
     m_pendingReplies = std::max(0, m_pendingReplies - 1);
-    const Reply::Parsed reply = Reply::parse(result);
+    const bool signIn = result.resultType == LoginRequests::kLogin || result.resultType == LoginRequests::kVisitorLogin;
+    const Reply::Parsed reply = signIn ? Reply::parseRecord(result) : Reply::parse(result);
     // Endpoints and outcomes only: replies carry the user record.
     Log::write(u"requestUrl="_s + result.resultType + u",result="_s + outcome(reply));
     if (result.resultType == kVersion)

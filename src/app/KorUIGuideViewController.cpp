@@ -113,7 +113,7 @@ void KorUIGuideViewController::httpOk(const HttpResult &result)
 {
     if (result.resultType != LoginRequests::kVisitorLogin)
         return;
-    const Reply::Parsed reply = Reply::parse(result);
+    const Reply::Parsed reply = Reply::parseRecord(result);
     if (reply.kind == Reply::Kind::Unparsed)
         return;
     if (reply.kind == Reply::Kind::Error) {

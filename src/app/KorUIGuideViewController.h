@@ -25,7 +25,8 @@ public:
     // When a swipe has settled: the page in view and its neighbours are laid out again.
     void scrollViewDidEndDecelerating();
     // The start button's action.
-    void closePage();
+    // Also called by the welcome pages' start button, by name.
+    Q_INVOKABLE void closePage();
     // A visitor registration's reply, handled as the loading screen does.
     void httpOk(const HttpResult &result) override;
 

@@ -64,10 +64,13 @@ void ScoreReportRequest::httpOk(const HttpResult &result)
                 l->scoreReportNeedsLogin();
         } else if (parsed.errorText == u"token_error"_s) {
             Reply::showErrorAlert(u"网络连接失败，请重新进入该页面或重新登录"_s);
-        } else {
-            // A definite refusal: sending it again would be refused again.
+        } else if (parsed.errorText == u"user_task_error"_s) {
+            // The service refused this report for good: sending it again would be refused again.
             PendingScoreReports::remove(m_report.time);
-            Reply::showErrorAlert(parsed.errorText == u"user_task_error"_s ? u"该渠道正在维护中"_s : parsed.errorText);
+            Reply::showErrorAlert(u"该渠道正在维护中"_s);
+        } else {
+            // Any other error (a server failure, say) settles nothing: the points stay stored.
+            Reply::showErrorAlert(parsed.errorText);
         }
         return;
     case Reply::Kind::Success:

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -51,8 +52,11 @@ TourDriver::TourDriver(const QString &outDir, const QString &stopAt, QObject *pa
     : QObject(parent), m_dir(outDir), m_stopAt(stopAt)
 {
     m_dir.mkpath(u"."_s);
+    // Only the pictures of an earlier tour go; the folder may hold other files.
+    static const QRegularExpression ours(u"^\\d\\d-[A-Za-z0-9_#-]+\\.png$"_s);
     for (const QString &old : m_dir.entryList({u"*.png"_s}, QDir::Files))
-        m_dir.remove(old);
+        if (ours.match(old).hasMatch())
+            m_dir.remove(old);
     connect(&m_timer, &QTimer::timeout, this, &TourDriver::tick);
     m_timer.start(kTickMs);
 }

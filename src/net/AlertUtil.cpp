@@ -2,10 +2,12 @@
 
 #include "net/HttpUtil.h"
 #include "platform/Device.h"
+#include "platform/Images.h"
 #include "platform/ProgressHud.h"
 #include "platform/Singletons.h"
 #include "platform/Window.h"
 
+#include <QIcon>
 #include <QPushButton>
 #include <memory>
 
@@ -27,11 +29,14 @@ AlertUtil &AlertUtil::sharedInstance()
 
 void AlertUtil::addToShowView(QWidget *view)
 {
-    if (activityIndicator)
+    if (activityIndicator) {
+        // One made before there was anything to cover now covers the view.
+        if (!activityIndicator->parentWidget() && view)
+            attach(activityIndicator, view);
         return;
-    auto *hud = new ProgressHud(view);
-    if (Window *w = Window::instance(); w && (view == w || (view && w->isAncestorOf(view))))
-        w->addToLayer(hud, Window::Layer::Overlay);
+    }
+    auto *hud = new ProgressHud(nullptr);
+    attach(hud, view);
     hud->hide();
     hud->setLabelText(kDefaultLabel);
     activityIndicator = hud;
@@ -39,14 +44,24 @@ void AlertUtil::addToShowView(QWidget *view)
     auto *button = new QPushButton(hud);
     button->setObjectName(u"cancelButton"_s);
     button->setToolTip(u"取消"_s);
-    button->setStyleSheet(u"QPushButton { border: none; border-radius: 15px; background: rgba(255,255,255,220);"
-                          " color: rgb(60,60,60); font-size: 18px; font-weight: bold; }"_s);
-    button->setText(u"✕"_s);
+    button->setStyleSheet(u"QPushButton { border: none; background: transparent; }"_s);
+    button->setIcon(QIcon(Images::image(u"cancel.png"_s)));
+    button->setIconSize(QSize(30, 30));
     const QPoint c = hud->rect().center();
     button->setGeometry(c.x() + 30, c.y() - 60, 30, 30);
     button->hide();
     connect(button, &QPushButton::clicked, this, &AlertUtil::cancelButtonAction);
     cancelButton = button;
+}
+
+void AlertUtil::attach(ProgressHud *hud, QWidget *view)
+{
+    if (Window *w = Window::instance(); w && (view == w || (view && w->isAncestorOf(view))))
+        w->addToLayer(hud, Window::Layer::Overlay);
+    else if (view)
+        hud->setParent(view);
+    hud->setGeometry(view ? view->rect() : QRect());
+    hud->hide();
 }
 
 void AlertUtil::ensureOverlay()

@@ -37,4 +37,5 @@ public:
 private:
     AlertUtil() = default;
     void ensureOverlay();
+    static void attach(ProgressHud *hud, QWidget *view);
 };

@@ -146,7 +146,10 @@ void HttpUtil::onFinished()
     if (m_cancelled || m_finished)
         return;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && status.toInt() != 401)
+    // A status line alone is not a reply: a time-out or a dropped connection after it
+    // (network-level errors, below 100) is a transport failure too.
+    const bool transportFailed = m_reply->error() > QNetworkReply::NoError && m_reply->error() < 100;
+    if (status.isValid() && status.toInt() != 401 && !transportFailed)
         completed();
     else
         failed();

@@ -27,6 +27,14 @@ Parsed parse(const std::optional<QString> &body)
     return p;
 }
 
+Parsed parseRecord(const HttpResult &result)
+{
+    Parsed p = parse(result);
+    if (p.kind == Kind::Success && !p.value.isObject())
+        return Parsed{};
+    return p;
+}
+
 void showErrorAlert(const QString &text) { Alert::show(u"提示"_s, text, {u"确定"_s}); }
 void showSessionFailedAlert() { showErrorAlert(u"身份验证失败，请退出重新登录"_s); }
 

@@ -21,6 +21,8 @@ struct Parsed {
 
 Parsed parse(const std::optional<QString> &body);
 inline Parsed parse(const HttpResult &result) { return parse(result.resultStr); }
+// A login reply: only an object is a user record; anything else counts as nothing parsed.
+Parsed parseRecord(const HttpResult &result);
 
 // "提示" with the text and "确定".
 void showErrorAlert(const QString &text);

@@ -4,6 +4,7 @@
 #include "platform/Singletons.h"
 #include "platform/TextNumber.h"
 
+#include <QFile>
 #include <QSettings>
 #include <memory>
 
@@ -19,7 +20,12 @@ QSettings &settings()
     }
     return *s;
 }
-void commit() { settings().sync(); }
+void commit()
+{
+    settings().sync();
+    // It holds the session id among others: owner-only, like the other stored files.
+    QFile::setPermissions(UserDefaults::filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/Window.h"
 
+#include "platform/ActionSheet.h"
+#include "platform/Alert.h"
 #include "platform/Device.h"
 
 #include <QChildEvent>
@@ -21,6 +23,11 @@ Window::Window()
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
+    // Alerts raised before the window existed (the network watcher starts first) show now.
+    for (Alert *alert : Alert::visibleAlerts())
+        addToLayer(alert, Layer::Alert);
+    for (ActionSheet *sheet : ActionSheet::visibleSheets())
+        addToLayer(sheet, Layer::Alert);
 }
 
 Window::~Window()

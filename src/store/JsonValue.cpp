@@ -51,7 +51,7 @@ std::optional<QString> text(const QJsonValue &v)
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QJsonValue::Double: {
         const double d = v.toDouble();
-        if (std::trunc(d) == d && std::fabs(d) < 1e15)
+        if (std::trunc(d) == d && std::fabs(d) < 9.2e18)
             return QString::number(static_cast<qint64>(d));
         return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }

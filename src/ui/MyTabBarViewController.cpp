@@ -92,6 +92,8 @@ void MyTabBarViewController::loadView()
 
 void MyTabBarViewController::setBar()
 {
+    if (!m_barView)
+        return; // no bar before the view is built
     if (m_barView) {
         const auto old = m_barView->findChildren<Button *>(QString(), Qt::FindDirectChildrenOnly);
         for (Button *b : old) {

@@ -255,8 +255,11 @@ void TestWallPoints::finishReply_data()
         << QByteArray(R"({"isDouble":0})") << 200 << qint64(0) << "" << false << false;
     QTest::newRow("refused") << QByteArray(R"({"error":"user_task_error"})") << 200 << qint64(0) << "该渠道正在维护中"
                              << false << false;
-    QTest::newRow("other refusal") << QByteArray(R"({"error":"帐号异常"})") << 200 << qint64(0) << "帐号异常" << false
-                                   << false;
+    // Only the refusal of the report itself settles it; other errors keep the points stored.
+    QTest::newRow("other error") << QByteArray(R"({"error":"帐号异常"})") << 200 << qint64(0) << "帐号异常" << true
+                                 << false;
+    QTest::newRow("server failure") << QByteArray(R"({"error":"server_error"})") << 500 << qint64(0) << "server_error"
+                                    << true << false;
     QTest::newRow("token rejected") << QByteArray(R"({"error":"token_error"})") << 200 << qint64(0)
                                     << "网络连接失败，请重新进入该页面或重新登录" << true << false;
     QTest::newRow("session expired") << QByteArray(R"({"error":"session_error"})") << 200 << qint64(0) << "登录成功"

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,6 +22,7 @@ private slots:
     void firstLaunch();
     void relaunchKeepsFirstImei();
     void storedVisitorLogsInToTheTabs();
+    void tourWalksTheMainRoad();
 
 private:
     int launch(const QString &until = "KorUIGuideViewController");
@@ -144,6 +146,19 @@ void TestLaunch::storedVisitorLogsInToTheTabs()
     QVERIFY(!QJsonDocument::fromJson(cookie.readAll()).object().value("JSESSIONID").toString().isEmpty());
     // A new visitor has exchanged nothing: the tabs open on the exchange tab.
     QVERIFY2(shots().value(1).startsWith("02-tab1-"), qPrintable(shots().join(' ') + m_output));
+}
+
+// The whole tour from a fresh home: guide, login, registration, every tab and a wall.
+void TestLaunch::tourWalksTheMainRoad()
+{
+    QCOMPARE(launch(QString()), 0);
+    const QStringList names = shots();
+    for (int tab = 0; tab < 5; ++tab)
+        QVERIFY2(!names.filter(QRegularExpression(QString("^\\d\\d-tab%1-").arg(tab))).isEmpty(), qPrintable(names.join(' ')));
+    QVERIFY2(!names.filter("OfferWallScreen").isEmpty(), qPrintable(names.join(' ')));
+    QVERIFY2(!m_output.contains("image missing"), qPrintable(m_output));
+    QVERIFY(m_output.contains("tour: done"));
+    QCOMPARE(m_sandbox->requestsTo("users/ios/visitorLogin").size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestLaunch)

@@ -12,6 +12,8 @@
 #include "store/DataUtil.h"
 
 #include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QJsonObject>
 #include <QtTest>
 
@@ -39,6 +41,8 @@ private slots:
     void undecodableBody_data();
     void undecodableBody();
     void timeoutShowsNetworkAlert();
+    void failureAfterTheStatusLine_data();
+    void failureAfterTheStatusLine();
     void cancelSilencesOnlyQueued();
     void queueWidthFollowsLastSend();
     void destroyedScreenGetsNothing();
@@ -274,6 +278,41 @@ void TestHttpUtil::timeoutShowsNetworkAlert()
     QVERIFY(!AlertUtil::sharedInstance().isShowing());
 }
 
+void TestHttpUtil::failureAfterTheStatusLine_data()
+{
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("connection dropped mid-body") << true;
+    QTest::newRow("stalls after the headers") << false;
+}
+
+// A server that answers "200" and then fails: the reply never completes, so it is a
+// transport failure with its alert, never a truncated body handed to the screen.
+void TestHttpUtil::failureAfterTheStatusLine()
+{
+    QFETCH(bool, closes);
+    AppConfig::instance().requestTimeoutMs = 300;
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> sockets;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        sockets.append(socket);
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, closes] {
+            socket->readAll();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"id\":");
+            socket->flush();
+            if (closes)
+                socket->disconnectFromHost();
+        });
+    });
+    AppConfig::instance().serverRoot = QString("http://127.0.0.1:%1/KorvexLumeno").arg(server.serverPort());
+    send(makeRequest(m_screen.get(), "users/refresh", false));
+    QTRY_VERIFY_WITH_TIMEOUT(Alert::topAlert() != nullptr, 5000);
+    QCOMPARE(Alert::topAlert()->message(), QString::fromUtf8("网络连接失败"));
+    QVERIFY(m_screen->results.isEmpty());
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
+}
+
 void TestHttpUtil::cancelSilencesOnlyQueued()
 {
     m_sandbox->script("queued", ScriptedReply::json("{}").withDelay(500));
@@ -305,10 +344,12 @@ void TestHttpUtil::destroyedScreenGetsNothing()
     auto *screen = new RecordingDelegate;
     send(makeRequest(screen, "slow", true));
     delete screen;
+    // Its reply arrives and is handled while the screen is gone.
+    QTRY_COMPARE(m_sandbox->requestsTo("slow").size(), 1);
+    QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
     m_sandbox->script("next", ScriptedReply::json("{}"));
     send(makeRequest(m_screen.get(), "next", true));
     QTRY_COMPARE(m_screen->results.size(), 1);
-    QTRY_COMPARE(m_sandbox->requestsTo("slow").size(), 1);
 }
 
 void TestHttpUtil::sessionTimeout_data()

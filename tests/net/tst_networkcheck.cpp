@@ -7,6 +7,7 @@
 #include "platform/Reachability.h"
 #include "platform/Terminator.h"
 #include "platform/UserDefaults.h"
+#include "platform/Window.h"
 
 #include <QtTest>
 
@@ -32,6 +33,7 @@ private slots:
     void startingOfflineAlertsAtOnceAndConfirmingEnds();
     void atMostOneAlertIn5Seconds();
     void backgroundStopsWatching();
+    void alertAtLaunchShowsInTheWindow();
 
 private:
     static void set(Status s) { Reachability::internet().forceStatus(s); }
@@ -104,6 +106,20 @@ void TestNetworkCheck::backgroundStopsWatching()
     set(Status::NotReachable);
     QCOMPARE(type(), QString(""));
     QCOMPARE(Alert::visibleAlerts().size(), 1);
+}
+
+// The watcher starts before the window exists; its alert must still reach the screen.
+void TestNetworkCheck::alertAtLaunchShowsInTheWindow()
+{
+    set(Status::NotReachable);
+    KorNetworkCheck::sharedInstance().listening();
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Alert *alert = Alert::topAlert();
+    QVERIFY(alert);
+    QCOMPARE(alert->parentWidget(), &window);
+    QVERIFY(alert->isVisible());
 }
 
 QTEST_MAIN(TestNetworkCheck)

@@ -2,6 +2,8 @@
 #include "SandboxFixture.h"
 #include "TestEnv.h"
 
+#include "net/AlertUtil.h"
+#include "net/RequestQueue.h"
 #include "net/SilentReLogin.h"
 #include "platform/Alert.h"
 #include "platform/UserDefaults.h"
@@ -138,6 +140,9 @@ void TestReLogin::fullMobileRequest()
                       ScriptedReply::json(R"({"id":"5"})").withHeader("Set-Cookie", "JSESSIONID=NEW; Path=/KorvexLumeno"));
     RecordsScreen screen(SilentReLogin::Form::Full, SilentReLogin::Trigger::SessionErrorInBody);
     screen.relogin.executeLoginAction();
+    // Queued, with its own overlay text.
+    QCOMPARE(RequestQueue::instance().width(), 1);
+    QCOMPARE(AlertUtil::sharedInstance().labelText(), QString("正在重新登录"));
     QTRY_COMPARE(m_sandbox->requestsTo("users/ios/login").size(), 1);
     const auto req = m_sandbox->requestsTo("users/ios/login")[0];
     QCOMPARE(req.paramNames(), QStringList({"users[mobile]", "users[password]", "token"}));

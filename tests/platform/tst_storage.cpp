@@ -86,6 +86,9 @@ void TestStorage::userDefaultsSurviveRestart()
     QVERIFY(!UserDefaults::flag("absent"));
     UserDefaults::remove("taskKey");
     QVERIFY(!UserDefaults::contains("taskKey"));
+    // It holds the session id among others.
+    QCOMPARE(QFile::permissions(UserDefaults::filePath()) & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void TestStorage::userDefaultsIntegerReading_data()

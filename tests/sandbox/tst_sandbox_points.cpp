@@ -57,13 +57,18 @@ private slots:
     void finishReportRefusals_data();
     void finishReportRefusals();
     void finishReportMadeByTheApp();
+    void keptBackReportOfTheSamePhoneIsCredited_data();
+    void keptBackReportOfTheSamePhoneIsCredited();
 
 private:
-    SignedIn signIn(const QString &imei = kDevice)
+    SignedIn signIn(const QString &imei = kDevice, const QString &imsi = {})
     {
-        const HttpResult r = m_client->postForm(
-            SandboxTestClient::api("users/ios/visitorLogin"),
-            ParamList{{"users[imei]", imei}, {"sign", Crypto::md5Hex(imei)}, {"token", TestTokens::login(kNow)}});
+        ParamList params{{"users[imei]", imei}};
+        if (!imsi.isEmpty())
+            params.append({"users[imsi]", imsi});
+        params.append({"sign", Crypto::md5Hex(imei)});
+        params.append({"token", TestTokens::login(kNow)});
+        const HttpResult r = m_client->postForm(SandboxTestClient::api("users/ios/visitorLogin"), params);
         return {r.json().value("id").toString(), r.sessionCookie()};
     }
     HttpResult selectPoint(const QByteArray &wall, const QString &session)
@@ -243,7 +248,7 @@ void TestSandboxPoints::finishReportRefusals_data()
     QTest::newRow("report of another device") << "other device" << "user_task_error";
     QTest::newRow("wall outside 211 to 230") << "wall" << "user_task_error";
     QTest::newRow("no points") << "zero points" << "user_task_error";
-    QTest::newRow("report two days old") << "old report" << "user_task_error";
+    QTest::newRow("report dated two days ahead") << "future report" << "user_task_error";
 }
 
 void TestSandboxPoints::finishReportRefusals()
@@ -276,8 +281,8 @@ void TestSandboxPoints::finishReportRefusals()
         r.taskId = "231";
     else if (fault == "zero points")
         r.rewardPoint = "0";
-    else if (fault == "old report")
-        r.time = QString::number(kNow - 2 * kDay);
+    else if (fault == "future report")
+        r.time = QString::number(kNow + 2 * kDay);
     const QString data = fault == "not hex" ? QStringLiteral("zz%1").arg(r.encipher(key)) : r.encipher(key);
 
     const HttpResult reply = finish(session, data, token);
@@ -285,6 +290,29 @@ void TestSandboxPoints::finishReportRefusals()
     QCOMPARE(errorOf(reply), error);
     QCOMPARE(points(me.userId), qint64(0));
     QCOMPARE(points(other.userId), qint64(0));
+}
+
+void TestSandboxPoints::keptBackReportOfTheSamePhoneIsCredited_data()
+{
+    QTest::addColumn<bool>("idReset");
+    QTest::addColumn<qint64>("age");
+    QTest::newRow("sent two days late") << false << 2 * kDay;
+    QTest::newRow("advertising identifier reset since") << true << qint64(0);
+}
+
+// A report kept back by the client (a failure, the device-change gate) is still its
+// points: the same phone is known by its shared identifier, whatever its advertising id.
+void TestSandboxPoints::keptBackReportOfTheSamePhoneIsCredited()
+{
+    QFETCH(bool, idReset);
+    QFETCH(qint64, age);
+    const SignedIn me = signIn(kDevice, "A1B2C3");
+    Sandbox::FinishReport r = report("226", "50", kNow - age);
+    if (idReset)
+        r.imei = "0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9";
+    const HttpResult reply = finish(me.session, r.encipher(kKey), TestTokens::finish(kNow, me.session));
+    QCOMPARE(errorOf(reply), QString());
+    QCOMPARE(points(me.userId), qint64(50));
 }
 
 void TestSandboxPoints::finishReportMadeByTheApp()

@@ -90,6 +90,7 @@ void TestUserRecord::textValue_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("integer number") << QJsonValue(12000) << true << "12000";
     QTest::newRow("large integer") << QJsonValue(1000000) << true << "1000000";
+    QTest::newRow("sixteen digits") << QJsonValue(1e15) << true << "1000000000000000";
     QTest::newRow("fraction") << QJsonValue(1.5) << true << "1.5";
     QTest::newRow("text") << QJsonValue("abc") << true << "abc";
     QTest::newRow("empty text") << QJsonValue("") << true << "";
