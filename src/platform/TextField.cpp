@@ -131,11 +131,25 @@ void TextField::focusOutEvent(QFocusEvent *event)
     endEditing();
 }
 
+void TextField::setClearButtonMode(ViewMode mode)
+{
+    m_clearButtonMode = mode;
+    updateClearButton();
+}
+
+void TextField::updateClearButton()
+{
+    setClearButtonEnabled(m_clearButtonMode == ViewMode::Always
+                          || (m_clearButtonMode == ViewMode::WhileEditing && m_editing)
+                          || (m_clearButtonMode == ViewMode::UnlessEditing && !m_editing));
+}
+
 void TextField::beginEditing()
 {
     if (m_editing)
         return;
     m_editing = true;
+    updateClearButton();
     showAccessory(true);
     emit editingDidBegin();
     if (TextFieldDelegate *d = delegate())
@@ -147,6 +161,7 @@ void TextField::endEditing()
     if (!m_editing)
         return;
     m_editing = false;
+    updateClearButton();
     showAccessory(false);
     emit editingDidEnd();
     if (TextFieldDelegate *d = delegate())

@@ -33,6 +33,7 @@ class TextField : public QLineEdit
 public:
     enum class KeyboardType { Default, NumbersAndPunctuation, NumberPad, PhonePad, DecimalPad, EmailAddress, URL };
     enum class BorderStyle { None, Line, Bezel, RoundedRect };
+    enum class ViewMode { Never, WhileEditing, UnlessEditing, Always };
 
     explicit TextField(QWidget *parent = nullptr);
     ~TextField() override;
@@ -46,6 +47,9 @@ public:
     BorderStyle borderStyle() const { return m_borderStyle; }
     void setSecureTextEntry(bool secure) { setEchoMode(secure ? Password : Normal); }
     void setBackgroundImage(const QPixmap &image);
+    // When the clear button shows (the line edit's own shows whenever there is text).
+    void setClearButtonMode(ViewMode mode);
+    ViewMode clearButtonMode() const { return m_clearButtonMode; }
 
     // Owned by the field; shown while it is edited.
     void setInputAccessoryView(QWidget *accessory);
@@ -70,8 +74,10 @@ private:
     void endEditing();
     void showAccessory(bool shown);
     void applyLook();
+    void updateClearButton();
 
     WeakDelegate<TextFieldDelegate> m_delegate;
+    ViewMode m_clearButtonMode = ViewMode::Never;
     QPointer<QWidget> m_accessory;
     KeyboardType m_keyboardType = KeyboardType::Default;
     BorderStyle m_borderStyle = BorderStyle::None;

@@ -35,7 +35,7 @@ void KorUITextField::createTextField()
     setInputAccessoryView(m_toolBar);
     setBorderStyle(BorderStyle::RoundedRect);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setClearButtonEnabled(true);
+    setClearButtonMode(ViewMode::WhileEditing);
     setKeyboardType(KeyboardType::Default);
     // No autocorrection and no automatic capitals: the line edit does neither.
     setInputMethodHints(inputMethodHints() | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);

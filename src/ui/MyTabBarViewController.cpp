@@ -163,12 +163,13 @@ void MyTabBarViewController::setViewIndex(int n)
     QPointer<NavigationController> tab = m_views.value(key);
     QPointer<NavigationController> dropped;
     if (tab && !(tab->viewControllers().size() < 2 && ViewTag::of(tab->view()) == kTabViewTag)) {
-        // Something was pushed onto this tab: it starts again from a new root screen.
-        dropped = tab;
-        tab = nullptr;
+        // Something was pushed onto this tab: it starts again from a new root screen, when
+        // its class name is known; otherwise the old stack stays.
         ensureNames();
-        if (n >= 0 && n < m_names.size())
+        if (n >= 0 && n < m_names.size()) {
+            dropped = tab;
             tab = createTab(n);
+        }
     } else if (!tab) {
         ensureNames();
         tab = createTab(n);

@@ -157,13 +157,16 @@ void TestUiWidgets::toolbarDoneEndsEditing()
     QVERIFY(UiTest::showWindow(&window));
 
     QVERIFY(!bar->isVisible());
+    QVERIFY(!field->isClearButtonEnabled());
     QVERIFY(UiTest::tap(field));
     QTRY_VERIFY(bar->isVisible());
+    QVERIFY(field->isClearButtonEnabled()); // only while editing
     UiTest::type(field, "abcd");
     QVERIFY(UiTest::tap(bar->doneButton()));
     QCOMPARE(form.returns, 1);
     QVERIFY(!field->isEditing());
     QVERIFY(!bar->isVisible());
+    QVERIFY(!field->isClearButtonEnabled());
     QCOMPARE(field->text(), QString("abc"));
 }
 
