@@ -63,7 +63,8 @@ void KorNetworkHttpClient::startPostAsy() { start(true); }
 
 void KorNetworkHttpClient::start(bool post)
 {
-    m_originalClass = m_delegateObject ? m_delegateObject->metaObject() : nullptr;
+    const QObject *object = m_delegate.object();
+    m_originalClass = object ? object->metaObject() : nullptr;
     if (!m_manager)
         m_manager = new QNetworkAccessManager(this);
     QNetworkRequest request(m_url);
@@ -134,7 +135,7 @@ void KorNetworkHttpClient::onFinished()
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     const QString text = QString::fromUtf8(reply->readAll());
     KorNetworkDelegate *d = delegate();
-    if (!d || !m_originalClass || m_delegateObject->metaObject() != m_originalClass)
+    if (!d || !m_originalClass || m_delegate.object()->metaObject() != m_originalClass)
         return;
     if (answered)
         d->onSuccess(text);

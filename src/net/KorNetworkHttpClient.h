@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/RequestParams.h"
+#include "platform/WeakDelegate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,17 +41,8 @@ public:
 
     // Held weakly; a delegate that is gone (or is no longer of the class it had at the start)
     // hears nothing.
-    template<typename T>
-    void setDelegate(T *d)
-    {
-        setDelegate(d, d);
-    }
-    void setDelegate(QObject *object, KorNetworkDelegate *d)
-    {
-        m_delegateObject = object;
-        m_delegate = d;
-    }
-    KorNetworkDelegate *delegate() const { return m_delegateObject ? m_delegate : nullptr; }
+    void setDelegate(KorNetworkDelegate *d) { m_delegate.set(d); }
+    KorNetworkDelegate *delegate() const { return m_delegate.get(); }
     const QMetaObject *originalClass() const { return m_originalClass; }
 
     QUrl url() const { return m_url; }
@@ -74,8 +66,7 @@ private:
     QUrl m_url;
     QByteArray m_formBody;
     bool m_post = false;
-    QPointer<QObject> m_delegateObject;
-    KorNetworkDelegate *m_delegate = nullptr;
+    WeakDelegate<KorNetworkDelegate> m_delegate;
     const QMetaObject *m_originalClass = nullptr;
     QNetworkAccessManager *m_manager = nullptr;
     QPointer<QNetworkReply> m_getReply;

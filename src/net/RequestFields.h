@@ -2,25 +2,16 @@
 
 #include "net/HttpResult.h"
 #include "net/RequestParams.h"
+#include "platform/WeakDelegate.h"
 
-#include <QObject>
-#include <QPointer>
+#include <QString>
 
 // What a request to the service carries, with its defaults: the endpoint, the parameters,
 // the overlay and the flags that choose how it is sent.
 struct RequestFields {
     // Held weakly: a reply for a delegate that is gone is dropped.
-    template<typename T>
-    void setDelegate(T *d)
-    {
-        setDelegate(d, d);
-    }
-    void setDelegate(QObject *object, HttpUtilDelegate *d)
-    {
-        m_delegateObject = object;
-        m_delegate = d;
-    }
-    HttpUtilDelegate *delegate() const { return m_delegateObject ? m_delegate : nullptr; }
+    void setDelegate(HttpUtilDelegate *d) { m_delegate.set(d); }
+    HttpUtilDelegate *delegate() const { return m_delegate.get(); }
 
     QString pageId;
     QString transactionId;
@@ -33,6 +24,5 @@ struct RequestFields {
     bool isQueue = false;
 
 private:
-    QPointer<QObject> m_delegateObject;
-    HttpUtilDelegate *m_delegate = nullptr;
+    WeakDelegate<HttpUtilDelegate> m_delegate;
 };

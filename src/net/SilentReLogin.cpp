@@ -83,6 +83,6 @@ void SilentReLogin::executeLoginAction()
     } else {
         request = LoginRequests::visitorLogin(u"正在重新登录"_s, m_config.currentDeviceIdAsImei);
     }
-    request->setDelegate(m_screen.data(), m_delegate);
+    request->setDelegate(m_delegate);
     HttpUtil::executeTransaction(request);
 }

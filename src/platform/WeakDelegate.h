@@ -21,6 +21,8 @@ public:
             return nullptr;
         return m_delegate;
     }
+    // The delegate as a QObject, nullptr when it is not one or is gone.
+    QObject *object() const { return m_guard; }
 
 private:
     T *m_delegate = nullptr;
