@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
     if (!options->deviceDir.isEmpty())
         AppPaths::setDeviceDir(options->deviceDir);
     else if (!options->home.isEmpty())
-        AppPaths::setDeviceDir(QFileInfo(options->home).absoluteDir().filePath(QFileInfo(options->home).fileName() + u"-device"_s));
+        AppPaths::setDeviceDir(QFileInfo(options->home).absoluteFilePath() + u"-device"_s); // a sibling of the home
     Device::instance().setModel(options->device == u"iphone4"_s ? Device::Model::IPhone4 : Device::Model::IPhone5);
     Device::instance().setSystemVersion(options->systemVersion);
     AppConfig &config = AppConfig::instance();
