@@ -2,8 +2,55 @@
 
 #include <QFocusEvent>
 #include <QPainter>
+#include <QValidator>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// The phone's numeric keyboards have no other keys; pasted text and input-method commits are
+// held to the same characters. Digits of other forms (full-width ones from an input method)
+// count as the digits they are.
+class KeyboardCharacters : public QValidator
+{
+public:
+    KeyboardCharacters(TextField::KeyboardType type, QObject *parent) : QValidator(parent), m_type(type) {}
+
+    State validate(QString &input, int &position) const override
+    {
+        QString kept;
+        kept.reserve(input.size());
+        int keptBeforeCursor = 0;
+        bool point = false;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            QChar out;
+            if (c.isDigit())
+                out = QChar(u'0' + c.digitValue());
+            else if (m_type == TextField::KeyboardType::DecimalPad && c == u'.')
+                out = c;
+            else if (m_type == TextField::KeyboardType::PhonePad && QStringView(u"+*#,;").contains(c))
+                out = c;
+            else
+                continue;
+            if (out == u'.') {
+                // A second decimal point is refused, not dropped: the edit is undone.
+                if (point)
+                    return Invalid;
+                point = true;
+            }
+            kept.append(out);
+            if (i < position)
+                ++keptBeforeCursor;
+        }
+        input = kept;
+        position = keptBeforeCursor;
+        return Acceptable;
+    }
+
+private:
+    TextField::KeyboardType m_type;
+};
+} // namespace
 
 TextField::TextField(QWidget *parent) : QLineEdit(parent)
 {
@@ -45,6 +92,16 @@ void TextField::setKeyboardType(KeyboardType type)
     constexpr Qt::InputMethodHints keyboardHints = Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly |
         Qt::ImhDialableCharactersOnly | Qt::ImhEmailCharactersOnly | Qt::ImhUrlCharactersOnly | Qt::ImhPreferNumbers;
     setInputMethodHints((inputMethodHints() & ~keyboardHints) | hints);
+
+    const bool numeric = type == KeyboardType::NumberPad || type == KeyboardType::DecimalPad || type == KeyboardType::PhonePad;
+    const QValidator *old = validator();
+    const bool ours = dynamic_cast<const KeyboardCharacters *>(old) != nullptr;
+    if (numeric)
+        setValidator(new KeyboardCharacters(type, this));
+    else if (ours)
+        setValidator(nullptr);
+    if (ours)
+        delete old;
 }
 
 void TextField::setBorderStyle(BorderStyle style)
