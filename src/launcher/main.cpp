@@ -6,6 +6,7 @@
 #include "launcher/TourDriver.h"
 #include "platform/AppPaths.h"
 #include "platform/Device.h"
+#include "platform/Font.h"
 #include "platform/Window.h"
 #include "store/AppConfig.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Lumeno"_s);
+    Font::useSystemFamilyEverywhere();
 
     if (!options->home.isEmpty())
         AppPaths::setHome(options->home);

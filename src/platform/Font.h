@@ -1,9 +1,18 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 
 // The system font at a size in points (1 point is one logical pixel of the window).
+//
+// Chinese text is drawn in the Simplified Chinese face whatever the desktop's locale:
+// fontconfig would otherwise pick the Japanese forms of the shared Han characters.
 namespace Font {
+// The face of the system font.
+QString systemFamily();
 QFont system(qreal size);
 QFont boldSystem(qreal size);
+// Makes the system face the application's default font, so that widgets that never set a
+// font (text fields, alerts) draw Chinese in it too. Call once the application exists.
+void useSystemFamilyEverywhere();
 } // namespace Font
