@@ -7,6 +7,7 @@
 #include "platform/QrCodeImage.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
+#include "ui/KorUILabel.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -93,17 +94,12 @@ void KorAlertView::build(const QString &contentText)
 {
     setObjectName(u"KorAlertView"_s);
     resize(qRound(alertWidth()), qRound(alertHeight()));
-    m_contentLabel = new QLabel(this);
-    m_contentLabel->setObjectName(u"alertContentLabel"_s);
-    Frame::set(m_contentLabel, QRectF(32, 15, 181, 60));
-    m_contentLabel->setTextFormat(Qt::PlainText);
-    m_contentLabel->setWordWrap(true);
-    m_contentLabel->setAlignment(Qt::AlignCenter);
-    m_contentLabel->setFont(Font::system(16));
-    QPalette palette = m_contentLabel->palette();
-    palette.setColor(QPalette::WindowText, QColor(127, 127, 127));
-    m_contentLabel->setPalette(palette);
-    m_contentLabel->setText(contentText);
+    auto *label = new KorUILabel(QRectF(32, 15, 181, 60), KorUILabel::Size{16}, KorUILabel::AlignCenter,
+                                 QColor(127, 127, 127), this);
+    label->setObjectName(u"alertContentLabel"_s);
+    label->setWordWrap(true);
+    label->setText(contentText);
+    m_contentLabel = label;
 }
 
 void KorAlertView::addButtons(const std::optional<QString> &leftButtonTitle, const QString &rightButtonTitle)
@@ -184,6 +180,9 @@ void KorAlertView::show2(const QString &text)
         Frame::set(m_qrView, QRectF(42.5, 60, 160, 160));
     }
     m_qrView->setPixmap(QPixmap::fromImage(QrCodeImage::image(text, 160)));
+    // The code's white margin reaches up into the text's frame; the phone's code has a clear
+    // margin, so the text stays readable above it.
+    m_contentLabel->raise();
     present();
 }
 

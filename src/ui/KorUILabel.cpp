@@ -3,7 +3,29 @@
 #include "platform/Font.h"
 #include "platform/Frame.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QMovie>
 #include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+#include <cmath>
+
+namespace {
+// The phone's system font spaces its lines at about 1.2 x its size.
+constexpr qreal kLineSpacing = 1.2;
+// Our face's Latin letters are a few percent wider than the phone's: a line that much too
+// wide for its frame is drawn narrowed to fit, as the phone would show it whole, not cut.
+constexpr qreal kNarrowing = 1.05;
+
+QString withoutTrailingSpaces(const QString &line)
+{
+    qsizetype end = line.size();
+    while (end > 0 && line.at(end - 1).isSpace())
+        --end;
+    return line.left(end);
+}
+} // namespace
 
 KorUILabel::KorUILabel(QWidget *parent) : KorUILabel(QRectF(), parent) {}
 
@@ -120,6 +142,100 @@ void KorUILabel::setTextAlignment(Alignment align)
     }
 }
 
+void KorUILabel::setNumberOfLines(int lines)
+{
+    m_numberOfLines = std::max(0, lines);
+    updateGeometry();
+    update();
+}
+
+qreal KorUILabel::lineHeight(const QFont &font)
+{
+    const int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    return kLineSpacing * size;
+}
+
+bool KorUILabel::drawsText() const
+{
+    return textFormat() == Qt::PlainText && pixmap().isNull() && !movie();
+}
+
+QStringList KorUILabel::allLines(qreal width) const
+{
+    QStringList lines;
+    const QStringList paragraphs = text().split(u'\n');
+    for (const QString &paragraph : paragraphs) {
+        if (!wordWrap() || paragraph.isEmpty()) {
+            lines.append(paragraph);
+            continue;
+        }
+        QTextLayout layout(paragraph, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.append(paragraph.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+KorUILabel::Lines KorUILabel::visibleLines() const
+{
+    Lines shown;
+    if (text().isEmpty())
+        return shown;
+    const QRectF box = contentsRect();
+    const QStringList all = allLines(box.width());
+    // Lines that do not fit the frame whole are not drawn; one line always is.
+    int room = std::max(1, static_cast<int>(std::floor(box.height() / lineHeight() + 1e-6)));
+    if (m_numberOfLines > 0)
+        room = std::min(room, m_numberOfLines);
+    const QFontMetricsF metrics(font());
+    shown.lines = all.mid(0, room);
+    if (all.size() > room) {
+        shown.lines.last() = metrics.elidedText(all.mid(room - 1).join(QString()), Qt::ElideRight, box.width());
+        shown.truncated = true;
+    }
+    for (QString &line : shown.lines) {
+        if (metrics.horizontalAdvance(withoutTrailingSpaces(line)) > box.width() * kNarrowing) {
+            line = metrics.elidedText(line, Qt::ElideRight, box.width());
+            shown.truncated = true;
+        }
+    }
+    return shown;
+}
+
+QSize KorUILabel::sizeHint() const
+{
+    if (!drawsText())
+        return QLabel::sizeHint();
+    const QMargins m = contentsMargins();
+    if (wordWrap()) {
+        const int w = QLabel::sizeHint().width();
+        return {w, heightForWidth(w)};
+    }
+    const QFontMetricsF metrics(font());
+    const QStringList lines = allLines(0);
+    qreal widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return {static_cast<int>(std::ceil(widest)) + m.left() + m.right(),
+            static_cast<int>(std::ceil(lines.size() * lineHeight())) + m.top() + m.bottom()};
+}
+
+int KorUILabel::heightForWidth(int width) const
+{
+    if (!drawsText() || !wordWrap())
+        return QLabel::heightForWidth(width);
+    const QMargins m = contentsMargins();
+    const qsizetype lines = allLines(width - m.left() - m.right()).size();
+    return static_cast<int>(std::ceil(lines * lineHeight())) + m.top() + m.bottom();
+}
+
 void KorUILabel::paintEvent(QPaintEvent *event)
 {
     if (m_isWithLine) {
@@ -127,5 +243,42 @@ void KorUILabel::paintEvent(QPaintEvent *event)
         painter.setPen(QPen(textColor(), 2));
         painter.drawLine(QPointF(0, height()), QPointF(width(), height()));
     }
-    QLabel::paintEvent(event);
+    if (!drawsText()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    const Lines shown = visibleLines();
+    if (shown.lines.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    const QRectF box = contentsRect();
+    const qreal step = lineHeight();
+    const qreal block = shown.lines.size() * step;
+    qreal top = box.top() + (box.height() - block) / 2;
+    if (alignment() & Qt::AlignTop)
+        top = box.top();
+    else if (alignment() & Qt::AlignBottom)
+        top = box.top() + box.height() - block;
+    // The font's own ascent and descent are centred on each line.
+    const QFontMetricsF metrics(font());
+    const qreal baseline = (step - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+    const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
+    for (qsizetype i = 0; i < shown.lines.size(); ++i) {
+        const QString line = withoutTrailingSpaces(shown.lines.at(i));
+        const qreal natural = metrics.horizontalAdvance(line);
+        const qreal narrowing = natural > box.width() ? box.width() / natural : 1.0;
+        const qreal advance = natural * narrowing;
+        qreal x = box.left();
+        if (horizontal & Qt::AlignHCenter)
+            x += (box.width() - advance) / 2;
+        else if (horizontal & Qt::AlignRight)
+            x += box.width() - advance;
+        painter.save();
+        painter.translate(x, std::round(top + i * step + baseline));
+        painter.scale(narrowing, 1.0);
+        painter.drawText(QPointF(0, 0), line);
+        painter.restore();
+    }
 }

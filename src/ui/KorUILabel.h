@@ -4,9 +4,15 @@
 #include <QFont>
 #include <QLabel>
 #include <QRectF>
+#include <QStringList>
 
 // The application's label: plain text, clear background, convenience constructors and an
 // optional underline in the text colour. Frames are in points; fractions are kept (Frame).
+//
+// Plain text is laid out as the phone's label lays it out, not as QLabel does: lines are
+// lineHeight() apart (the phone's system font, 1.2 x the size, where Noto Sans CJK would take
+// 1.45 x), as many as the frame holds (and numberOfLines allows), the block placed by the
+// vertical alignment, and the last line shown ends in "..." when text is left over.
 class KorUILabel : public QLabel
 {
     Q_OBJECT
@@ -44,11 +50,34 @@ public:
     QColor textColor() const;
     void setTextAlignment(Alignment align);
 
+    // The most lines shown; 0 means as many as the frame holds.
+    void setNumberOfLines(int lines);
+    int numberOfLines() const { return m_numberOfLines; }
+
+    // The distance between two lines of the font: 1.2 x its size.
+    static qreal lineHeight(const QFont &font);
+    qreal lineHeight() const { return lineHeight(font()); }
+
+    // The lines as they are drawn; truncated when some text did not fit and the last line
+    // shown ends in "...".
+    struct Lines {
+        QStringList lines;
+        bool truncated = false;
+    };
+    Lines visibleLines() const;
+
+    QSize sizeHint() const override;
+    int heightForWidth(int width) const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void setUp();
+    bool drawsText() const;
+    // Every line of the text at that width, before any is dropped.
+    QStringList allLines(qreal width) const;
 
     bool m_isWithLine = false;
+    int m_numberOfLines = 0;
 };
