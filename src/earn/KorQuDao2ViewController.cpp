@@ -30,7 +30,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QTextLayout>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -71,30 +70,6 @@ const QString kInstructions = u"打开应用列表，按照要求完成任务，
                                u"部分广告需广告商确认数据，可以延迟几小时或隔日发放，敬请谅解。"
                                u"如果根据规则操作，没有获得收入，可稍后重试。"
                                u"如果还是没有，请进任务点进行反馈，反馈一般在任务点进去右下角。"_s;
-
-// The phone's label shows as many lines as its height holds, at most maxLines, and ends the
-// last one in "…" when the text goes on.
-QString fitLines(const QString &text, const QFont &font, qreal width, qreal height, int maxLines)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QStringList lines;
-    int fitting = 0;
-    qreal used = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines.append(text.mid(line.textStart(), line.textLength()));
-        used += line.height(); // with the fallback fonts the glyphs need
-        if (fitting < maxLines && (used <= height || fitting == 0))
-            ++fitting;
-    }
-    layout.endLayout();
-    if (lines.size() <= fitting)
-        return text;
-    QStringList shown = lines.mid(0, fitting);
-    shown.last() = QFontMetricsF(font).elidedText(shown.last() + lines.at(fitting), Qt::ElideRight, width);
-    return shown.join(u'\n');
-}
 
 KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points)
 {
@@ -157,7 +132,8 @@ void KorQuDao2ViewController::loadView()
     KorUILabel *rules = makeLabel(content, u"instructionsLabel"_s, QRectF(10, 95, 300, 105), 14);
     rules->setWordWrap(true);
     rules->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    rules->setText(fitLines(kInstructions, rules->font(), 300, 105, 6));
+    rules->setNumberOfLines(6);
+    rules->setText(kInstructions);
 
     m_appListBtn = new Button(content);
     m_appListBtn->setObjectName(u"appListBtn"_s);
@@ -174,7 +150,7 @@ void KorQuDao2ViewController::loadView()
     KorUILabel *recruit = makeLabel(content, u"recruitLabel"_s, QRectF((w - 213) / 2.0, 265, 213, 30), 16);
     recruit->setTextColor(Qt::red);
     recruit->setIsWithLine(true);
-    recruit->setText(fitLines(u"Lumeno月薪千元诚招推广精英"_s, recruit->font(), 213, 30, 1));
+    recruit->setText(u"Lumeno月薪千元诚招推广精英"_s);
     recruit->setCursor(Qt::PointingHandCursor);
     recruit->installEventFilter(this);
     m_recruitLabel = recruit;
@@ -197,7 +173,9 @@ void KorQuDao2ViewController::viewDidAppear(bool) { Log::write(u"channel screen 
 
 bool KorQuDao2ViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_recruitLabel && event->type() == QEvent::MouseButtonRelease) {
+    // The type first: while the label is being destroyed it is no longer a QLabel, and comparing
+    // it with the guarded pointer would cast it to one.
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_recruitLabel) {
         tgrAction();
         return true;
     }
