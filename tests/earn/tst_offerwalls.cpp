@@ -32,6 +32,7 @@ private slots:
     void channelScreenLooks_data();
     void channelScreenLooks();
     void recruitingLabelOpensTheInvitation();
+    void invitationPlaceholderLeadsBack();
     void settingsFileReplacesIdentifiers();
 
     void desktopServerWallCreditsThroughTheServer();
@@ -224,6 +225,22 @@ void TestOfferWalls::recruitingLabelOpensTheInvitation()
     QVERIFY(UiTest::tap(UiTest::find(screen, "backButton")));
     m_world->earnStack()->finishTransition();
     QCOMPARE(m_world->earnStack()->topViewController(), m_world->earnTab());
+}
+
+void TestOfferWalls::invitationPlaceholderLeadsBack()
+{
+    RecordingOfferWall::install();
+    KorQuDao2ViewController *screen = open("212");
+    QVERIFY(UiTest::tap(UiTest::find(screen, "recruitLabel")));
+    m_world->earnStack()->finishTransition();
+    ViewController *invitation = m_world->earnStack()->topViewController();
+    QCOMPARE(invitation->title(), QString("KorShare3ViewController"));
+    QCOMPARE(m_world->earnStack()->viewControllers().size(), 3);
+    QVERIFY(UiTest::tap(UiTest::find(invitation->view(), "backButton")));
+    m_world->earnStack()->finishTransition();
+    QCOMPARE(m_world->earnStack()->topViewController(), screen);
+    QCOMPARE(m_world->earnStack()->viewControllers().size(), 2);
+    QTRY_VERIFY(screen->view()->isVisible());
 }
 
 void TestOfferWalls::settingsFileReplacesIdentifiers()

@@ -93,6 +93,8 @@ private slots:
     void shakeGoesToFirstResponderThenUp();
     void factoryCreatesRegisteredScreens();
     void factoryGivesPlaceholderForUnknownName();
+    void placeholderKeepsAWayOut_data();
+    void placeholderKeepsAWayOut();
 
 private:
     // A navigation controller with a root "A", shown as a window of its own.
@@ -363,6 +365,50 @@ void TestViewControllers::factoryGivesPlaceholderForUnknownName()
     QVERIFY(label);
     QVERIFY(label->text().contains("KorNotYetWrittenViewController"));
     QCOMPARE(m_env->logLines(), QStringList{"screen not built yet: KorNotYetWrittenViewController"});
+}
+
+void TestViewControllers::placeholderKeepsAWayOut_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("pushed: back") << "pushed" << "backButton";
+    QTest::newRow("presented: close") << "presented" << "closeButton";
+    QTest::newRow("first of a presented stack: close") << "presented stack" << "closeButton";
+    QTest::newRow("root of a stack: nothing to leave to") << "root" << "";
+}
+
+void TestViewControllers::placeholderKeepsAWayOut()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, button);
+    Recorder *a = showNavigation();
+    QPointer<ViewController> placeholder = ScreenFactory::create("KorNotYetWrittenViewController");
+    if (how == "pushed") {
+        m_nav->pushViewController(placeholder, false);
+    } else if (how == "presented") {
+        a->presentViewController(placeholder, false);
+    } else if (how == "presented stack") {
+        a->presentViewController(new NavigationController(placeholder), false);
+    } else {
+        delete m_nav.data();
+        m_nav = new NavigationController(placeholder);
+        m_nav->view()->resize(320, 568);
+        UiTest::showWindow(m_nav->view());
+    }
+    QCOMPARE(UiTest::visibleScreen(m_nav), placeholder.data());
+    auto *back = UiTest::find(placeholder->view(), "backButton");
+    auto *close = UiTest::find(placeholder->view(), "closeButton");
+    QVERIFY(back && close);
+    QCOMPARE(back->isVisible(), button == "backButton");
+    QCOMPARE(close->isVisible(), button == "closeButton");
+    QCOMPARE(UiTest::find<QLabel>(placeholder->view(), "placeholderTitle")->text(), QString("KorNotYetWrittenViewController"));
+    if (button.isEmpty())
+        return;
+    QVERIFY(UiTest::tap(UiTest::find(placeholder->view(), button)));
+    m_nav->finishTransition();
+    QTRY_COMPARE(UiTest::visibleScreen(m_nav), a);
+    QTRY_VERIFY(placeholder.isNull());
+    QCOMPARE(m_nav->viewControllers(), QList<ViewController *>{a});
 }
 
 QTEST_MAIN(TestViewControllers)
