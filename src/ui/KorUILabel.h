@@ -12,7 +12,8 @@
 // Plain text is laid out as the phone's label lays it out, not as QLabel does: lines are
 // lineHeight() apart (the phone's system font, 1.2 x the size, where Noto Sans CJK would take
 // 1.45 x), as many as the frame holds (and numberOfLines allows), the block placed by the
-// vertical alignment, and the last line shown ends in "..." when text is left over.
+// vertical alignment, and the last line shown ends in "..." when text is left over. A line at
+// most 5% too wide is narrowed to fit (our face's Latin letters are wider than the phone's).
 class KorUILabel : public QLabel
 {
     Q_OBJECT
