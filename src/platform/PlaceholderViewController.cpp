@@ -5,6 +5,7 @@
 #include "platform/Font.h"
 #include "platform/NavigationController.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -83,7 +84,8 @@ void PlaceholderViewController::loadView()
     title->setAlignment(Qt::AlignCenter);
     title->setFont(Font::boldSystem(17));
     title->setGeometry(80, top, screen.width() - 160, kBarHeight);
-    title->setText(m_className);
+    // A class name is longer than the room between the buttons: end it as the phone does.
+    title->setText(QFontMetrics(title->font()).elidedText(m_className, Qt::ElideRight, title->width()));
 
     m_backButton = barButton(bar, u"backButton"_s, u"返回"_s, QRect(4, top, 72, kBarHeight));
     m_backButton->setImage(chevron(), Button::Normal);

@@ -236,6 +236,7 @@ void TestOfferWalls::invitationPlaceholderLeadsBack()
     ViewController *invitation = m_world->earnStack()->topViewController();
     QCOMPARE(invitation->title(), QString("KorShare3ViewController"));
     QCOMPARE(m_world->earnStack()->viewControllers().size(), 3);
+    UiTest::screenshot(m_world->app->window, "invitation-placeholder");
     QVERIFY(UiTest::tap(UiTest::find(invitation->view(), "backButton")));
     m_world->earnStack()->finishTransition();
     QCOMPARE(m_world->earnStack()->topViewController(), screen);

@@ -401,7 +401,7 @@ void TestViewControllers::placeholderKeepsAWayOut()
     QVERIFY(back && close);
     QCOMPARE(back->isVisible(), button == "backButton");
     QCOMPARE(close->isVisible(), button == "closeButton");
-    QCOMPARE(UiTest::find<QLabel>(placeholder->view(), "placeholderTitle")->text(), QString("KorNotYetWrittenViewController"));
+    QVERIFY(UiTest::find<QLabel>(placeholder->view(), "placeholderTitle")->text().startsWith("KorNotYet"));
     if (button.isEmpty())
         return;
     QVERIFY(UiTest::tap(UiTest::find(placeholder->view(), button)));
