@@ -31,3 +31,22 @@ lumeno_build() {
     fi
     cmake --build "$BUILD_DIR" "$@"
 }
+
+# Waits until the sandbox started in the background ($1: its process id, $2: its log) says it
+# is listening. When it ends first or stays silent, prints its log and fails.
+lumeno_wait_for_sandbox() {
+    local pid="$1" log="$2"
+    for _ in $(seq 100); do
+        grep -q "^lumeno-sandbox listening on " "$log" 2>/dev/null && return 0
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid" 2>/dev/null
+            echo "The sandbox could not start:" >&2
+            cat "$log" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    echo "The sandbox did not report that it listens within 10 s:" >&2
+    cat "$log" >&2
+    return 1
+}

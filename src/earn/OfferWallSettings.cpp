@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QSettings>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -46,11 +47,33 @@ OfferWallSettings &OfferWallSettings::instance()
     return *s;
 }
 
-bool OfferWallSettings::loadOverrides(const QString &iniPath)
+bool OfferWallSettings::isSettingKey(const QString &key) const
+{
+    const qsizetype slash = key.indexOf(u'/');
+    bool ok = false;
+    const int wallId = key.left(slash).toInt(&ok);
+    if (slash < 0 || !ok || !networks.contains(wallId))
+        return false;
+    const QString role = key.mid(slash + 1);
+    if (role == u"name"_s)
+        return true;
+    const auto &identifiers = networks.value(wallId).identifiers;
+    return std::any_of(identifiers.cbegin(), identifiers.cend(), [&role](const auto &pair) { return pair.first == role; });
+}
+
+bool OfferWallSettings::loadOverrides(const QString &iniPath, QString *error)
 {
     if (!QFileInfo::exists(iniPath))
         return false;
     const QSettings ini(iniPath, QSettings::IniFormat);
+    const QStringList keys = ini.allKeys();
+    for (const QString &key : keys) {
+        if (isSettingKey(key) && ini.value(key).toString().isEmpty()) {
+            if (error)
+                *error = key + u" needs a text"_s;
+            return false;
+        }
+    }
     for (auto it = networks.begin(); it != networks.end(); ++it) {
         const QString group = QString::number(it.key()) + u'/';
         if (ini.contains(group + u"name"_s))

@@ -18,8 +18,11 @@ struct OfferWallSettings {
 
     static OfferWallSettings &instance();
     static OfferWallSettings defaults();
-    // Keys "<wall id>/<role>" replace identifiers, "<wall id>/name" the name.
-    bool loadOverrides(const QString &iniPath);
+    // Keys "<wall id>/<role>" replace identifiers, "<wall id>/name" the name. False, with the
+    // reason in `error`, when one of them is empty; nothing changes then.
+    bool loadOverrides(const QString &iniPath, QString *error = nullptr);
+    // Whether an ini key names a wall's name or one of its identifiers.
+    bool isSettingKey(const QString &key) const;
 
     QString name(int wallId) const;
     QString identifier(int wallId, const QString &role) const;

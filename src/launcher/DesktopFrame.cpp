@@ -10,10 +10,11 @@
 
 using namespace Qt::StringLiterals;
 
-DesktopFrame::DesktopFrame(Window *phone)
+DesktopFrame::DesktopFrame()
 {
     setWindowTitle(u"Lumeno"_s);
-    setCentralWidget(phone);
+    // The phone's window is placed here before it is first shown, so that it is shown once.
+    Window::setHost([this](Window *phone) { setCentralWidget(phone); });
     QMenu *device = menuBar()->addMenu(u"Device"_s);
 
     QAction *shake = device->addAction(u"Shake"_s);
@@ -35,4 +36,12 @@ DesktopFrame::DesktopFrame(Window *phone)
     QAction *reset = device->addAction(u"Reset advertising identifier"_s);
     reset->setShortcut(QKeySequence(u"Ctrl+Shift+R"_s));
     connect(reset, &QAction::triggered, this, [] { Device::instance().resetAdvertisingIdentifier(); });
+}
+
+DesktopFrame::~DesktopFrame()
+{
+    Window::setHost({});
+    // The application delegate owns the phone's window.
+    if (centralWidget())
+        takeCentralWidget();
 }

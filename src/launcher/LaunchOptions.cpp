@@ -1,6 +1,9 @@
 #include "launcher/LaunchOptions.h"
 
+#include <QDir>
 #include <QHostAddress>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -20,10 +23,21 @@ bool isAcceptableServerRoot(const QString &root)
     return !address.isNull() && address.isLoopback();
 }
 
+bool isWritableFolder(const QString &dir)
+{
+    // Permissions do not tell (root may write anywhere, a full or read-only disk may refuse
+    // anyone): make the folder and try a file in it.
+    if (dir.isEmpty() || !QDir().mkpath(dir))
+        return false;
+    QTemporaryFile probe(QDir(dir).filePath(u".write-probe-XXXXXX"_s));
+    return probe.open();
+}
+
 QString LaunchOptions::usage()
 {
     return u"Usage: lumeno [--server-root URL] [--home DIR] [--device-dir DIR] [--device iphone4|iphone5]\n"
-           "              [--system-version V] [--scale N] [--settings FILE] [--tour DIR [--tour-until SCREEN]] [--quit-when-ready]\n"_s;
+           "              [--system-version V] [--scale N] [--settings FILE] [--tour DIR [--tour-until SCREEN]] [--quit-when-ready]\n"
+           "              [--desktop-frame]\n"_s;
 }
 
 std::optional<LaunchOptions> LaunchOptions::parse(const QStringList &arguments, QString *error)
@@ -37,7 +51,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList &arguments, 
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
         auto value = [&](QString &field) {
-            if (i + 1 >= arguments.size())
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty())
                 return false;
             field = arguments.at(++i);
             return true;
@@ -45,6 +59,8 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList &arguments, 
         QString scale;
         if (a == u"--quit-when-ready"_s) {
             o.quitWhenReady = true;
+        } else if (a == u"--desktop-frame"_s) {
+            o.desktopFrame = true;
         } else if ((a == u"--server-root"_s && value(o.serverRoot)) || (a == u"--home"_s && value(o.home))
                    || (a == u"--device-dir"_s && value(o.deviceDir)) || (a == u"--device"_s && value(o.device))
                    || (a == u"--system-version"_s && value(o.systemVersion))
@@ -64,6 +80,9 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList &arguments, 
     }
     if (o.device != u"iphone4"_s && o.device != u"iphone5"_s)
         return fail(u"--device takes iphone4 or iphone5"_s);
+    static const QRegularExpression version(u"^\\d{1,2}(\\.\\d{1,2}){0,2}$"_s);
+    if (!version.match(o.systemVersion).hasMatch())
+        return fail(u"--system-version takes a version number such as 7.1 or 6.1, not "_s + o.systemVersion);
     if (!o.serverRoot.isEmpty() && !isAcceptableServerRoot(o.serverRoot))
         return fail(u"--server-root must end in /KorvexLumeno and use https (plain http only for loopback hosts)"_s);
     return o;

@@ -15,6 +15,7 @@ struct LaunchOptions {
     QString tourDir;        // --tour DIR: walk the main road headless, a screenshot per screen
     QString tourUntil;      // --tour-until CLASS: end the tour on reaching that screen
     bool quitWhenReady = false;
+    bool desktopFrame = false; // --desktop-frame: the desktop frame even with --tour or --quit-when-ready
     double scale = 2.0;
 
     // nullopt with an error text in `error` when the arguments are wrong.
@@ -25,3 +26,6 @@ struct LaunchOptions {
 // Loopback hosts may use plain http; every other host must use https, since passwords,
 // cookies and tokens travel to it.
 bool isAcceptableServerRoot(const QString &root);
+
+// Whether files can be created in the folder; it is made when missing.
+bool isWritableFolder(const QString &dir);

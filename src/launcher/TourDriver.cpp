@@ -114,7 +114,8 @@ void TourDriver::tick()
     }
     if (++m_stableTicks != kSettleTicks)
         return;
-    shoot(currentKey(screen));
+    if (!shoot(currentKey(screen)))
+        return;
     ++m_actions;
     if (!m_stopAt.isEmpty() && is(screen, m_stopAt.toLatin1().constData())) {
         Log::write(u"tour: reached "_s + m_stopAt);
@@ -182,10 +183,17 @@ void TourDriver::act(ViewController *screen)
     Terminator::terminate(0);
 }
 
-void TourDriver::shoot(const QString &name)
+bool TourDriver::shoot(const QString &name)
 {
     Window *window = KorAppDelegate::shared()->window;
     const QString file = m_dir.filePath(u"%1-%2.png"_s.arg(++m_shots, 2, 10, QChar(u'0')).arg(name));
-    window->grab().save(file);
+    if (!window->grab().save(file)) {
+        // Naming a picture that is not there would pass for a tour that went well.
+        Log::write(u"tour: cannot write "_s + file);
+        m_timer.stop();
+        Terminator::terminate(1);
+        return false;
+    }
     Log::write(u"tour: "_s + file);
+    return true;
 }

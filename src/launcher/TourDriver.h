@@ -22,7 +22,7 @@ private:
     void tick();
     QString currentKey(ViewController *screen) const;
     void act(ViewController *screen);
-    void shoot(const QString &name);
+    bool shoot(const QString &name); // false when the picture could not be written
 
     QDir m_dir;
     QString m_stopAt;

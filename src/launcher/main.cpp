@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <cstdio>
 #include <dlfcn.h>
 #include <thread>
@@ -31,6 +33,30 @@ void warmUpFontconfig()
                 init();
     }).detach();
 }
+
+// Loads the settings file over the built-in values; an error text when it cannot be read,
+// names a setting we do not have or gives one a value it cannot take.
+QString loadSettings(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"cannot read settings file %1: %2"_s.arg(path, file.errorString());
+    file.close();
+    const QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError)
+        return u"cannot read settings file %1: not an ini file"_s.arg(path);
+    const OfferWallSettings &walls = OfferWallSettings::instance();
+    const QStringList keys = ini.allKeys();
+    for (const QString &key : keys)
+        if (!AppConfig::isSettingKey(key) && !walls.isSettingKey(key))
+            return u"settings file %1: unknown setting %2"_s.arg(path, key);
+    QString error;
+    if (!AppConfig::instance().loadOverrides(path, &error) || !OfferWallSettings::instance().loadOverrides(path, &error))
+        return u"settings file %1: %2"_s.arg(path, error);
+    return {};
+}
+
+void refuse(const QString &message) { std::fprintf(stderr, "%s\n", qPrintable(message)); }
 } // namespace
 
 int main(int argc, char *argv[])
@@ -45,8 +71,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n%s", qPrintable(error), qPrintable(LaunchOptions::usage()));
         return 2;
     }
-    const bool headless = !options->tourDir.isEmpty() || options->quitWhenReady;
-    if (!headless && options->scale != 1.0)
+    const bool framed = options->desktopFrame || (options->tourDir.isEmpty() && !options->quitWhenReady);
+    if (framed && options->scale != 1.0)
         qputenv("QT_SCALE_FACTOR", QByteArray::number(options->scale));
 
     QApplication app(argc, argv);
@@ -59,30 +85,50 @@ int main(int argc, char *argv[])
         AppPaths::setDeviceDir(options->deviceDir);
     else if (!options->home.isEmpty())
         AppPaths::setDeviceDir(QFileInfo(options->home).absoluteFilePath() + u"-device"_s); // a sibling of the home
+    // A folder that cannot be written would lose the user's record, the keychain or the
+    // screenshots without a word.
+    const QString home = QDir::cleanPath(AppPaths::home());
+    if (!isWritableFolder(home) || !isWritableFolder(AppPaths::documents()) || !isWritableFolder(AppPaths::preferences())) {
+        refuse(u"cannot write to the home folder "_s + home);
+        return 2;
+    }
+    const QString deviceDir = QDir::cleanPath(AppPaths::deviceDir());
+    if (!isWritableFolder(deviceDir)) {
+        refuse(u"cannot write to the device folder "_s + deviceDir);
+        return 2;
+    }
+    if (!options->tourDir.isEmpty() && !isWritableFolder(options->tourDir)) {
+        refuse(u"cannot write to the tour folder "_s + options->tourDir);
+        return 2;
+    }
+    // Identifiers that cannot be kept would make every launch another device.
+    if (!Device::instance().loadIdentifiers()) {
+        refuse(u"cannot store the device identifiers in "_s + deviceDir);
+        return 2;
+    }
     Device::instance().setModel(options->device == u"iphone4"_s ? Device::Model::IPhone4 : Device::Model::IPhone5);
     Device::instance().setSystemVersion(options->systemVersion);
     AppConfig &config = AppConfig::instance();
-    if (!options->settingsFile.isEmpty()
-        && !(config.loadOverrides(options->settingsFile)
-             && OfferWallSettings::instance().loadOverrides(options->settingsFile))) {
-        std::fprintf(stderr, "cannot read settings file %s\n", qPrintable(options->settingsFile));
-        return 2;
+    if (!options->settingsFile.isEmpty()) {
+        if (const QString error = loadSettings(options->settingsFile); !error.isEmpty()) {
+            refuse(error);
+            return 2;
+        }
     }
     if (!options->serverRoot.isEmpty())
         config.serverRoot = options->serverRoot;
     if (!isAcceptableServerRoot(config.serverRoot)) {
-        std::fprintf(stderr, "refusing server root %s: plain http only for loopback hosts\n", qPrintable(config.serverRoot));
+        refuse(u"refusing server root %1: plain http only for loopback hosts"_s.arg(config.serverRoot));
         return 2;
     }
 
+    // The frame exists before the launch so that the phone's window is shown once, inside it.
+    std::unique_ptr<DesktopFrame> frame;
+    if (framed)
+        frame = std::make_unique<DesktopFrame>();
     KorAppDelegate delegate;
     delegate.applicationDidFinishLaunching();
 
-    std::unique_ptr<DesktopFrame> frame;
-    if (!headless) {
-        frame = std::make_unique<DesktopFrame>(delegate.window);
-        frame->show();
-    }
     std::unique_ptr<TourDriver> tour;
     if (!options->tourDir.isEmpty()) {
         tour = std::make_unique<TourDriver>(options->tourDir, options->tourUntil);
@@ -93,7 +139,8 @@ int main(int argc, char *argv[])
         ready = std::make_unique<ReadyWatcher>();
 
     const int status = QApplication::exec();
-    if (frame)
-        frame->takeCentralWidget(); // the delegate owns the window
+    tour.reset();
+    ready.reset();
+    frame.reset(); // gives the window back to the delegate, which owns it
     return status;
 }

@@ -26,18 +26,22 @@ Device::LinkAddress primaryInterfaceAddress(const QString &)
     return {{}, Device::LinkAddressFailure::NoInterface};
 }
 
-QString readOrCreate(const QString &name, bool renew)
+// The identifier kept in the device folder under `name`; a missing or broken one is replaced.
+// `stored` tells whether the value is in the folder now.
+QString readOrCreate(const QString &name, bool renew, bool *stored)
 {
     const QString path = AppPaths::deviceDir() + u'/' + name;
     if (!renew) {
         if (const auto bytes = SecureFile::read(path)) {
             const QString text = QString::fromLatin1(*bytes).trimmed();
-            if (!QUuid::fromString(text).isNull())
+            if (!QUuid::fromString(text).isNull()) {
+                *stored = true;
                 return text.toUpper();
+            }
         }
     }
     const QString fresh = Device::newUuidText();
-    SecureFile::write(path, fresh.toLatin1());
+    *stored = SecureFile::write(path, fresh.toLatin1());
     return fresh;
 }
 } // namespace
@@ -58,9 +62,30 @@ QSize Device::screenBounds() const { return m_model == Model::IPhone4 ? QSize(32
 QSize Device::currentMode() const { return screenBounds() * 2; }
 int Device::systemMajorVersion() const { return static_cast<int>(TextNumber::leadingInteger(m_systemVersion)); }
 
-QString Device::advertisingIdentifier() const { return readOrCreate(u"advertising-identifier"_s, false); }
-void Device::resetAdvertisingIdentifier() { readOrCreate(u"advertising-identifier"_s, true); }
-QString Device::sharedDeviceIdentifier() const { return readOrCreate(u"shared-device-identifier"_s, false); }
+QString Device::identifier(const QString &name, bool renew, bool *stored) const
+{
+    // Once handed out, an identifier stays the same for the process, whatever happens to
+    // its file; only a reset replaces it.
+    Identifier &known = m_identifiers[name];
+    if (known.value.isEmpty() || renew)
+        known.value = readOrCreate(name, renew, &known.stored);
+    if (stored)
+        *stored = known.stored;
+    return known.value;
+}
+
+QString Device::advertisingIdentifier() const { return identifier(u"advertising-identifier"_s, false, nullptr); }
+void Device::resetAdvertisingIdentifier() { identifier(u"advertising-identifier"_s, true, nullptr); }
+QString Device::sharedDeviceIdentifier() const { return identifier(u"shared-device-identifier"_s, false, nullptr); }
+
+bool Device::loadIdentifiers()
+{
+    bool advertising = false;
+    bool shared = false;
+    identifier(u"advertising-identifier"_s, false, &advertising);
+    identifier(u"shared-device-identifier"_s, false, &shared);
+    return advertising && shared;
+}
 
 Device::LinkAddress Device::linkAddress(const QString &interfaceName) const { return m_linkAddress(interfaceName); }
 

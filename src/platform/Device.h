@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -39,6 +40,9 @@ public:
 
     // The identifier shared between the firm's applications; persistent in the device folder.
     QString sharedDeviceIdentifier() const;
+    // Reads both identifiers, creating and storing the missing ones; false when one could not
+    // be stored, since the next launch would then see another device.
+    bool loadIdentifiers();
 
     // "en0" stands for the machine's primary interface.
     LinkAddress linkAddress(const QString &interfaceName) const;
@@ -48,6 +52,12 @@ public:
 
 private:
     Device();
+    QString identifier(const QString &name, bool renew, bool *stored) const;
+    struct Identifier {
+        QString value;
+        bool stored = false;
+    };
+    mutable QHash<QString, Identifier> m_identifiers;
     Model m_model = Model::IPhone5;
     QString m_systemVersion = QStringLiteral("7.1");
     LinkAddressProvider m_linkAddress;

@@ -15,6 +15,12 @@ struct Entry {
 
 std::vector<Entry> &entries() { return Singletons::resettable<Entry, std::vector<Entry>>(); }
 
+struct StateTag;
+NotificationCenter::ApplicationState &state()
+{
+    return Singletons::resettable<StateTag, NotificationCenter::ApplicationState>();
+}
+
 void prune()
 {
     auto &list = entries();
@@ -60,4 +66,32 @@ int NotificationCenter::observerCount(const QString &name)
     prune();
     return static_cast<int>(std::count_if(entries().begin(), entries().end(),
                                           [&](const Entry &e) { return e.name == name; }));
+}
+
+NotificationCenter::ApplicationState NotificationCenter::applicationState() { return state(); }
+
+void NotificationCenter::setApplicationState(ApplicationState wanted)
+{
+    // One step at a time, so that an observer that changes the state again sees it consistent.
+    while (state() != wanted) {
+        switch (state()) {
+        case ApplicationState::Active:
+            state() = ApplicationState::Inactive;
+            post(WillResignActive);
+            break;
+        case ApplicationState::Inactive:
+            if (wanted == ApplicationState::Active) {
+                state() = ApplicationState::Active;
+                post(DidBecomeActive);
+            } else {
+                state() = ApplicationState::Background;
+                post(DidEnterBackground);
+            }
+            break;
+        case ApplicationState::Background:
+            state() = ApplicationState::Inactive;
+            post(WillEnterForeground);
+            break;
+        }
+    }
 }

@@ -57,11 +57,42 @@ bool readTable(const QSettings &s, const QString &key, ClientToken::Table &table
 }
 } // namespace
 
-bool AppConfig::loadOverrides(const QString &iniPath)
+namespace {
+const QStringList kTextKeys{u"serverRoot"_s, u"reportKey"_s, u"keychainService"_s, u"bundleVersion"_s,
+                            u"customerServiceNumber"_s, u"officialGroupNumber"_s, u"shareAppKey"_s, u"qqAppId"_s,
+                            u"qqAppKey"_s, u"weChatAppId"_s, u"weChatAppSecret"_s, u"siteRoot"_s};
+const QStringList kTableKeys{u"commonTimeTable"_s, u"loginTimeTable"_s};
+const QString kTimeoutKey = u"requestTimeoutMs"_s;
+} // namespace
+
+bool AppConfig::isSettingKey(const QString &key)
+{
+    return kTextKeys.contains(key) || kTableKeys.contains(key) || key == kTimeoutKey;
+}
+
+bool AppConfig::loadOverrides(const QString &iniPath, QString *error)
 {
     if (!QFileInfo::exists(iniPath))
         return false;
     const QSettings s(iniPath, QSettings::IniFormat);
+    auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    // Every value is checked before any is taken, so that a refused file changes nothing.
+    for (const QString &key : kTextKeys)
+        if (s.contains(key) && s.value(key).toString().isEmpty())
+            return fail(key + u" needs a text"_s);
+    ClientToken::Table table{};
+    for (const QString &key : kTableKeys)
+        if (s.contains(key) && !readTable(s, key, table))
+            return fail(key + u" needs seven whole numbers"_s);
+    bool timeoutOk = true;
+    const int timeout = s.value(kTimeoutKey).toString().toInt(&timeoutOk);
+    if (s.contains(kTimeoutKey) && (!timeoutOk || timeout <= 0))
+        return fail(kTimeoutKey + u" needs a number of milliseconds"_s);
+
     auto text = [&s](const QString &key, QString &field) {
         if (s.contains(key))
             field = s.value(key).toString();
@@ -80,7 +111,7 @@ bool AppConfig::loadOverrides(const QString &iniPath)
     text(u"siteRoot"_s, siteRoot);
     readTable(s, u"commonTimeTable"_s, commonTimeTable);
     readTable(s, u"loginTimeTable"_s, loginTimeTable);
-    if (s.contains(u"requestTimeoutMs"_s))
-        requestTimeoutMs = s.value(u"requestTimeoutMs"_s).toInt();
+    if (s.contains(kTimeoutKey))
+        requestTimeoutMs = timeout;
     return true;
 }

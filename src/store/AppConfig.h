@@ -26,7 +26,10 @@ struct AppConfig {
 
     static AppConfig &instance();
     static AppConfig defaults();
-    // Loads overrides from an ini file (keys as the member names); missing keys keep their values.
-    bool loadOverrides(const QString &iniPath);
+    // Loads overrides from an ini file (keys as the member names); missing keys keep their
+    // values. False, with the reason in `error`, when a value cannot be taken; nothing changes then.
+    bool loadOverrides(const QString &iniPath, QString *error = nullptr);
+    // Whether an ini key names one of the settings above.
+    static bool isSettingKey(const QString &key);
     QString apiBase() const { return serverRoot + QStringLiteral("/api/v1/"); }
 };

@@ -18,6 +18,8 @@ void refreshAtLaunch()
     DataUtil::setKeychain(u"imsi"_s, imsi);
     DataUtil::setCheckKeyImei();
     DataUtil::setKeychain(u"tmp_idfa_count"_s, u"1"_s);
-    Log::write(u"imsi=%1"_s.arg(imsi));
+    // The whole identifier would tie the logs to the device across applications: its start
+    // is enough to tell devices apart while debugging.
+    Log::write(u"imsi=%1..."_s.arg(imsi.left(8)));
 }
 } // namespace DeviceIdentity

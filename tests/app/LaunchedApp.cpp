@@ -38,7 +38,7 @@ void LaunchedApp::launch()
     m_app = new KorAppDelegate;
     m_app->applicationDidFinishLaunching();
     if (m_app->window)
-        QVERIFY(QTest::qWaitForWindowExposed(m_app->window));
+        QVERIFY(QTest::qWaitForWindowExposed(m_app->window->window()));
 }
 
 void LaunchedApp::relaunch()

@@ -47,6 +47,13 @@ void TestLaunchOptions::parse_data()
     QTest::newRow("missing value") << QStringList{"lumeno", "--home"} << false;
     QTest::newRow("unknown option") << QStringList{"lumeno", "--fast"} << false;
     QTest::newRow("bad scale") << QStringList{"lumeno", "--scale", "x"} << false;
+    QTest::newRow("system version 6") << QStringList{"lumeno", "--system-version", "6"} << true;
+    QTest::newRow("system version 7.1.2") << QStringList{"lumeno", "--system-version", "7.1.2"} << true;
+    QTest::newRow("system version a word") << QStringList{"lumeno", "--system-version", "seven"} << false;
+    QTest::newRow("system version with a suffix") << QStringList{"lumeno", "--system-version", "7.1beta"} << false;
+    QTest::newRow("system version dots only") << QStringList{"lumeno", "--system-version", "7..1"} << false;
+    QTest::newRow("empty home") << QStringList{"lumeno", "--home", ""} << false;
+    QTest::newRow("desktop frame") << QStringList{"lumeno", "--quit-when-ready", "--desktop-frame"} << true;
     QTest::newRow("remote plain http") << QStringList{"lumeno", "--server-root", "http://10.0.0.1/KorvexLumeno"} << false;
 }
 

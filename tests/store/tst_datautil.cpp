@@ -64,7 +64,9 @@ void TestDataUtil::launchStoresIdentifiers()
     QCOMPARE(kc("imsi"), shared);
     QCOMPARE(kc("check_imei"), idfa);
     QCOMPARE(kc("tmp_idfa_count"), QString("1"));
-    QVERIFY(m_env->logLines().contains("imsi=" + shared));
+    // Its start only: the whole identifier would tie the logs to the device.
+    QVERIFY(m_env->logLines().contains("imsi=" + shared.left(8) + "..."));
+    QVERIFY(!m_env->logLines().join('\n').contains(shared));
 }
 
 void TestDataUtil::relaunchAfterIdReset()
