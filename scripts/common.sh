@@ -50,3 +50,17 @@ lumeno_wait_for_sandbox() {
     cat "$log" >&2
     return 1
 }
+
+# A second build of everything with the undefined-behaviour sanitizer, which stops a test at
+# the first fault (overflow, bad cast, misaligned access) that the plain build lets pass.
+UBSAN_BUILD_DIR="${LUMENO_UBSAN_BUILD_DIR:-$ROOT/build-ubsan}"
+lumeno_build_ubsan() {
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    if [[ ! -f "$UBSAN_BUILD_DIR/build.ninja" ]]; then
+        cmake -S "$ROOT" -B "$UBSAN_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+            "-DCMAKE_CXX_FLAGS=-fsanitize=undefined -fno-sanitize-recover=undefined" \
+            "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=undefined"
+    fi
+    cmake --build "$UBSAN_BUILD_DIR" "$@"
+}
