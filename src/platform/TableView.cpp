@@ -184,7 +184,8 @@ void TableView::updateVisibleRows()
     first = std::max(0, first - 1);
     while (first < count && m_rowTops.at(first) + m_rowHeights.at(first) <= bandTop)
         ++first;
-    const int last = static_cast<int>(std::lower_bound(m_rowTops.cbegin(), m_rowTops.cend(), bandBottom) - m_rowTops.cbegin()) - 1;
+    const auto below = std::lower_bound(m_rowTops.cbegin(), m_rowTops.cend(), bandBottom);
+    const int last = static_cast<int>(below - m_rowTops.cbegin()) - 1;
 
     for (auto it = m_live.begin(); it != m_live.end();) {
         if (it->first < first || it->first > last || !it->second) {

@@ -348,7 +348,8 @@ void TestEarnTab::longTaskListShowsAtOnce()
     TableView *table = m_world->earnTab()->tableView1();
     QTRY_COMPARE_WITH_TIMEOUT(table->numberOfRowsInSection(0), kTasks + 3, 60000);
     // Cells for the rows in view and a margin, pooled ones included; never one per row.
-    const int bound = 2 * (int(table->height() * (1 + 2 * TableView::kBandMargin) / KorZhuanViewController::kRowHeight) + 2);
+    const qreal band = table->height() * (1 + 2 * TableView::kBandMargin);
+    const int bound = 2 * (int(band / KorZhuanViewController::kRowHeight) + 2);
     const auto cells = [table] { return int(table->findChildren<KorEarnPublicCell *>().size()); };
     QVERIFY2(cells() <= bound, qPrintable(QString::number(cells())));
     QCOMPARE(cell(1)->titleLabel()->text(), QString("任务1"));

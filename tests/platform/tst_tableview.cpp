@@ -62,7 +62,8 @@ QString checkShownRows(const TableView &table, const QString &tag = {})
 {
     const qreal top = table.contentOffset().y();
     const int first = static_cast<int>(top / kRowHeight);
-    const int last = std::min(table.numberOfRowsInSection(0), static_cast<int>(std::ceil((top + table.height()) / kRowHeight))) - 1;
+    const int end = static_cast<int>(std::ceil((top + table.height()) / kRowHeight));
+    const int last = std::min(table.numberOfRowsInSection(0), end) - 1;
     if (table.visibleCells().size() != last - first + 1)
         return QString("%1 visible cells for rows %2 to %3").arg(table.visibleCells().size()).arg(first).arg(last);
     for (int r = first; r <= last; ++r) {
@@ -155,7 +156,8 @@ void TestTableView::longListBuildsOnlyRowsInView()
             wheel(&table, -10);
         }
         QTRY_VERIFY(settled(table));
-        QVERIFY2(table.contentOffset().y() >= std::min(before + 150, table.maximumOffset().y()), qPrintable(QString::number(table.contentOffset().y())));
+        const qreal now = table.contentOffset().y();
+        QVERIFY2(now >= std::min(before + 150, table.maximumOffset().y()), qPrintable(QString::number(now)));
     };
 
     moveDown();
@@ -295,7 +297,8 @@ void TestTableView::sectionsAndHeightsInALongList()
     const auto sectionHeight = [](int n) { return n * kRowHeight + (n + 2) / 3 * kRowHeight; };
     const qreal thirdSectionTop = 20 + sectionHeight(3) + 20 + 20;
     QCOMPARE(table.contentSize().height(), 5 * 20 + sectionHeight(3) + sectionHeight(50000) + sectionHeight(2));
-    QCOMPARE(table.rectForRowAtIndexPath({2, 49999}), QRectF(0, thirdSectionTop + sectionHeight(49999), 320, kRowHeight));
+    const QRectF lastOfThird(0, thirdSectionTop + sectionHeight(49999), 320, kRowHeight);
+    QCOMPARE(table.rectForRowAtIndexPath({2, 49999}), lastOfThird);
     QCOMPARE(table.rectForRowAtIndexPath({1, 0}), QRectF());
 
     for (const IndexPath path : {IndexPath{2, 25000}, IndexPath{4, 1}, IndexPath{2, 0}, IndexPath{0, 2}}) {
