@@ -3,6 +3,7 @@
 #include "platform/TableViewCell.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 qreal TableViewDelegate::heightForRowAtIndexPath(TableView *table, const IndexPath &indexPath)
@@ -30,6 +31,7 @@ int whole(qreal value) { return static_cast<int>(std::lround(value)); }
 TableView::TableView(Style style, QWidget *parent) : ScrollView(parent), m_style(style)
 {
     setBackgroundColor(style == Style::Grouped ? QColor(239, 239, 244) : QColor(Qt::white));
+    connect(this, &ScrollView::didScroll, this, &TableView::updateVisibleRows);
 }
 
 void TableView::setBackgroundColor(const QColor &color)
@@ -43,9 +45,9 @@ void TableView::setBackgroundColor(const QColor &color)
 void TableView::setSeparatorStyle(SeparatorStyle style)
 {
     m_separatorStyle = style;
-    for (const Row &row : std::as_const(m_rows))
-        if (row.cell)
-            row.cell->update();
+    for (const auto &[index, cell] : m_live)
+        if (cell)
+            cell->update();
 }
 
 void TableView::setSeparatorColor(const QColor &color)
@@ -64,6 +66,7 @@ void TableView::setTableHeaderView(QWidget *header)
         header->show();
     }
     layoutRows();
+    updateVisibleRows();
 }
 
 void TableView::setTableFooterView(QWidget *footer)
@@ -76,17 +79,15 @@ void TableView::setTableFooterView(QWidget *footer)
         footer->show();
     }
     layoutRows();
+    updateVisibleRows();
 }
 
 TableViewCell *TableView::dequeueReusableCell(const QString &identifier)
 {
-    auto it = m_reusable.find(identifier);
-    while (it != m_reusable.end()) {
-        QPointer<TableViewCell> cell = it.value();
-        it = m_reusable.erase(it);
-        if (cell)
-            return cell;
-        it = m_reusable.find(identifier);
+    // The most recently pooled first: its content is the freshest.
+    for (qsizetype i = m_pool.size() - 1; i >= 0; --i) {
+        if (m_pool.at(i) && m_pool.at(i)->reuseIdentifier() == identifier)
+            return m_pool.takeAt(i);
     }
     return nullptr;
 }
@@ -94,15 +95,17 @@ TableViewCell *TableView::dequeueReusableCell(const QString &identifier)
 void TableView::reloadData()
 {
     // Every cell shown so far may be handed back for the row that asks for its identifier.
-    for (const Row &row : std::as_const(m_rows))
-        if (row.cell)
-            m_reusable.insert(row.cell->reuseIdentifier(), row.cell);
+    for (const auto &[index, cell] : m_live)
+        recycle(cell);
+    m_live.clear();
     for (const Header &header : std::as_const(m_headers))
         if (header.view)
             header.view->deleteLater();
-    m_rows.clear();
     m_headers.clear();
     m_rowCounts.clear();
+    m_sectionStart.clear();
+    m_rowHeights.clear();
+    m_rowTops.clear();
     m_selected.reset();
 
     TableViewDataSource *source = dataSource();
@@ -119,37 +122,15 @@ void TableView::reloadData()
         m_headers.append(header);
         const int rows = std::max(0, source->numberOfRowsInSection(this, s));
         m_rowCounts.append(rows);
-        for (int r = 0; r < rows; ++r) {
-            Row row;
-            row.path = {s, r};
-            row.height = std::max<qreal>(0, del->heightForRowAtIndexPath(this, row.path));
-            row.cell = source->cellForRowAtIndexPath(this, row.path);
-            if (row.cell) {
-                // A cell the data source took from the pool is in use again.
-                for (auto it = m_reusable.begin(); it != m_reusable.end();) {
-                    if (it.value() == row.cell)
-                        it = m_reusable.erase(it);
-                    else
-                        ++it;
-                }
-                row.cell->m_table = this;
-                row.cell->setParent(contentView());
-                row.cell->setHighlighted(false, false);
-                row.cell->setSelected(false, false);
-                row.cell->show();
-            }
-            m_rows.append(row);
-        }
+        m_sectionStart.append(static_cast<int>(m_rowHeights.size()));
+        for (int r = 0; r < rows; ++r)
+            m_rowHeights.append(std::max<qreal>(0, del->heightForRowAtIndexPath(this, {s, r})));
     }
-    // What was not handed out again is gone.
-    for (const auto &cell : std::as_const(m_reusable)) {
-        if (cell) {
-            cell->hide();
-            cell->deleteLater();
-        }
-    }
-    m_reusable.clear();
+    m_rowTops.resize(m_rowHeights.size());
     layoutRows();
+    updateVisibleRows();
+    // What was not handed out again is gone.
+    trimPool(0);
 }
 
 void TableView::layoutRows()
@@ -160,19 +141,16 @@ void TableView::layoutRows()
         m_tableHeader->setGeometry(0, 0, w, m_tableHeader->height());
         y += m_tableHeader->height();
     }
-    int rowIndex = 0;
     for (int s = 0; s < m_headers.size(); ++s) {
         Header &header = m_headers[s];
         header.y = y;
         if (header.view)
             header.view->setGeometry(0, whole(y), w, whole(header.height));
         y += header.height;
-        for (int r = 0; r < m_rowCounts.value(s); ++r, ++rowIndex) {
-            Row &row = m_rows[rowIndex];
-            row.y = y;
-            if (row.cell)
-                row.cell->setGeometry(0, whole(y), w, whole(y + row.height) - whole(y));
-            y += row.height;
+        const int first = m_sectionStart.at(s);
+        for (int i = first; i < first + m_rowCounts.at(s); ++i) {
+            m_rowTops[i] = y;
+            y += m_rowHeights.at(i);
         }
     }
     if (m_tableFooter) {
@@ -180,35 +158,124 @@ void TableView::layoutRows()
         y += m_tableFooter->height();
     }
     setContentSize(QSizeF(w, y));
+    for (const auto &[index, cell] : m_live)
+        if (cell)
+            placeCell(index, cell);
+}
+
+void TableView::placeCell(int index, TableViewCell *cell) const
+{
+    const qreal top = m_rowTops.at(index);
+    cell->setGeometry(0, whole(top), width(), whole(top + m_rowHeights.at(index)) - whole(top));
+}
+
+void TableView::updateVisibleRows()
+{
+    // A data source that scrolls or resizes the table from cellForRowAtIndexPath.
+    if (m_updating)
+        return;
+    m_updating = true;
+    const qreal margin = height() * kBandMargin;
+    const qreal bandTop = contentOffset().y() - margin;
+    const qreal bandBottom = contentOffset().y() + height() + margin;
+    const int count = static_cast<int>(m_rowTops.size());
+    // Rows overlapping the band: from the one holding its top to the last starting above its bottom.
+    int first = static_cast<int>(std::upper_bound(m_rowTops.cbegin(), m_rowTops.cend(), bandTop) - m_rowTops.cbegin());
+    first = std::max(0, first - 1);
+    while (first < count && m_rowTops.at(first) + m_rowHeights.at(first) <= bandTop)
+        ++first;
+    const auto below = std::lower_bound(m_rowTops.cbegin(), m_rowTops.cend(), bandBottom);
+    const int last = static_cast<int>(below - m_rowTops.cbegin()) - 1;
+
+    for (auto it = m_live.begin(); it != m_live.end();) {
+        if (it->first < first || it->first > last || !it->second) {
+            recycle(it->second);
+            it = m_live.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    TableViewDataSource *source = dataSource();
+    for (int i = first; source && i <= last; ++i) {
+        if (m_live.count(i))
+            continue;
+        const IndexPath path = pathAt(i);
+        QPointer<TableViewCell> cell = source->cellForRowAtIndexPath(this, path);
+        if (!cell)
+            continue;
+        // A cell the data source made itself may still sit in the pool.
+        m_pool.removeAll(cell);
+        cell->m_table = this;
+        if (cell->parentWidget() != contentView())
+            cell->setParent(contentView());
+        cell->setHighlighted(false, false);
+        cell->setSelected(m_selected && *m_selected == path, false);
+        placeCell(i, cell);
+        cell->show();
+        m_live[i] = cell;
+    }
+    trimPool(static_cast<qsizetype>(m_live.size()));
+    m_updating = false;
+}
+
+void TableView::recycle(TableViewCell *cell)
+{
+    if (!cell)
+        return;
+    cell->hide();
+    cell->setHighlighted(false, false);
+    m_pool.append(cell);
+}
+
+void TableView::trimPool(qsizetype keep)
+{
+    m_pool.removeAll(QPointer<TableViewCell>());
+    while (m_pool.size() > keep) {
+        // Later, not now: the cell may be inside its own event handler (a tap that reloads).
+        QPointer<TableViewCell> cell = m_pool.takeFirst();
+        cell->hide();
+        cell->deleteLater();
+    }
 }
 
 void TableView::resizeEvent(QResizeEvent *event)
 {
     ScrollView::resizeEvent(event);
     layoutRows();
+    updateVisibleRows();
 }
 
 int TableView::numberOfRowsInSection(int section) const { return m_rowCounts.value(section); }
 
-const TableView::Row *TableView::rowAt(const IndexPath &indexPath) const
+int TableView::flatIndex(const IndexPath &indexPath) const
 {
-    for (const Row &row : m_rows)
-        if (row.path == indexPath)
-            return &row;
-    return nullptr;
+    if (indexPath.section < 0 || indexPath.section >= m_rowCounts.size() || indexPath.row < 0
+        || indexPath.row >= m_rowCounts.at(indexPath.section))
+        return -1;
+    return m_sectionStart.at(indexPath.section) + indexPath.row;
 }
+
+IndexPath TableView::pathAt(int index) const
+{
+    // Empty sections share their start with the next one: take the last section starting at or before.
+    const auto after = std::upper_bound(m_sectionStart.cbegin(), m_sectionStart.cend(), index);
+    const int section = static_cast<int>(after - m_sectionStart.cbegin()) - 1;
+    return {section, index - m_sectionStart.at(section)};
+}
+
+QRectF TableView::rowRect(int index) const { return QRectF(0, m_rowTops.at(index), width(), m_rowHeights.at(index)); }
 
 TableViewCell *TableView::cellForRowAtIndexPath(const IndexPath &indexPath) const
 {
-    const Row *row = rowAt(indexPath);
-    return row ? row->cell.data() : nullptr;
+    const auto it = m_live.find(flatIndex(indexPath));
+    return it == m_live.end() ? nullptr : it->second.data();
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell *cell) const
 {
-    for (const Row &row : m_rows)
-        if (cell && row.cell == cell)
-            return row.path;
+    for (const auto &[index, live] : m_live)
+        if (cell && live == cell)
+            return pathAt(index);
     return std::nullopt;
 }
 
@@ -216,16 +283,16 @@ QList<TableViewCell *> TableView::visibleCells() const
 {
     QList<TableViewCell *> cells;
     const QRectF visible(contentOffset(), QSizeF(size()));
-    for (const Row &row : m_rows)
-        if (row.cell && visible.intersects(QRectF(0, row.y, width(), row.height)))
-            cells.append(row.cell);
+    for (const auto &[index, cell] : m_live)
+        if (cell && visible.intersects(rowRect(index)))
+            cells.append(cell);
     return cells;
 }
 
 QRectF TableView::rectForRowAtIndexPath(const IndexPath &indexPath) const
 {
-    const Row *row = rowAt(indexPath);
-    return row ? QRectF(0, row->y, width(), row->height) : QRectF();
+    const int index = flatIndex(indexPath);
+    return index < 0 ? QRectF() : rowRect(index);
 }
 
 void TableView::scrollToRowAtIndexPath(const IndexPath &indexPath, bool animated)
@@ -237,13 +304,14 @@ void TableView::scrollToRowAtIndexPath(const IndexPath &indexPath, bool animated
 
 void TableView::selectRowAtIndexPath(const IndexPath &indexPath, bool animated)
 {
+    if (flatIndex(indexPath) < 0)
+        return;
     if (m_selected && *m_selected != indexPath)
         deselectRowAtIndexPath(*m_selected, animated);
-    TableViewCell *cell = cellForRowAtIndexPath(indexPath);
-    if (!cell)
-        return;
+    // A row outside the band is selected too; its cell shows it when it is built.
     m_selected = indexPath;
-    cell->setSelected(true, animated);
+    if (TableViewCell *cell = cellForRowAtIndexPath(indexPath))
+        cell->setSelected(true, animated);
 }
 
 void TableView::deselectRowAtIndexPath(const IndexPath &indexPath, bool animated)

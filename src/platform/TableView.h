@@ -6,8 +6,8 @@
 
 #include <QColor>
 #include <QList>
-#include <QMultiHash>
 #include <QPointer>
+#include <map>
 #include <optional>
 
 class TableView;
@@ -46,10 +46,13 @@ public:
     }
 };
 
-// The phone's table on a scroll view: sections of rows, each row a cell widget. All rows are
-// built at reloadData (the lists are short). Cells handed back by the data source are kept
-// for dequeueReusableCell by their reuse identifier until the next reload; with one
-// identifier per row ("%d,%d", IndexPath::identifier) every row keeps its own cell.
+// The phone's table on a scroll view: sections of rows, each row a cell widget. Row heights
+// are asked for every row at reloadData; cells only for the rows in view and a margin of half
+// a screen above and below, again whenever a row comes back into view. A row that leaves that
+// band gives its cell to a small pool (no larger than the band) where dequeueReusableCell
+// finds it by reuse identifier: with one identifier per row ("%d,%d", IndexPath::identifier)
+// a row scrolled back soon gets its own cell again; the oldest pooled cells are dropped.
+// cellForRowAtIndexPath() is null for a row outside the band.
 // A tapped row is selected, reported, and deselected again after deselectDelay() (0.2 s).
 class TableView : public ScrollView
 {
@@ -58,6 +61,8 @@ public:
     enum class Style { Plain, Grouped };
     enum class SeparatorStyle { None, SingleLine };
     static constexpr int kDefaultDeselectMSecs = 200;
+    // Rows built beyond each edge of the view, as a share of the view's height.
+    static constexpr qreal kBandMargin = 0.5;
 
     explicit TableView(Style style = Style::Plain, QWidget *parent = nullptr);
 
@@ -107,28 +112,35 @@ protected:
 
 private:
     friend class TableViewCell;
-    struct Row {
-        IndexPath path;
-        QPointer<TableViewCell> cell;
-        qreal y = 0;
-        qreal height = 0;
-    };
     struct Header {
         QPointer<QWidget> view;
         qreal y = 0;
         qreal height = 0;
     };
     void cellTapped(TableViewCell *cell);
+    // Row tops from the heights, the content size, and every placed view's frame.
     void layoutRows();
-    const Row *rowAt(const IndexPath &indexPath) const;
+    // Builds the rows that came into the band, pools the cells of those that left it.
+    void updateVisibleRows();
+    void placeCell(int index, TableViewCell *cell) const;
+    void recycle(TableViewCell *cell);
+    void trimPool(qsizetype keep);
+    // Rows are numbered across sections in one flat index; -1 when there is no such row.
+    int flatIndex(const IndexPath &indexPath) const;
+    IndexPath pathAt(int index) const;
+    QRectF rowRect(int index) const;
 
     Style m_style;
     WeakDelegate<TableViewDataSource> m_dataSource;
     WeakDelegate<TableViewDelegate> m_delegate;
-    QList<Row> m_rows;
     QList<Header> m_headers;
     QList<int> m_rowCounts;
-    QMultiHash<QString, QPointer<TableViewCell>> m_reusable;
+    QList<int> m_sectionStart; // flat index of each section's first row
+    QList<qreal> m_rowHeights; // by flat index
+    QList<qreal> m_rowTops;    // by flat index, content coordinates
+    std::map<int, QPointer<TableViewCell>> m_live; // flat index -> cell, rows in the band
+    QList<QPointer<TableViewCell>> m_pool;         // oldest first
+    bool m_updating = false;
     std::optional<IndexPath> m_selected;
     QPointer<QWidget> m_tableHeader;
     QPointer<QWidget> m_tableFooter;

@@ -65,9 +65,11 @@ QLabel *TableViewCell::imageView()
 
 void TableViewCell::layoutParts()
 {
+    // The content view spans the accessory too: Qt would cut whatever reaches past its edge,
+    // and the phone does not. The standard parts keep to the width left of the accessory.
+    m_contentView->setGeometry(0, 0, width(), height());
     const int accessory = m_accessory == AccessoryType::None ? 0 : kAccessoryWidth;
-    m_contentView->setGeometry(0, 0, std::max(0, width() - accessory), height());
-    const int w = m_contentView->width();
+    const int w = std::max(0, width() - accessory);
     const int h = height();
     int x = 15;
     if (m_imageView) {

@@ -7,8 +7,9 @@
 class QLabel;
 class TableView;
 
-// A table row: a content view that fills the cell, optional standard labels and image, a
-// highlight while pressed and a selected background.
+// A table row: a content view that fills the cell (under the accessory as well, so that
+// subviews reaching past the accessory's edge are not cut), optional standard labels and
+// image, a highlight while pressed and a selected background.
 class TableViewCell : public QWidget
 {
     Q_OBJECT

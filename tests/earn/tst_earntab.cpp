@@ -26,6 +26,15 @@ void stampFetch(qint64 secsAgo)
     DataUtil::wrtiteString(QString::number(Clock::currentSecsSinceEpoch() - secsAgo), "system_offer_time");
 }
 
+// The part of the widget that its ancestors up to the window leave visible, in its own coordinates.
+QRect unclippedRect(const QWidget *widget)
+{
+    QRect visible = widget->rect();
+    for (const QWidget *a = widget->parentWidget(); a; a = a->parentWidget())
+        visible &= QRect(widget->mapFrom(a, QPoint(0, 0)), a->size());
+    return visible;
+}
+
 bool sameImage(const QLabel *label, const QString &name)
 {
     return label->pixmap().toImage() == Images::image(name).toImage();
@@ -51,6 +60,9 @@ private slots:
     void taskRowOpensTheTaskItShows();
     void duplicateKeysShowTheLaterTask();
     void rendersTheEarnTab();
+    void valueLabelShowsItsWholeText_data();
+    void valueLabelShowsItsWholeText();
+    void longTaskListShowsAtOnce();
 
 private:
     QStringList rowTitles() const;
@@ -69,9 +81,12 @@ QStringList TestEarnTab::rowTitles() const
     return titles;
 }
 
+// The row's cell, scrolled into view first: the table builds only the rows in view.
 KorEarnPublicCell *TestEarnTab::cell(int row) const
 {
-    return qobject_cast<KorEarnPublicCell *>(m_world->earnTab()->tableView1()->cellForRowAtIndexPath({0, row}));
+    TableView *table = m_world->earnTab()->tableView1();
+    table->scrollToRowAtIndexPath({0, row}, false);
+    return qobject_cast<KorEarnPublicCell *>(table->cellForRowAtIndexPath({0, row}));
 }
 
 void TestEarnTab::freshStoredListIsShownWithoutFetching()
@@ -281,8 +296,97 @@ void TestEarnTab::rendersTheEarnTab()
 {
     m_world->openShell();
     QTRY_COMPARE(rowTitles().size(), 3 + int(Sandbox::WallTask::defaults().size()));
+    m_world->earnTab()->tableView1()->setContentOffset({0, 0});
     const QString path = UiTest::screenshot(m_world->app->window, "earn_tab");
     QVERIFY(!path.isEmpty());
+}
+
+void TestEarnTab::valueLabelShowsItsWholeText_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("invitation") << 0 << "100万+";
+    QTest::newRow("task 1") << 1 << "50万+";
+    QTest::newRow("task 2") << 2 << "98万+";
+}
+
+void TestEarnTab::valueLabelShowsItsWholeText()
+{
+    QFETCH(int, row);
+    QFETCH(QString, value);
+    storeList(taskList(3));
+    stampFetch(0);
+    m_world->openShell();
+    KorEarnPublicCell *c = cell(row);
+    QVERIFY(c);
+    QLabel *label = c->valueLabel();
+    QCOMPARE(label->text(), value);
+    // Right aligned, the text ends past the content's edge left of the disclosure mark: no
+    // ancestor may cut the label there (how much of a wide text the label shows is the font's).
+    const QRect visible = unclippedRect(label);
+    QVERIFY2(visible == label->rect(), qPrintable(QString("visible %1..%2").arg(visible.left()).arg(visible.right())));
+
+    // And it is drawn: green in the text's last columns, which lie beyond 33 points from the right.
+    const QImage image = c->grab().toImage();
+    const QPoint end = label->mapTo(c, QPoint(label->width(), 0));
+    QVERIFY(end.x() > c->width() - 33);
+    bool green = false;
+    for (int x = c->width() - 33; x < end.x(); ++x)
+        for (int y = label->mapTo(c, QPoint()).y(); y < end.y() + label->height(); ++y) {
+            const QColor p = image.pixelColor(x * image.width() / c->width(), y * image.height() / c->height());
+            green = green || (p.green() > p.red() + 60 && p.green() > p.blue() + 40);
+        }
+    QVERIFY(green);
+    QVERIFY(!UiTest::screenshot(m_world->app->window, QString("earn_value_%1").arg(row)).isEmpty());
+}
+
+void TestEarnTab::longTaskListShowsAtOnce()
+{
+    constexpr int kTasks = 100000;
+    m_world->sandbox.script("tasks/ios", ScriptedReply::raw(taskList(kTasks)));
+    m_world->openShell();
+    TableView *table = m_world->earnTab()->tableView1();
+    QTRY_COMPARE_WITH_TIMEOUT(table->numberOfRowsInSection(0), kTasks + 3, 60000);
+    // Cells for the rows in view and a margin, pooled ones included; never one per row.
+    const qreal band = table->height() * (1 + 2 * TableView::kBandMargin);
+    const int bound = 2 * (int(band / KorZhuanViewController::kRowHeight) + 2);
+    const auto cells = [table] { return int(table->findChildren<KorEarnPublicCell *>().size()); };
+    QVERIFY2(cells() <= bound, qPrintable(QString::number(cells())));
+    QCOMPARE(cell(1)->titleLabel()->text(), QString("任务1"));
+
+    // The middle, then a drag on from there: the rows dragged into view show their tasks.
+    table->scrollToRowAtIndexPath({0, kTasks / 2}, false);
+    UiTest::drag(table, QPoint(160, 400), QPoint(160, 100), 30);
+    QTRY_VERIFY(!table->isDragging() && !table->isDecelerating());
+    QVERIFY(table->contentOffset().y() > table->rectForRowAtIndexPath({0, kTasks / 2}).y());
+    const QList<TableViewCell *> shown = table->visibleCells();
+    QVERIFY(shown.size() >= 9);
+    for (TableViewCell *shownCell : shown) {
+        const int row = table->indexPathForCell(shownCell)->row;
+        QCOMPARE(qobject_cast<KorEarnPublicCell *>(shownCell)->titleLabel()->text(), QString("任务%1").arg(row));
+    }
+    QTRY_VERIFY2(cells() <= bound, qPrintable(QString::number(cells())));
+    const int row = table->indexPathForCell(shown.at(shown.size() / 2))->row;
+    QVERIFY(UiTest::tap(shown.at(shown.size() / 2)));
+    QCOMPARE(*DataUtil::readString("taskName"), QString("任务%1").arg(row));
+    QCOMPARE(DataUtil::readInteger("currentIndex"), row);
+    m_world->earnStack()->finishTransition();
+    m_world->earnStack()->popViewController(false);
+
+    // The end: the game centre's row comes to rest wholly in view, above the tab bar.
+    table->setContentOffset({0, table->maximumOffset().y() - 200});
+    UiTest::drag(table, QPoint(160, 400), QPoint(160, 50), 30);
+    QTRY_VERIFY(!table->isDragging() && !table->isDecelerating());
+    KorEarnPublicCell *last = qobject_cast<KorEarnPublicCell *>(table->cellForRowAtIndexPath({0, kTasks + 2}));
+    QVERIFY(last);
+    QCOMPARE(last->titleLabel()->text(), QString("游戏娱乐天地"));
+    QCOMPARE(unclippedRect(last), last->rect());
+    QWidget *tabBar = UiTest::find(m_world->shell()->view(), "barView");
+    QVERIFY(tabBar);
+    QVERIFY(last->mapTo(last->window(), QPoint(0, last->height())).y()
+                <= tabBar->mapTo(tabBar->window(), QPoint(0, 0)).y());
+    QTRY_VERIFY2(cells() <= bound, qPrintable(QString::number(cells())));
+    QVERIFY(!UiTest::screenshot(m_world->app->window, "earn_tab_long_list_end").isEmpty());
 }
 
 QTEST_MAIN(TestEarnTab)
