@@ -23,11 +23,15 @@ lumeno_install_packages() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Extra configure arguments for a new build folder (the sanitizer build sets its flags here).
+LUMENO_CONFIGURE_ARGS=()
+
 lumeno_build() {
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     if [[ ! -f "$BUILD_DIR/build.ninja" ]]; then
-        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+            "${LUMENO_CONFIGURE_ARGS[@]}"
     fi
     cmake --build "$BUILD_DIR" "$@"
 }
@@ -51,16 +55,15 @@ lumeno_wait_for_sandbox() {
     return 1
 }
 
-# A second build of everything with the undefined-behaviour sanitizer, which stops a test at
-# the first fault (overflow, bad cast, misaligned access) that the plain build lets pass.
-UBSAN_BUILD_DIR="${LUMENO_UBSAN_BUILD_DIR:-$ROOT/build-ubsan}"
-lumeno_build_ubsan() {
-    local launcher=()
-    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    if [[ ! -f "$UBSAN_BUILD_DIR/build.ninja" ]]; then
-        cmake -S "$ROOT" -B "$UBSAN_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
-            "-DCMAKE_CXX_FLAGS=-fsanitize=undefined -fno-sanitize-recover=undefined" \
-            "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=undefined"
-    fi
-    cmake --build "$UBSAN_BUILD_DIR" "$@"
+
+# Everything built again with AddressSanitizer and UndefinedBehaviorSanitizer in its own folder;
+# a sanitizer report ends the process with an error, so it fails its test.
+lumeno_use_sanitizers() {
+    BUILD_DIR="${LUMENO_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
+    LUMENO_CONFIGURE_ARGS=(
+        "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+        "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined")
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 }
