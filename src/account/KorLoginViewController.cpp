@@ -21,7 +21,7 @@
 #include "ui/AppColors.h"
 #include "ui/KorUILabel.h"
 #include "ui/KorUITextField.h"
-#include "ui/WidgetTap.h"
+#include "ui/widgets/WidgetTap.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,7 +4,7 @@
 #include "platform/Button.h"
 #include "platform/Frame.h"
 #include "platform/QrCodeImage.h"
-#include "ui/KorAlertView.h"
+#include "ui/widgets/KorAlertView.h"
 
 #include <QLabel>
 #include <QtTest>

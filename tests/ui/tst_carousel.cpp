@@ -7,10 +7,10 @@
 #include "platform/ViewTag.h"
 #include "store/AppConfig.h"
 #include "store/KorBusinessContext.h"
-#include "ui/BannerDownloadQueue.h"
-#include "ui/BannerImageCache.h"
-#include "ui/MyUIPageControlPic.h"
-#include "ui/PicData.h"
+#include "ui/widgets/BannerDownloadQueue.h"
+#include "ui/widgets/BannerImageCache.h"
+#include "ui/widgets/MyUIPageControlPic.h"
+#include "ui/widgets/PicData.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "platform/Images.h"
 #include "platform/ScreenFactory.h"
 #include "store/DataUtil.h"
-#include "ui/KorAlertView.h"
+#include "ui/widgets/KorAlertView.h"
 #include "ui/KorUILabel.h"
 
 #include <QFontMetricsF>

@@ -8,7 +8,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ScrollView.h"
 #include "platform/ViewTag.h"
-#include "ui/KorTopSlideViewController.h"
+#include "ui/widgets/KorTopSlideViewController.h"
 #include "ui/KorUILabel.h"
 
 #include <QtTest>

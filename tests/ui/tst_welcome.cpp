@@ -6,9 +6,9 @@
 #include "platform/Frame.h"
 #include "platform/PageControl.h"
 #include "platform/ScrollView.h"
-#include "ui/KorTabContentViewController.h"
-#include "ui/KorUIWelcomePaging.h"
-#include "ui/KorUIWelcomePagingScrollView.h"
+#include "ui/widgets/KorTabContentViewController.h"
+#include "ui/widgets/KorUIWelcomePaging.h"
+#include "ui/widgets/KorUIWelcomePagingScrollView.h"
 
 #include <QtTest>
 

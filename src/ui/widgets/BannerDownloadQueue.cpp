@@ -1,4 +1,4 @@
-#include "ui/BannerDownloadQueue.h"
+#include "ui/widgets/BannerDownloadQueue.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

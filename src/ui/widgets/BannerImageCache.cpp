@@ -1,4 +1,4 @@
-#include "ui/BannerImageCache.h"
+#include "ui/widgets/BannerImageCache.h"
 
 #include "platform/AppPaths.h"
 #include "platform/Log.h"

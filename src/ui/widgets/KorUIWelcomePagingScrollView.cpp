@@ -1,4 +1,4 @@
-#include "ui/KorUIWelcomePagingScrollView.h"
+#include "ui/widgets/KorUIWelcomePagingScrollView.h"
 
 #include "platform/Device.h"
 #include "platform/Frame.h"

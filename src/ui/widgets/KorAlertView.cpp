@@ -1,4 +1,4 @@
-#include "ui/KorAlertView.h"
+#include "ui/widgets/KorAlertView.h"
 
 #include "platform/Button.h"
 #include "platform/Font.h"

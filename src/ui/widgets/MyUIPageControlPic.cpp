@@ -1,4 +1,4 @@
-#include "ui/MyUIPageControlPic.h"
+#include "ui/widgets/MyUIPageControlPic.h"
 
 #include "platform/Frame.h"
 #include "platform/Log.h"
@@ -8,10 +8,10 @@
 #include "platform/Window.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
-#include "ui/BannerDownloadQueue.h"
-#include "ui/BannerImageCache.h"
-#include "ui/PicData.h"
-#include "ui/WidgetTap.h"
+#include "ui/widgets/BannerDownloadQueue.h"
+#include "ui/widgets/BannerImageCache.h"
+#include "ui/widgets/PicData.h"
+#include "ui/widgets/WidgetTap.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -1,11 +1,11 @@
-#include "ui/KorUIWelcomePaging.h"
+#include "ui/widgets/KorUIWelcomePaging.h"
 
 #include "platform/Button.h"
 #include "platform/Device.h"
 #include "platform/Frame.h"
 #include "platform/Images.h"
 #include "platform/Log.h"
-#include "ui/KorUIWelcomePagingScrollView.h"
+#include "ui/widgets/KorUIWelcomePagingScrollView.h"
 
 #include <QLabel>
 #include <QMetaObject>

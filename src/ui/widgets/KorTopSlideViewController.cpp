@@ -1,4 +1,4 @@
-#include "ui/KorTopSlideViewController.h"
+#include "ui/widgets/KorTopSlideViewController.h"
 
 #include "platform/Device.h"
 #include "platform/Font.h"
@@ -10,7 +10,7 @@
 #include "platform/ViewTag.h"
 #include "ui/AppColors.h"
 #include "ui/KorUILabel.h"
-#include "ui/WidgetTap.h"
+#include "ui/widgets/WidgetTap.h"
 
 #include <cmath>
 

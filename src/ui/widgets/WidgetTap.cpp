@@ -1,4 +1,4 @@
-#include "ui/WidgetTap.h"
+#include "ui/widgets/WidgetTap.h"
 
 #include <QMouseEvent>
 
