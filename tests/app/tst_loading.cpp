@@ -1,10 +1,12 @@
 #include "LaunchedApp.h"
+#include "LoginReplyRows.h"
 #include "UiTest.h"
 
 #include "app/KorLoadingViewController.h"
 #include "net/HttpUtil.h"
 #include "platform/Alert.h"
 #include "platform/Keychain.h"
+#include "platform/SecureFile.h"
 #include "platform/Terminator.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
@@ -56,6 +58,8 @@ private slots:
     void storedMobileUser();
     void loginRefused_data();
     void loginRefused();
+    void recordlessReplyKeepsTheRecord_data();
+    void recordlessReplyKeepsTheRecord();
     void tasksAfterLogin();
     void splash();
 
@@ -331,6 +335,33 @@ void TestLoading::loginRefused()
         QVERIFY(UiTest::tap(UiTest::find(alert, "alertButton0")));
     QCOMPARE(Terminator::lastRequestedStatus(), ends ? std::optional<int>(0) : std::nullopt);
     QVERIFY(!DataUtil::readString("userId"));
+}
+
+void TestLoading::recordlessReplyKeepsTheRecord_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("visitor");
+    for (const LoginReplyRow &row : recordlessLoginReplies()) {
+        QTest::newRow(row.name) << row.reply << false;
+        QTest::addRow("visitor login: %s", row.name) << row.reply << true;
+    }
+}
+
+void TestLoading::recordlessReplyKeepsTheRecord()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, visitor);
+    app().storeUser(visitor ? kVisitorRecord.toUtf8() : QByteArray(R"({"id":"7","mobile":"138","password":"P"})"));
+    DataUtil::wrtiteString(QString("7"), "userId");
+    const auto stored = SecureFile::read(KorBusinessContext::userFilePath());
+    app().sandbox().script(visitor ? "users/ios/visitorLogin" : "users/ios/login",
+                           ScriptedReply::json(reply).withHeader("Set-Cookie", "JSESSIONID=S-NEW; Path=/KorvexLumeno"));
+    app().launch();
+    // Nothing parsed: on to the guide (a first run) instead of the tabs.
+    QTRY_COMPARE(app().topName(), QString("KorUIGuideViewController"));
+    QCOMPARE(SecureFile::read(KorBusinessContext::userFilePath()), stored);
+    QCOMPARE(DataUtil::readString("userId"), std::optional<QString>("7"));
+    QCOMPARE(DataUtil::readInteger("is_login_point"), 0);
 }
 
 void TestLoading::tasksAfterLogin()
