@@ -6,7 +6,7 @@
 
 // One finish report: points a wall SDK handed over for a wall. Its time (milliseconds since
 // 1970) names it: a resend carries the same time, so the server recognises a report it has
-// already credited and refuses it instead of crediting it twice.
+// already credited and answers it as settled with no points instead of crediting it twice.
 struct ScoreReport {
     QString wallId;
     QString points; // decimal text

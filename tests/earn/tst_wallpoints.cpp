@@ -253,6 +253,18 @@ void TestWallPoints::finishReply_data()
         << "完成体验应用任务成功,双倍活动获得600Lumbi奖励。" << false << false;
     QTest::newRow("success without point")
         << QByteArray(R"({"isDouble":0})") << 200 << qint64(0) << "" << false << false;
+    // The alert names what was booked, and nothing booked is no task and no alert.
+    QTest::newRow("settled with point 0") << QByteArray(R"({"point":0,"isDouble":0})") << 200 << qint64(0) << ""
+                                          << false << false;
+    QTest::newRow("settled with point text 0") << QByteArray(R"({"point":"0","isDouble":1})") << 200 << qint64(0)
+                                               << "" << false << false;
+    QTest::newRow("negative point") << QByteArray(R"({"point":-300,"isDouble":0})") << 200 << qint64(0) << ""
+                                    << false << false;
+    QTest::newRow("fewer points than reported") << QByteArray(R"({"point":100,"isDouble":0})") << 200 << qint64(100)
+                                                << "完成体验应用任务成功,获得100Lumbi奖励。" << false << false;
+    QTest::newRow("double event crediting less than twice")
+        << QByteArray(R"({"point":"400","isDouble":1})") << 200 << qint64(400)
+        << "完成体验应用任务成功,双倍活动获得400Lumbi奖励。" << false << false;
     QTest::newRow("refused") << QByteArray(R"({"error":"user_task_error"})") << 200 << qint64(0) << "该渠道正在维护中"
                              << false << false;
     // Only the refusal of the report itself settles it; other errors keep the points stored.
@@ -365,13 +377,16 @@ void TestWallPoints::lostReplyIsNeverCreditedTwice()
     QCOMPARE(PendingScoreReports::all().size(), 1);
 
     m_world->back();
+    const qint64 tasks = m_world->storedTasks();
     open("230");
     QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 2);
     settle();
-    // The resend names the same report; the server knows it and refuses it.
-    QVERIFY(EarnTestWorld::takeAlert("提示", "该渠道正在维护中"));
+    // The resend names the same report; the server knows it and settles it with no points:
+    // nothing more is booked, and no alert tells of maintenance or of points.
+    QVERIFY(!Alert::topAlert());
     QCOMPARE(m_world->serverAvailable(), qint64(300));
     QCOMPARE(m_world->storedAvailable(), available);
+    QCOMPARE(m_world->storedTasks(), tasks);
     QVERIFY(PendingScoreReports::all().isEmpty());
 }
 
