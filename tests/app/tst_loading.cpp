@@ -11,6 +11,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
+#include "platform/sdk/ShareSdk.h"
 #include "protocol/ClientToken.h"
 #include "protocol/ProtocolDefaults.h"
 #include "store/AppConfig.h"
@@ -61,6 +62,7 @@ private slots:
     void recordlessReplyKeepsTheRecord_data();
     void recordlessReplyKeepsTheRecord();
     void tasksAfterLogin();
+    void shareHandlersGetTheServersSite();
     void splash();
 
 private:
@@ -376,6 +378,14 @@ void TestLoading::tasksAfterLogin()
         QSKIP("the task list came before the login reply on this machine");
     QTRY_COMPARE_WITH_TIMEOUT(Task::getTaskKeys(), QStringList({"w1", "w2"}), 10000);
     QCOMPARE(Task::getTaskByKey("w2")->title, QString("墙二"));
+}
+
+void TestLoading::shareHandlersGetTheServersSite()
+{
+    app().launch();
+    const QString site = QString("http://127.0.0.1:%1/").arg(app().sandbox().port());
+    QCOMPARE(ShareSdk::instance().qq().url, site);
+    QCOMPARE(ShareSdk::instance().weChat().url, site);
 }
 
 void TestLoading::splash()
