@@ -29,7 +29,12 @@ ScoreReportRequest::~ScoreReportRequest() { PendingScoreReports::setSending(m_re
 
 bool ScoreReportRequest::send(const ScoreReport &report, bool resend, QObject *guard, ScoreReportListener *listener)
 {
-    // Stored first: whatever happens to the request, the points stay claimable.
+    if (PendingScoreReports::isSending(report.time)) {
+        Log::write(u"finish report: already under way"_s);
+        return false;
+    }
+    // Stored first (once: a report is named by its time): whatever happens to the request,
+    // the points stay claimable.
     PendingScoreReports::add(report);
     const auto data = report.data();
     if (!data) {
@@ -89,5 +94,5 @@ void ScoreReportRequest::httpOk(const HttpResult &result)
             {u"确定"_s});
     }
     if (ScoreReportListener *l = listener())
-        l->scoreReportSucceeded();
+        l->scoreReportSucceeded(m_report);
 }

@@ -67,6 +67,9 @@ private slots:
     void timeOutKeepsTheReport();
     void deviceGateKeepsStoredReports();
     void tamperedReportIsNeverSent();
+    void refusedResendKeepsOneCopy_data();
+    void refusedResendKeepsOneCopy();
+    void reportInFlightIsNotSentAgain();
 
     void quietSessionLogsInAgainOnAppearance_data();
     void quietSessionLogsInAgainOnAppearance();
@@ -424,6 +427,82 @@ void TestWallPoints::tamperedReportIsNeverSent()
     QCOMPARE(HttpUtil::inFlightCount(), 0);
     QVERIFY(m_world->sandbox.requestsTo(kFinish).isEmpty());
     QCOMPARE(PendingScoreReports::all().size(), 1);
+}
+
+void TestWallPoints::refusedResendKeepsOneCopy_data()
+{
+    QTest::addColumn<QByteArray>("refusal");
+    QTest::newRow("token rejected") << QByteArray(R"({"error":"token_error"})");
+    QTest::newRow("session expired") << QByteArray(R"({"error":"session_error"})");
+    QTest::newRow("server failure") << QByteArray(R"({"error":"server_error"})");
+    QTest::newRow("error page") << QByteArray("<html>502</html>");
+}
+
+// Points that a report carries are reported once: a refused report stays the one stored
+// copy, however often it is resent and refused, and whatever the wall SDKs say meanwhile.
+void TestWallPoints::refusedResendKeepsOneCopy()
+{
+    QFETCH(QByteArray, refusal);
+    m_world->sandbox.script(kFinish, ScriptedReply::raw(refusal).repeated(3));
+    m_world->sandbox.script("users/ios/login", ScriptedReply::json(R"({"error":"busy"})").always());
+    const auto pressAll = [] {
+        while (Alert *a = Alert::topAlert())
+            a->press(0);
+    };
+    reportFrom226(300);
+    settle();
+    pressAll();
+    // The SDK announces the spend again on the same screen: nothing new is reported.
+    RecordingOfferWall::last()->reportSpend(true);
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
+    for (const QString wall : {"218", "226"}) {
+        m_world->back();
+        open(wall);
+        settle();
+        pressAll();
+        // A wall that announces a spend without a score of its own has nothing to report.
+        RecordingOfferWall::last()->reportSpend(true);
+        settle();
+        pressAll();
+    }
+    QCOMPARE(m_world->sandbox.requestsTo(kFinish).size(), 3);
+    const QList<ScoreReport> pending = PendingScoreReports::all();
+    QCOMPARE(pending.size(), 1);
+    QCOMPARE(pending.first().points, QString("300"));
+    QCOMPARE(pending.first().time, report(m_world->sandbox.requestsTo(kFinish).first()).time);
+
+    m_world->back();
+    open("214");
+    settle();
+    QVERIFY(EarnTestWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
+    QCOMPARE(m_world->serverAvailable(), qint64(300));
+    QVERIFY(PendingScoreReports::all().isEmpty());
+}
+
+void TestWallPoints::reportInFlightIsNotSentAgain()
+{
+    m_world->sandbox.script(
+        kFinish, ScriptedReply::json(R"({"point":150,"isDouble":0})").withDelay(1500).afterEndpointRuns());
+    open("218");
+    RecordingOfferWall *sdk = RecordingOfferWall::last();
+    sdk->reportScore(150);
+    sdk->reportSpend(true);
+    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
+    // The SDK repeats itself while the report is under way; then the screen goes and
+    // other walls' screens open.
+    sdk->reportSpend(true);
+    m_world->back();
+    open("212");
+    m_world->back();
+    open("213");
+    settle();
+    QCOMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
+    QVERIFY(EarnTestWorld::takeAlert("提示", "完成体验应用任务成功,获得150Lumbi奖励。"));
+    QCOMPARE(m_world->serverAvailable(), qint64(150));
+    QVERIFY(PendingScoreReports::all().isEmpty());
+    m_world->back();
+    open("214");
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
 }
 
 void TestWallPoints::quietSessionLogsInAgainOnAppearance_data()
