@@ -14,7 +14,8 @@ struct ScoreReport {
     QString check; // digest of the stored fields; a report that fails it is never sent
 
     static ScoreReport make(const QString &wallId, const QString &points, const QString &time);
-    // Now in milliseconds, later than every report made before in this run.
+    // Now in milliseconds, later than every report made before in this run and every report
+    // still stored (a clock set back must not make a new report look like a stored one).
     static QString nextTime();
 
     bool checksOut() const;

@@ -70,6 +70,7 @@ private slots:
     void refusedResendKeepsOneCopy_data();
     void refusedResendKeepsOneCopy();
     void reportInFlightIsNotSentAgain();
+    void newReportNeverTakesAStoredReportsTime();
 
     void quietSessionLogsInAgainOnAppearance_data();
     void quietSessionLogsInAgainOnAppearance();
@@ -503,6 +504,29 @@ void TestWallPoints::reportInFlightIsNotSentAgain()
     m_world->back();
     open("214");
     QCOMPARE(HttpUtil::inFlightCount(), 0);
+}
+
+// A report is named by its time; a clock set back since a report was stored must not give
+// a new report that name (it would be stored as the old one and settled as a replay).
+void TestWallPoints::newReportNeverTakesAStoredReportsTime()
+{
+    // Stored in an earlier run at the very millisecond the clock reads now.
+    const QString earlier = QString::number(TestEnv::kStartMSecs);
+    PendingScoreReports::add(ScoreReport::make("226", "300", earlier));
+    m_world->sandbox.script(kFinish, ScriptedReply::json(R"({"error":"token_error"})").always());
+    reportFrom226(100);
+    settle();
+    QCOMPARE(m_world->sandbox.requestsTo(kFinish).size(), 2); // the stored one, then the new one
+    const QList<ScoreReport> pending = PendingScoreReports::all();
+    QCOMPARE(pending.size(), 2);
+    QCOMPARE(pending[0].time, earlier);
+    QCOMPARE(pending[1].points, QString("100"));
+    QCOMPARE(pending[1].time.toLongLong(), earlier.toLongLong() + 1);
+    QStringList sent;
+    for (const auto &req : m_world->sandbox.requestsTo(kFinish))
+        sent << report(req).time;
+    sent.sort();
+    QCOMPARE(sent, (QStringList{pending[0].time, pending[1].time}));
 }
 
 void TestWallPoints::quietSessionLogsInAgainOnAppearance_data()
