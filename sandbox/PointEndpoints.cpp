@@ -74,6 +74,9 @@ ApiReply finishReport(Service &service, const ApiCall &call)
     case PointStore::ReportResult::Credited:
         return pointReply(credited, doubled);
     case PointStore::ReportResult::Replayed:
+        // Credited the first time: a resend whose reply was lost is settled, with nothing more.
+        return pointReply(0, false);
+    case PointStore::ReportResult::Clash:
         return ApiReply::error(kTaskError);
     case PointStore::ReportResult::Failed:
         break;

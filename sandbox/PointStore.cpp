@@ -68,10 +68,10 @@ PointStore::ReportResult PointStore::creditReport(const QString &userId, const Q
         return ReportResult::Failed;
     ReportResult result = ReportResult::Failed;
     {
-        auto seen = m_db.prepare("SELECT 1 FROM finish_reports WHERE user_id = ?1 AND report_time = ?2");
+        auto seen = m_db.prepare("SELECT wall_id FROM finish_reports WHERE user_id = ?1 AND report_time = ?2");
         seen.bind(1, userId.toLongLong()).bind(2, reportTime);
         if (seen.next()) {
-            result = ReportResult::Replayed;
+            result = seen.intAt(0) == wallId ? ReportResult::Replayed : ReportResult::Clash;
         } else {
             auto s = m_db.prepare("INSERT INTO finish_reports (user_id, report_time, wall_id, points, received_ms)"
                                   " VALUES (?1, ?2, ?3, ?4, ?5)");

@@ -25,8 +25,10 @@ public:
     // The credits of the wall not announced yet, marked announced.
     Payout takeWallCredits(const QString &userId, int wallId);
 
-    enum class ReportResult { Credited, Replayed, Failed };
-    // Books a finish report once; a second report with the same time is a replay.
+    // Replayed: this report (same time, same wall) was credited before. Clash: a credited
+    // report of another wall already has this time.
+    enum class ReportResult { Credited, Replayed, Clash, Failed };
+    // Books a finish report once; a report names itself by its time.
     ReportResult creditReport(const QString &userId, const QString &reportTime, int wallId, qint64 points,
                               qint64 nowMSecs);
 

@@ -86,8 +86,8 @@ void KorAppDelegate::prepareSharing()
     share.registerApp(config.shareAppKey);
     share.setLogEnabled(false);
     share.setInterfaceOrientationMask(30);
-    share.connectQQ({config.qqAppId, config.qqAppKey, config.siteRoot});
-    share.connectWeChat({config.weChatAppId, config.weChatAppSecret, config.siteRoot});
+    share.connectQQ({config.qqAppId, config.qqAppKey, config.webSiteRoot()});
+    share.connectWeChat({config.weChatAppId, config.weChatAppSecret, config.webSiteRoot()});
     Analytics::startWithAppKey(config.shareAppKey);
     share.setPlatforms({u"sina"_s, u"tencent"_s, u"qzone"_s, u"wxsession"_s, u"wxtimeline"_s, u"qq"_s, u"renren"_s,
                         u"sms"_s});

@@ -308,10 +308,10 @@ void KorQuDao2ViewController::checkPointErrorPoint()
     // A device that changed more than once sends nothing; the reports stay stored.
     if (DataUtil::checkKeychainIDfa() == 1)
         return;
-    for (const ScoreReport &r : std::as_const(due)) {
-        m_currentScore = static_cast<int>(JsonValue::intValue(r.points));
+    // Each report carries its own points; currentScore stays the wall SDK's, or a refused
+    // resend would leave its points there to be reported a second time.
+    for (const ScoreReport &r : std::as_const(due))
         excecuteTransctionForFinishedTheScoreWallError(r);
-    }
 }
 
 void KorQuDao2ViewController::excecuteTransctionForFinishedTheScoreWall(const QString &points, const QString &wallId)
@@ -321,7 +321,15 @@ void KorQuDao2ViewController::excecuteTransctionForFinishedTheScoreWall(const QS
         m_currentScore = static_cast<int>(JsonValue::intValue(points));
     if (m_currentScore < 1)
         return;
-    ScoreReportRequest::send(ScoreReport::make(wallId, points, m_strDate), false, this);
+    // These points already went into a report: that one copy is resent until it is
+    // settled, never joined by a second.
+    if (!m_currentReportTime.isEmpty()) {
+        Log::write(u"finish report: these points are already reported"_s);
+        return;
+    }
+    const ScoreReport report = ScoreReport::make(wallId, points, m_strDate);
+    m_currentReportTime = report.time;
+    ScoreReportRequest::send(report, false, this);
 }
 
 void KorQuDao2ViewController::excecuteTransctionForFinishedTheScoreWallError(const ScoreReport &report)
@@ -336,9 +344,12 @@ void KorQuDao2ViewController::executeLoginAction() { m_relogin.executeLoginActio
 
 void KorQuDao2ViewController::scoreReportNeedsLogin() { executeLoginAction(); }
 
-void KorQuDao2ViewController::scoreReportSucceeded()
+void KorQuDao2ViewController::scoreReportSucceeded(const ScoreReport &report)
 {
-    m_currentScore = 0;
+    if (report.time == m_currentReportTime) {
+        m_currentScore = 0;
+        m_currentReportTime.clear();
+    }
     showBtn();
 }
 
@@ -360,6 +371,7 @@ void KorQuDao2ViewController::offerWallPointsChecked(OfferWall *wall, int balanc
     if (balance < 1 || !wall)
         return;
     m_currentScore = balance;
+    m_currentReportTime.clear(); // new points: a report of their own
     wall->consumePoints(balance);
 }
 
@@ -374,8 +386,10 @@ void KorQuDao2ViewController::offerWallPointsConsumed(OfferWall *, int remaining
 
 void KorQuDao2ViewController::offerWallScoreReceived(OfferWall *, int score)
 {
-    if (score > 0)
+    if (score > 0) {
         m_currentScore = score;
+        m_currentReportTime.clear(); // new points: a report of their own
+    }
 }
 
 void KorQuDao2ViewController::offerWallSpendResult(OfferWall *, bool ok)

@@ -52,7 +52,7 @@ public:
     void offerWallSpendFailed(OfferWall *wall) override;
 
     void scoreReportNeedsLogin() override;
-    void scoreReportSucceeded() override;
+    void scoreReportSucceeded(const ScoreReport &report) override;
 
     int currentTaskId() const { return m_currentTaskId; }
     QString strCurrentTaskId() const { return m_strCurrentTaskId; }
@@ -82,6 +82,7 @@ private:
     QString m_taskName;
     int m_currentIndex = 0;
     int m_currentScore = 0;
+    QString m_currentReportTime; // the report m_currentScore went into; empty before one
     QString m_strDate;
     QPointer<Button> m_appListBtn;
     QPointer<QLabel> m_recruitLabel;

@@ -37,7 +37,7 @@ QString KorShareText::Ten_to_N_Scale(qint64 n, int radix)
 QString KorShareText::getUrl()
 {
     const qint64 id = JsonValue::intValue(KorBusinessContext::sharedInstance().getUserId());
-    QString root = AppConfig::instance().siteRoot;
+    QString root = AppConfig::instance().webSiteRoot();
     while (root.endsWith(u'/'))
         root.chop(1);
     return root + u"/t/"_s + Ten_to_N_Scale(id, 32) + u"z"_s;

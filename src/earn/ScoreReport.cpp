@@ -1,5 +1,6 @@
 #include "earn/ScoreReport.h"
 
+#include "earn/PendingScoreReports.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Singletons.h"
@@ -34,7 +35,12 @@ QString ScoreReport::nextTime()
 {
     if (lastTime() == 0)
         Singletons::onReset([] { lastTime() = 0; });
-    const qint64 now = std::max(Clock::currentMSecsSinceEpoch(), lastTime() + 1);
+    qint64 latest = lastTime();
+    const auto stored = PendingScoreReports::all();
+    for (const ScoreReport &r : stored)
+        if (r.checksOut())
+            latest = std::max(latest, r.time.toLongLong());
+    const qint64 now = std::max(Clock::currentMSecsSinceEpoch(), latest + 1);
     lastTime() = now;
     return QString::asprintf("%lli", static_cast<long long>(now));
 }

@@ -6,7 +6,7 @@
 
 // One finish report: points a wall SDK handed over for a wall. Its time (milliseconds since
 // 1970) names it: a resend carries the same time, so the server recognises a report it has
-// already credited and refuses it instead of crediting it twice.
+// already credited and answers it as settled with no points instead of crediting it twice.
 struct ScoreReport {
     QString wallId;
     QString points; // decimal text
@@ -14,7 +14,8 @@ struct ScoreReport {
     QString check; // digest of the stored fields; a report that fails it is never sent
 
     static ScoreReport make(const QString &wallId, const QString &points, const QString &time);
-    // Now in milliseconds, later than every report made before in this run.
+    // Now in milliseconds, later than every report made before in this run and every report
+    // still stored (a clock set back must not make a new report look like a stored one).
     static QString nextTime();
 
     bool checksOut() const;

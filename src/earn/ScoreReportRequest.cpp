@@ -12,10 +12,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString rewardMessage(qint64 points, bool doubled)
+// The amount booked, as the server credited it (already doubled in a double-points event).
+QString rewardMessage(qint64 booked, bool doubled)
 {
-    return doubled ? u"完成体验应用任务成功,双倍活动获得%1Lumbi奖励。"_s.arg(points * 2)
-                   : u"完成体验应用任务成功,获得%1Lumbi奖励。"_s.arg(points);
+    return doubled ? u"完成体验应用任务成功,双倍活动获得%1Lumbi奖励。"_s.arg(booked)
+                   : u"完成体验应用任务成功,获得%1Lumbi奖励。"_s.arg(booked);
 }
 } // namespace
 
@@ -28,7 +29,12 @@ ScoreReportRequest::~ScoreReportRequest() { PendingScoreReports::setSending(m_re
 
 bool ScoreReportRequest::send(const ScoreReport &report, bool resend, QObject *guard, ScoreReportListener *listener)
 {
-    // Stored first: whatever happens to the request, the points stay claimable.
+    if (PendingScoreReports::isSending(report.time)) {
+        Log::write(u"finish report: already under way"_s);
+        return false;
+    }
+    // Stored first (once: a report is named by its time): whatever happens to the request,
+    // the points stay claimable.
     PendingScoreReports::add(report);
     const auto data = report.data();
     if (!data) {
@@ -79,12 +85,14 @@ void ScoreReportRequest::httpOk(const HttpResult &result)
     PendingScoreReports::remove(m_report.time);
     const QJsonObject reply = parsed.object();
     const QJsonValue point = reply.value(u"point"_s);
-    if (JsonValue::text(point)) {
+    // Only what the server credited is booked and announced: a replay of a report it had
+    // already credited settles with 0, which books no task and shows nothing.
+    const qint64 booked = JsonValue::intValue(point);
+    if (booked > 0) {
         RewardBooking::bookReward(point);
-        Alert::show(u"提示"_s,
-            rewardMessage(JsonValue::intValue(m_report.points), JsonValue::intValue(reply.value(u"isDouble"_s)) == 1),
+        Alert::show(u"提示"_s, rewardMessage(booked, JsonValue::intValue(reply.value(u"isDouble"_s)) == 1),
             {u"确定"_s});
     }
     if (ScoreReportListener *l = listener())
-        l->scoreReportSucceeded();
+        l->scoreReportSucceeded(m_report);
 }

@@ -12,8 +12,8 @@ public:
     virtual ~ScoreReportListener() = default;
     // The server no longer knows the session: the report stays stored for the next try.
     virtual void scoreReportNeedsLogin() = 0;
-    // The server credited the report.
-    virtual void scoreReportSucceeded() = 0;
+    // The server settled the report with a success.
+    virtual void scoreReportSucceeded(const ScoreReport &report) = 0;
 };
 
 // One POST "finish_user_task_1001" and the handling of its reply. Each request carries its
@@ -26,8 +26,9 @@ class ScoreReportRequest : public QObject, public HttpUtilDelegate {
 public:
     static constexpr char16_t kEndpoint[] = u"finish_user_task_1001";
 
-    // resend: a stored report sent again ("finish_type" = "1"). False when nothing went out
-    // (the record could not be enciphered).
+    // resend: a stored report sent again ("finish_type" = "1"). False when nothing went out:
+    // the report is already under way (it goes out again only after its reply or failure),
+    // or its record could not be enciphered.
     template <typename Listener> static bool send(const ScoreReport &report, bool resend, Listener *listener)
     {
         return send(report, resend, listener, listener);

@@ -4,6 +4,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
+#include <algorithm>
 #include <memory>
 
 // Keeps cookies but never lets the manager attach them by itself: we compose the Cookie
@@ -35,14 +36,21 @@ HttpClient::HttpClient() : m_manager(new QNetworkAccessManager(this)), m_jar(new
 
 void HttpClient::clearSessionCookies() { m_jar->clear(); }
 
-QByteArray HttpClient::sessionCookieHeader(const QUrl &url) const
+QByteArray HttpClient::sessionCookieHeader(const QUrl &url, const QByteArray &explicitHeader) const
 {
+    const QList<QByteArray> sent = explicitHeader.split(';');
+    const auto alreadySent = [&sent](const QByteArray &pair) {
+        return std::any_of(sent.cbegin(), sent.cend(), [&pair](const QByteArray &s) { return s.trimmed() == pair; });
+    };
     QByteArray out;
     const auto cookies = m_jar->storedFor(url);
     for (const QNetworkCookie &c : cookies) {
+        const QByteArray pair = c.toRawForm(QNetworkCookie::NameAndValueOnly);
+        if (alreadySent(pair))
+            continue;
         if (!out.isEmpty())
             out += "; ";
-        out += c.toRawForm(QNetworkCookie::NameAndValueOnly);
+        out += pair;
     }
     return out;
 }

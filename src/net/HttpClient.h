@@ -15,8 +15,10 @@ public:
 
     QNetworkAccessManager *manager() const { return m_manager; }
     void clearSessionCookies();
-    // "name=value; ..." of this run's cookies for the URL, empty when none.
-    QByteArray sessionCookieHeader(const QUrl &url) const;
+    // "name=value; ..." of this run's cookies for the URL, empty when none. Pairs that the
+    // explicit header already carries are left out: a login's session is stored and also
+    // kept here, and would otherwise go out twice.
+    QByteArray sessionCookieHeader(const QUrl &url, const QByteArray &explicitHeader = {}) const;
 
 private:
     HttpClient();

@@ -113,7 +113,7 @@ void HttpUtil::start()
     request.setTransferTimeout(AppConfig::instance().requestTimeoutMs);
     if (m_withCookie) {
         QByteArray cookies = SessionCookie::headerFor(m_url).value_or(QByteArray());
-        const QByteArray session = HttpClient::instance().sessionCookieHeader(m_url);
+        const QByteArray session = HttpClient::instance().sessionCookieHeader(m_url, cookies);
         if (!session.isEmpty())
             cookies += (cookies.isEmpty() ? "" : "; ") + session;
         if (!cookies.isEmpty())

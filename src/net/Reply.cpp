@@ -27,10 +27,22 @@ Parsed parse(const std::optional<QString> &body)
     return p;
 }
 
+bool hasUsableUserId(const QJsonObject &record)
+{
+    const QJsonValue id = record.value(u"id"_s);
+    if (!id.isDouble() && !id.isString())
+        return false;
+    const QString text = JsonValue::textOr(id);
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    // Only the plain decimal form: no sign, spaces, leading zeros or fractions.
+    return ok && n > 0 && QString::number(n) == text;
+}
+
 Parsed parseRecord(const HttpResult &result)
 {
     Parsed p = parse(result);
-    if (p.kind == Kind::Success && !p.value.isObject())
+    if (p.kind == Kind::Success && !(p.value.isObject() && hasUsableUserId(p.object())))
         return Parsed{};
     return p;
 }

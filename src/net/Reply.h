@@ -21,8 +21,13 @@ struct Parsed {
 
 Parsed parse(const std::optional<QString> &body);
 inline Parsed parse(const HttpResult &result) { return parse(result.resultStr); }
-// A login reply: only an object is a user record; anything else counts as nothing parsed.
+// A login reply: only an object with a usable "id" is a user record; anything else (an
+// array, {}, an id that is missing, empty, zero or not a whole number) counts as nothing
+// parsed, so the stored record is never replaced by it.
 Parsed parseRecord(const HttpResult &result);
+// The id is sent in requests and written in base 32 into the invitation link: a positive
+// whole number, as a JSON number or as its decimal text.
+bool hasUsableUserId(const QJsonObject &record);
 
 // "提示" with the text and "确定".
 void showErrorAlert(const QString &text);

@@ -53,10 +53,10 @@ bool SilentReLogin::loginReply(const HttpResult &result)
         || (m_config.form == Form::Full && result.resultType == LoginRequests::kVisitorLogin);
     if (!isLogin)
         return false;
-    const Reply::Parsed parsed = Reply::parse(result);
+    const Reply::Parsed parsed = Reply::parseRecord(result);
     if (parsed.kind == Reply::Kind::Error) {
         Reply::showErrorReplyAlert(parsed);
-    } else if (parsed.kind == Reply::Kind::Success && parsed.value.isObject()) {
+    } else if (parsed.kind == Reply::Kind::Success) {
         KorBusinessContext::writeUserRecord(parsed.object());
         if (m_config.followUp) {
             m_inFollowUp = true;

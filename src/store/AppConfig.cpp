@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QSettings>
+#include <QUrl>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -25,8 +26,19 @@ AppConfig AppConfig::defaults()
     c.qqAppKey = u"00112233445566778899aabbccddeeff"_s;
     c.weChatAppId = u"wx0123456789abcdef"_s;
     c.weChatAppSecret = u"ffeeddccbbaa99887766554433221100"_s;
-    c.siteRoot = u"http://127.0.0.1:8642/"_s;
     return c;
+}
+
+QString AppConfig::webSiteRoot() const
+{
+    if (!siteRoot.isEmpty())
+        return siteRoot;
+    const QUrl server(serverRoot);
+    if (!server.isValid() || server.host().isEmpty())
+        return {};
+    return server.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+               .toString()
+        + u'/';
 }
 
 AppConfig &AppConfig::instance()

@@ -21,7 +21,7 @@ struct AppConfig {
     QString qqAppKey;                   // 32 lower-case hex digits
     QString weChatAppId;                // "wx" + 16 hex digits
     QString weChatAppSecret;            // 32 lower-case hex digits
-    QString siteRoot;                   // the web site's root, used as the share link
+    QString siteRoot;                   // the web site's root (share link); empty: see webSiteRoot()
     int requestTimeoutMs = 10000;
 
     static AppConfig &instance();
@@ -32,4 +32,7 @@ struct AppConfig {
     // Whether an ini key names one of the settings above.
     static bool isSettingKey(const QString &key);
     QString apiBase() const { return serverRoot + QStringLiteral("/api/v1/"); }
+    // siteRoot when a setting names one, else the server root's scheme, host and port
+    // followed by "/". Derived when asked, so a server root set after the settings counts.
+    QString webSiteRoot() const;
 };

@@ -15,9 +15,11 @@ qint64 intValue(const QJsonValue &v)
         const double d = v.toDouble();
         if (std::isnan(d))
             return 0;
-        if (d >= 9.2e18)
+        // 2^63 and beyond do not fit; -2^63 itself does.
+        constexpr double kTwoTo63 = 9223372036854775808.0;
+        if (d >= kTwoTo63)
             return std::numeric_limits<qint64>::max();
-        if (d <= -9.2e18)
+        if (d <= -kTwoTo63)
             return std::numeric_limits<qint64>::min();
         return static_cast<qint64>(d); // truncates toward zero
     }
@@ -51,7 +53,7 @@ std::optional<QString> text(const QJsonValue &v)
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QJsonValue::Double: {
         const double d = v.toDouble();
-        if (std::trunc(d) == d && std::fabs(d) < 9.2e18)
+        if (std::trunc(d) == d && std::fabs(d) < 9223372036854775808.0)
             return QString::number(static_cast<qint64>(d));
         return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }

@@ -3,7 +3,10 @@
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 
+#include <QtNumeric>
+#include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using JsonValue::doubleValue;
@@ -24,13 +27,32 @@ void book(const std::function<void(QJsonObject &)> &change)
     context.saveUserDic();
 }
 
+// Saturating: a reply's "point" may be anything up to the largest 64-bit value, and a sum
+// past it must not wrap into a negative balance.
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+
 void addInt(QJsonObject &user, const QString &key, qint64 delta)
 {
-    user.insert(key, formatInt(intValue(user.value(key)) + delta));
+    qint64 sum = 0;
+    if (qAddOverflow(intValue(user.value(key)), delta, &sum))
+        sum = delta > 0 ? kMax : kMin;
+    user.insert(key, formatInt(sum));
+}
+void subtractInt(QJsonObject &user, const QString &key, qint64 delta)
+{
+    qint64 difference = 0;
+    if (qSubOverflow(intValue(user.value(key)), delta, &difference))
+        difference = delta < 0 ? kMax : kMin;
+    user.insert(key, formatInt(difference));
 }
 void addDouble(QJsonObject &user, const QString &key, double delta)
 {
-    user.insert(key, formatDouble(doubleValue(user.value(key)) + delta));
+    double sum = doubleValue(user.value(key)) + delta;
+    // "inf" would read back as 0.
+    if (std::isinf(sum))
+        sum = std::copysign(std::numeric_limits<double>::max(), sum);
+    user.insert(key, formatDouble(sum));
 }
 } // namespace
 
@@ -65,7 +87,7 @@ void debitStake(qint64 bet)
 {
     book([&](QJsonObject &u) {
         addDouble(u, kPoints, -static_cast<double>(bet));
-        addInt(u, kAvailable, -bet);
+        subtractInt(u, kAvailable, bet);
     });
 }
 
@@ -73,7 +95,7 @@ void bookExchange(qint64 price)
 {
     book([&](QJsonObject &u) {
         addInt(u, u"exchanged_count"_s, 1);
-        addInt(u, kAvailable, -price);
+        subtractInt(u, kAvailable, price);
         addInt(u, u"exchanged_points_count"_s, price);
     });
 }

@@ -1,4 +1,5 @@
 #include "LaunchedApp.h"
+#include "LoginReplyRows.h"
 #include "UiTest.h"
 
 #include "platform/TextField.h"
@@ -9,6 +10,7 @@
 #include "platform/Device.h"
 #include "platform/Frame.h"
 #include "platform/Images.h"
+#include "platform/SecureFile.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "platform/Window.h"
@@ -44,6 +46,8 @@ private slots:
     void oneTapRegistration_data();
     void oneTapRegistration();
     void registrationRefused();
+    void recordlessReplyKeepsTheRecord_data();
+    void recordlessReplyKeepsTheRecord();
     void referrerId_data();
     void referrerId();
     void passwordRetrieval_data();
@@ -307,6 +311,42 @@ void TestLogin::registrationRefused()
     QCOMPARE(app().topName(), QString("KorLoginViewController"));
     QVERIFY(!DataUtil::getKeychain("idfa"));
     QVERIFY(!QFile::exists(KorBusinessContext::userFilePath()));
+}
+
+void TestLogin::recordlessReplyKeepsTheRecord_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("registration");
+    for (const LoginReplyRow &row : recordlessLoginReplies()) {
+        QTest::addRow("login: %s", row.name) << row.reply << false;
+        QTest::addRow("registration: %s", row.name) << row.reply << true;
+    }
+}
+
+void TestLogin::recordlessReplyKeepsTheRecord()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, registration);
+    app().sandbox().script(registration ? "users/ios/visitorLogin" : "users/ios/login", ScriptedReply::json(reply));
+    QVERIFY(openLogin());
+    // The record an earlier run stored (the automatic login was refused with an error).
+    app().storeUser(R"({"id":"7","mobile":"13900000000","password":"P"})");
+    DataUtil::wrtiteString(QString("7"), "userId");
+    const auto stored = SecureFile::read(KorBusinessContext::userFilePath());
+    if (registration) {
+        QVERIFY(tapNamed("aKeyRegister"));
+    } else {
+        fill("13900000000", "secret");
+        QVERIFY(tapNamed("loginBtn"));
+    }
+    QTRY_COMPARE(app().sandbox().requestsTo(registration ? "users/ios/visitorLogin" : "users/ios/login").size(), 1);
+    QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
+    QCOMPARE(SecureFile::read(KorBusinessContext::userFilePath()), stored);
+    QCOMPARE(DataUtil::readString("userId"), std::optional<QString>("7"));
+    QCOMPARE(DataUtil::readInteger("is_login_point"), 0);
+    QVERIFY(!DataUtil::getKeychain("idfa"));
+    QVERIFY(Alert::visibleAlerts().isEmpty());
+    QCOMPARE(app().topName(), QString("KorLoginViewController"));
 }
 
 void TestLogin::referrerId_data()

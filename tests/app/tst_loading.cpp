@@ -1,14 +1,17 @@
 #include "LaunchedApp.h"
+#include "LoginReplyRows.h"
 #include "UiTest.h"
 
 #include "app/KorLoadingViewController.h"
 #include "net/HttpUtil.h"
 #include "platform/Alert.h"
 #include "platform/Keychain.h"
+#include "platform/SecureFile.h"
 #include "platform/Terminator.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
+#include "platform/sdk/ShareSdk.h"
 #include "protocol/ClientToken.h"
 #include "protocol/ProtocolDefaults.h"
 #include "store/AppConfig.h"
@@ -56,7 +59,10 @@ private slots:
     void storedMobileUser();
     void loginRefused_data();
     void loginRefused();
+    void recordlessReplyKeepsTheRecord_data();
+    void recordlessReplyKeepsTheRecord();
     void tasksAfterLogin();
+    void shareHandlersGetTheServersSite();
     void splash();
 
 private:
@@ -333,6 +339,33 @@ void TestLoading::loginRefused()
     QVERIFY(!DataUtil::readString("userId"));
 }
 
+void TestLoading::recordlessReplyKeepsTheRecord_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("visitor");
+    for (const LoginReplyRow &row : recordlessLoginReplies()) {
+        QTest::newRow(row.name) << row.reply << false;
+        QTest::addRow("visitor login: %s", row.name) << row.reply << true;
+    }
+}
+
+void TestLoading::recordlessReplyKeepsTheRecord()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, visitor);
+    app().storeUser(visitor ? kVisitorRecord.toUtf8() : QByteArray(R"({"id":"7","mobile":"138","password":"P"})"));
+    DataUtil::wrtiteString(QString("7"), "userId");
+    const auto stored = SecureFile::read(KorBusinessContext::userFilePath());
+    app().sandbox().script(visitor ? "users/ios/visitorLogin" : "users/ios/login",
+                           ScriptedReply::json(reply).withHeader("Set-Cookie", "JSESSIONID=S-NEW; Path=/KorvexLumeno"));
+    app().launch();
+    // Nothing parsed: on to the guide (a first run) instead of the tabs.
+    QTRY_COMPARE(app().topName(), QString("KorUIGuideViewController"));
+    QCOMPARE(SecureFile::read(KorBusinessContext::userFilePath()), stored);
+    QCOMPARE(DataUtil::readString("userId"), std::optional<QString>("7"));
+    QCOMPARE(DataUtil::readInteger("is_login_point"), 0);
+}
+
 void TestLoading::tasksAfterLogin()
 {
     app().storeUser(kVisitorRecord.toUtf8());
@@ -345,6 +378,14 @@ void TestLoading::tasksAfterLogin()
         QSKIP("the task list came before the login reply on this machine");
     QTRY_COMPARE_WITH_TIMEOUT(Task::getTaskKeys(), QStringList({"w1", "w2"}), 10000);
     QCOMPARE(Task::getTaskByKey("w2")->title, QString("墙二"));
+}
+
+void TestLoading::shareHandlersGetTheServersSite()
+{
+    app().launch();
+    const QString site = QString("http://127.0.0.1:%1/").arg(app().sandbox().port());
+    QCOMPARE(ShareSdk::instance().qq().url, site);
+    QCOMPARE(ShareSdk::instance().weChat().url, site);
 }
 
 void TestLoading::splash()

@@ -5,6 +5,7 @@
 #include "store/DataUtil.h"
 #include "store/KorBusinessContext.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestShareText : public QObject {
@@ -22,6 +23,8 @@ private slots:
     void link_data();
     void link();
     void linkFollowsTheSignedInUser();
+    void siteRootFollowsTheServerRoot_data();
+    void siteRootFollowsTheServerRoot();
     void texts();
 
 private:
@@ -88,6 +91,52 @@ void TestShareText::linkFollowsTheSignedInUser()
     KorBusinessContext::sharedInstance().userDic = QJsonObject{{"id", "1000"}};
     QVERIFY(KorShareText::getShareWeibo().endsWith("http://lumeno.example/t/v8z"));
     QVERIFY(KorShareText::getShareQQText().endsWith("http://lumeno.example/t/v8z"));
+}
+
+void TestShareText::siteRootFollowsTheServerRoot_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // the settings file; empty: none
+    QTest::addColumn<QString>("serverRoot");  // --server-root; empty: not given
+    QTest::addColumn<QString>("url");
+    QTest::newRow("built-in server root") << QByteArray() << "" << "http://127.0.0.1:8642/t/v8z";
+    QTest::newRow("another port") << QByteArray() << "http://127.0.0.1:9123/KorvexLumeno"
+                                  << "http://127.0.0.1:9123/t/v8z";
+    QTest::newRow("https host, default port") << QByteArray() << "https://api.lumeno.example/KorvexLumeno"
+                                              << "https://api.lumeno.example/t/v8z";
+    QTest::newRow("IPv6 loopback") << QByteArray() << "http://[::1]:8642/KorvexLumeno" << "http://[::1]:8642/t/v8z";
+    QTest::newRow("user, query and fragment left out")
+        << QByteArray() << "http://u:p@localhost:8000/KorvexLumeno?x=1#f" << "http://localhost:8000/t/v8z";
+    QTest::newRow("server root from the settings")
+        << QByteArray("serverRoot=http://127.0.0.1:7000/KorvexLumeno\n") << "" << "http://127.0.0.1:7000/t/v8z";
+    QTest::newRow("the option overrides the settings' server root")
+        << QByteArray("serverRoot=http://127.0.0.1:7000/KorvexLumeno\n") << "http://127.0.0.1:9123/KorvexLumeno"
+        << "http://127.0.0.1:9123/t/v8z";
+    QTest::newRow("a site root the settings name wins")
+        << QByteArray("siteRoot=https://lumeno.example/\n") << "http://127.0.0.1:9123/KorvexLumeno"
+        << "https://lumeno.example/t/v8z";
+}
+
+// As the launcher configures the application: the settings file first, then --server-root.
+void TestShareText::siteRootFollowsTheServerRoot()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, serverRoot);
+    QFETCH(QString, url);
+    AppConfig &config = AppConfig::instance();
+    config = AppConfig::defaults();
+    QTemporaryDir dir;
+    if (!settings.isEmpty()) {
+        QFile ini(dir.filePath("settings.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[General]\n" + settings);
+        ini.close();
+        QVERIFY(config.loadOverrides(ini.fileName()));
+    }
+    if (!serverRoot.isEmpty())
+        config.serverRoot = serverRoot;
+    KorBusinessContext::sharedInstance().userDic = QJsonObject{{"id", "1000"}};
+    QCOMPARE(KorShareText::getUrl(), url);
+    QVERIFY(KorShareText::getShareQQText().endsWith(url));
 }
 
 void TestShareText::texts()

@@ -67,6 +67,10 @@ private slots:
     void timeOutKeepsTheReport();
     void deviceGateKeepsStoredReports();
     void tamperedReportIsNeverSent();
+    void refusedResendKeepsOneCopy_data();
+    void refusedResendKeepsOneCopy();
+    void reportInFlightIsNotSentAgain();
+    void newReportNeverTakesAStoredReportsTime();
 
     void quietSessionLogsInAgainOnAppearance_data();
     void quietSessionLogsInAgainOnAppearance();
@@ -253,6 +257,18 @@ void TestWallPoints::finishReply_data()
         << "完成体验应用任务成功,双倍活动获得600Lumbi奖励。" << false << false;
     QTest::newRow("success without point")
         << QByteArray(R"({"isDouble":0})") << 200 << qint64(0) << "" << false << false;
+    // The alert names what was booked, and nothing booked is no task and no alert.
+    QTest::newRow("settled with point 0") << QByteArray(R"({"point":0,"isDouble":0})") << 200 << qint64(0) << ""
+                                          << false << false;
+    QTest::newRow("settled with point text 0") << QByteArray(R"({"point":"0","isDouble":1})") << 200 << qint64(0)
+                                               << "" << false << false;
+    QTest::newRow("negative point") << QByteArray(R"({"point":-300,"isDouble":0})") << 200 << qint64(0) << ""
+                                    << false << false;
+    QTest::newRow("fewer points than reported") << QByteArray(R"({"point":100,"isDouble":0})") << 200 << qint64(100)
+                                                << "完成体验应用任务成功,获得100Lumbi奖励。" << false << false;
+    QTest::newRow("double event crediting less than twice")
+        << QByteArray(R"({"point":"400","isDouble":1})") << 200 << qint64(400)
+        << "完成体验应用任务成功,双倍活动获得400Lumbi奖励。" << false << false;
     QTest::newRow("refused") << QByteArray(R"({"error":"user_task_error"})") << 200 << qint64(0) << "该渠道正在维护中"
                              << false << false;
     // Only the refusal of the report itself settles it; other errors keep the points stored.
@@ -365,13 +381,16 @@ void TestWallPoints::lostReplyIsNeverCreditedTwice()
     QCOMPARE(PendingScoreReports::all().size(), 1);
 
     m_world->back();
+    const qint64 tasks = m_world->storedTasks();
     open("230");
     QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 2);
     settle();
-    // The resend names the same report; the server knows it and refuses it.
-    QVERIFY(EarnTestWorld::takeAlert("提示", "该渠道正在维护中"));
+    // The resend names the same report; the server knows it and settles it with no points:
+    // nothing more is booked, and no alert tells of maintenance or of points.
+    QVERIFY(!Alert::topAlert());
     QCOMPARE(m_world->serverAvailable(), qint64(300));
     QCOMPARE(m_world->storedAvailable(), available);
+    QCOMPARE(m_world->storedTasks(), tasks);
     QVERIFY(PendingScoreReports::all().isEmpty());
 }
 
@@ -409,6 +428,105 @@ void TestWallPoints::tamperedReportIsNeverSent()
     QCOMPARE(HttpUtil::inFlightCount(), 0);
     QVERIFY(m_world->sandbox.requestsTo(kFinish).isEmpty());
     QCOMPARE(PendingScoreReports::all().size(), 1);
+}
+
+void TestWallPoints::refusedResendKeepsOneCopy_data()
+{
+    QTest::addColumn<QByteArray>("refusal");
+    QTest::newRow("token rejected") << QByteArray(R"({"error":"token_error"})");
+    QTest::newRow("session expired") << QByteArray(R"({"error":"session_error"})");
+    QTest::newRow("server failure") << QByteArray(R"({"error":"server_error"})");
+    QTest::newRow("error page") << QByteArray("<html>502</html>");
+}
+
+// Points that a report carries are reported once: a refused report stays the one stored
+// copy, however often it is resent and refused, and whatever the wall SDKs say meanwhile.
+void TestWallPoints::refusedResendKeepsOneCopy()
+{
+    QFETCH(QByteArray, refusal);
+    m_world->sandbox.script(kFinish, ScriptedReply::raw(refusal).repeated(3));
+    m_world->sandbox.script("users/ios/login", ScriptedReply::json(R"({"error":"busy"})").always());
+    const auto pressAll = [] {
+        while (Alert *a = Alert::topAlert())
+            a->press(0);
+    };
+    reportFrom226(300);
+    settle();
+    pressAll();
+    // The SDK announces the spend again on the same screen: nothing new is reported.
+    RecordingOfferWall::last()->reportSpend(true);
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
+    for (const QString wall : {"218", "226"}) {
+        m_world->back();
+        open(wall);
+        settle();
+        pressAll();
+        // A wall that announces a spend without a score of its own has nothing to report.
+        RecordingOfferWall::last()->reportSpend(true);
+        settle();
+        pressAll();
+    }
+    QCOMPARE(m_world->sandbox.requestsTo(kFinish).size(), 3);
+    const QList<ScoreReport> pending = PendingScoreReports::all();
+    QCOMPARE(pending.size(), 1);
+    QCOMPARE(pending.first().points, QString("300"));
+    QCOMPARE(pending.first().time, report(m_world->sandbox.requestsTo(kFinish).first()).time);
+
+    m_world->back();
+    open("214");
+    settle();
+    QVERIFY(EarnTestWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
+    QCOMPARE(m_world->serverAvailable(), qint64(300));
+    QVERIFY(PendingScoreReports::all().isEmpty());
+}
+
+void TestWallPoints::reportInFlightIsNotSentAgain()
+{
+    m_world->sandbox.script(
+        kFinish, ScriptedReply::json(R"({"point":150,"isDouble":0})").withDelay(1500).afterEndpointRuns());
+    open("218");
+    RecordingOfferWall *sdk = RecordingOfferWall::last();
+    sdk->reportScore(150);
+    sdk->reportSpend(true);
+    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
+    // The SDK repeats itself while the report is under way; then the screen goes and
+    // other walls' screens open.
+    sdk->reportSpend(true);
+    m_world->back();
+    open("212");
+    m_world->back();
+    open("213");
+    settle();
+    QCOMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
+    QVERIFY(EarnTestWorld::takeAlert("提示", "完成体验应用任务成功,获得150Lumbi奖励。"));
+    QCOMPARE(m_world->serverAvailable(), qint64(150));
+    QVERIFY(PendingScoreReports::all().isEmpty());
+    m_world->back();
+    open("214");
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
+}
+
+// A report is named by its time; a clock set back since a report was stored must not give
+// a new report that name (it would be stored as the old one and settled as a replay).
+void TestWallPoints::newReportNeverTakesAStoredReportsTime()
+{
+    // Stored in an earlier run at the very millisecond the clock reads now.
+    const QString earlier = QString::number(TestEnv::kStartMSecs);
+    PendingScoreReports::add(ScoreReport::make("226", "300", earlier));
+    m_world->sandbox.script(kFinish, ScriptedReply::json(R"({"error":"token_error"})").always());
+    reportFrom226(100);
+    settle();
+    QCOMPARE(m_world->sandbox.requestsTo(kFinish).size(), 2); // the stored one, then the new one
+    const QList<ScoreReport> pending = PendingScoreReports::all();
+    QCOMPARE(pending.size(), 2);
+    QCOMPARE(pending[0].time, earlier);
+    QCOMPARE(pending[1].points, QString("100"));
+    QCOMPARE(pending[1].time.toLongLong(), earlier.toLongLong() + 1);
+    QStringList sent;
+    for (const auto &req : m_world->sandbox.requestsTo(kFinish))
+        sent << report(req).time;
+    sent.sort();
+    QCOMPARE(sent, (QStringList{pending[0].time, pending[1].time}));
 }
 
 void TestWallPoints::quietSessionLogsInAgainOnAppearance_data()

@@ -33,6 +33,12 @@ private slots:
     void cookieCapture();
     void nonLoginReplyKeepsStoredCookie();
     void storedCookieSentExceptOnLogin();
+    void cookieHeaderAfterReplies_data();
+    void cookieHeaderAfterReplies();
+    void storedCookieNeedsItsPath_data();
+    void storedCookieNeedsItsPath();
+    void replyCharset_data();
+    void replyCharset();
     void unauthorized_data();
     void unauthorized();
     void errorStatusDeliversBody();
@@ -170,6 +176,93 @@ void TestHttpUtil::storedCookieSentExceptOnLogin()
     send(makeRequest(m_screen.get(), "users/ios/login", true, true));
     QTRY_COMPARE(m_screen->results.size(), 2);
     QVERIFY(!m_sandbox->requestsTo("users/ios/login").value(0).hasHeader("Cookie"));
+}
+
+void TestHttpUtil::cookieHeaderAfterReplies_data()
+{
+    QTest::addColumn<bool>("login");
+    QTest::addColumn<QByteArray>("setCookie");
+    QTest::addColumn<QByteArray>("header");
+    // The login's session is both stored and kept by the client: it goes out once.
+    QTest::newRow("after a login") << true << QByteArray("JSESSIONID=E1; Path=/KorvexLumeno")
+                                   << QByteArray("JSESSIONID=E1");
+    // A session only the client knows (a plain re-login's) follows the stored one.
+    QTest::newRow("another session set by a request")
+        << false << QByteArray("JSESSIONID=E2; Path=/KorvexLumeno") << QByteArray("JSESSIONID=E0; JSESSIONID=E2");
+    QTest::newRow("the stored session set again by a request")
+        << false << QByteArray("JSESSIONID=E0; Path=/KorvexLumeno") << QByteArray("JSESSIONID=E0");
+    QTest::newRow("another cookie") << false << QByteArray("lang=zh; Path=/KorvexLumeno")
+                                    << QByteArray("JSESSIONID=E0; lang=zh");
+}
+
+void TestHttpUtil::cookieHeaderAfterReplies()
+{
+    QFETCH(bool, login);
+    QFETCH(QByteArray, setCookie);
+    QFETCH(QByteArray, header);
+    DataUtil::wrtiteObject(QVariantMap{{"JSESSIONID", "E0"}}, "cookieObj");
+    DataUtil::wrtiteString(QString("/KorvexLumeno"), "cookiePath");
+    m_sandbox->script("first", ScriptedReply::json("{}").withHeader("Set-Cookie", setCookie));
+    m_sandbox->script("next", ScriptedReply::json("{}").repeated(2));
+    send(makeRequest(m_screen.get(), "first", true, login));
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    send(makeRequest(m_screen.get(), "next", true));
+    send(makeRequest(m_screen.get(), "next", false));
+    QTRY_COMPARE(m_screen->results.size(), 3);
+    // GET and POST alike; every Cookie header the server got, as it got them.
+    for (const auto &req : m_sandbox->requestsTo("next"))
+        QCOMPARE(req.cookieHeader(), QString::fromLatin1(header));
+}
+
+void TestHttpUtil::storedCookieNeedsItsPath_data()
+{
+    QTest::addColumn<std::optional<QString>>("path");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("with its path") << std::optional<QString>("/KorvexLumeno") << true;
+    QTest::newRow("no path stored") << std::optional<QString>() << false;
+    QTest::newRow("empty path") << std::optional<QString>("") << false;
+}
+
+// The phone makes no cookie without a path, so a session stored without one is not sent.
+void TestHttpUtil::storedCookieNeedsItsPath()
+{
+    QFETCH(std::optional<QString>, path);
+    QFETCH(bool, sent);
+    DataUtil::wrtiteObject(QVariantMap{{"JSESSIONID", "S1"}}, "cookieObj");
+    if (path)
+        DataUtil::wrtiteString(*path, "cookiePath");
+    m_sandbox->script("users/refresh", ScriptedReply::json("{}"));
+    send(makeRequest(m_screen.get(), "users/refresh", false));
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    const auto req = m_sandbox->requestsTo("users/refresh").value(0);
+    QCOMPARE(req.hasHeader("Cookie"), sent);
+}
+
+void TestHttpUtil::replyCharset_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no charset: UTF-8") << QByteArray("application/json") << QByteArray("{\"n\":\"\xe4\xb8\xad\"}")
+                                       << QString("{\"n\":\"中\"}");
+    QTest::newRow("ISO-8859-1") << QByteArray("application/json; charset=ISO-8859-1")
+                                << QByteArray("{\"n\":\"caf\xe9\"}") << QString("{\"n\":\"café\"}");
+    QTest::newRow("quoted, lower case, more parameters")
+        << QByteArray("text/plain; charset=\"iso-8859-1\"; format=flowed") << QByteArray("\xe9t\xe9")
+        << QString("été");
+    QTest::newRow("unknown charset: UTF-8") << QByteArray("application/json; charset=x-unknown")
+                                           << QByteArray("\xe4\xb8\xad") << QString("中");
+}
+
+void TestHttpUtil::replyCharset()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, text);
+    m_sandbox->script("text", ScriptedReply::raw(body).withHeader("Content-Type", contentType));
+    send(makeRequest(m_screen.get(), "text", true));
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    QCOMPARE(m_screen->results[0].resultStr, std::optional<QString>(text));
 }
 
 void TestHttpUtil::unauthorized_data()

@@ -1,3 +1,4 @@
+#include "LoginReplyRows.h"
 #include "NetTestSupport.h"
 #include "SandboxFixture.h"
 #include "TestEnv.h"
@@ -6,6 +7,7 @@
 #include "net/RequestQueue.h"
 #include "net/SilentReLogin.h"
 #include "platform/Alert.h"
+#include "platform/SecureFile.h"
 #include "platform/UserDefaults.h"
 #include "protocol/ClientToken.h"
 #include "protocol/ProtocolDefaults.h"
@@ -69,6 +71,8 @@ private slots:
     void loginErrorReply_data();
     void loginErrorReply();
     void unparsableLoginReplyDoesNothing();
+    void recordlessLoginReplyKeepsTheRecord_data();
+    void recordlessLoginReplyKeepsTheRecord();
     void atMostOncePerAppearance();
     void sessionErrorInOwnReply_data();
     void sessionErrorInOwnReply();
@@ -240,6 +244,30 @@ void TestReLogin::unparsableLoginReplyDoesNothing()
     RecordingDelegate probe;
     HttpUtil::executeTransaction(makeRequest(&probe, "ping", true));
     QTRY_COMPARE(probe.results.size(), 1);
+    QCOMPARE(screen.appearances, 1);
+    QVERIFY(Alert::visibleAlerts().isEmpty());
+}
+
+void TestReLogin::recordlessLoginReplyKeepsTheRecord_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    for (const LoginReplyRow &row : recordlessLoginReplies())
+        QTest::newRow(row.name) << row.reply;
+}
+
+void TestReLogin::recordlessLoginReplyKeepsTheRecord()
+{
+    QFETCH(QByteArray, reply);
+    storeUser(R"({"id":"9","mobile":"138","password":"P"})");
+    const auto stored = SecureFile::read(KorBusinessContext::userFilePath());
+    m_sandbox->script("users/ios/login", ScriptedReply::json(reply));
+    m_sandbox->script("list_user_tasks", ScriptedReply::raw("<html>"));
+    RecordsScreen screen(SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply);
+    screen.appear();
+    QTRY_COMPARE(m_sandbox->requestsTo("users/ios/login").size(), 1);
+    QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
+    QCOMPARE(SecureFile::read(KorBusinessContext::userFilePath()), stored);
+    // Not a success: the screen's request is not repeated.
     QCOMPARE(screen.appearances, 1);
     QVERIFY(Alert::visibleAlerts().isEmpty());
 }

@@ -3,7 +3,9 @@
 #include "SandboxTestClient.h"
 #include "TestEnv.h"
 
+#include "protocol/ClientToken.h"
 #include "protocol/Crypto.h"
+#include "protocol/ProtocolDefaults.h"
 #include "store/KorConfigDeviceInfo.h"
 
 #include <QtTest>
@@ -24,6 +26,12 @@ ParamList visitorParams(const QString &imei, const QString &token, const QString
 }
 
 QString errorOf(const HttpResult &r) { return r.json().value("error").toString(); }
+
+// A login token of now with the given 35-byte random tail.
+QString loginTokenWithTail(const QByteArray &tail)
+{
+    return QString::fromLatin1((ClientToken::scrambleTime(kNow, Protocol::kLoginTimeTable) + tail).toBase64());
+}
 
 } // namespace
 
@@ -127,6 +135,12 @@ void TestSandboxAccounts::visitorRefusals_data()
     QTest::newRow("forged token") << kDevice << QString(64, 'A') << sign << "token_error";
     QTest::newRow("finish-length token") << kDevice << TestTokens::finish(kNow, "X") << sign << "token_error";
     QTest::newRow("no token") << kDevice << "" << sign << "token_error";
+    // The tail holds characters of the token alphabet only; a NUL byte is not one of them.
+    QTest::newRow("tail of the alphabet") << kDevice << loginTokenWithTail(QByteArray(34, 'Z') + '0') << sign << "";
+    QTest::newRow("NUL ending the tail") << kDevice << loginTokenWithTail(QByteArray(34, 'Z') + '\0') << sign
+                                         << "token_error";
+    QTest::newRow("NUL starting the tail") << kDevice << loginTokenWithTail('\0' + QByteArray(34, 'Z')) << sign
+                                           << "token_error";
     QTest::newRow("lower-case sign") << kDevice << TestTokens::login(kNow) << sign.toLower() << "签名错误";
     QTest::newRow("sign of another device") << kDevice << TestTokens::login(kNow) << Crypto::md5Hex(kOtherDevice)
                                             << "签名错误";

@@ -211,6 +211,8 @@ void TestSandboxPoints::controlEndpointCredits()
     QVERIFY(m_sandbox->requests().size() == 2);
 }
 
+// A report is named by its account and its time: credited once, and a replay of it is
+// answered as settled.
 void TestSandboxPoints::finishReportIsCreditedOnce()
 {
     const SignedIn me = signIn();
@@ -224,8 +226,21 @@ void TestSandboxPoints::finishReportIsCreditedOnce()
     QCOMPARE(points(me.userId), qint64(50));
     QCOMPARE(m_sandbox->server().user(me.userId)->tasksCount, qint64(1));
 
-    QCOMPARE(errorOf(finish(me.session, data, token)), "user_task_error");
-    QCOMPARE(errorOf(finish(me.session, data, TestTokens::finish(kNow + 10, me.session), true)), "user_task_error");
+    // A replay (its reply was lost, say) is settled with no points, sent again or resent.
+    for (const bool resend : {false, true}) {
+        const HttpResult again = finish(me.session, data, TestTokens::finish(kNow + 10, me.session), resend);
+        QCOMPARE(again.status, 200);
+        QCOMPARE(again.json(), QJsonObject({{"point", 0}, {"isDouble", 0}}));
+    }
+    QCOMPARE(points(me.userId), qint64(50));
+    QCOMPARE(m_sandbox->server().user(me.userId)->tasksCount, qint64(1));
+    // Another report cannot borrow a credited report's time.
+    QCOMPARE(errorOf(finish(me.session, report("212", "50", kNow - 1000).encipher(kKey), token)), "user_task_error");
+    // The same time in another account's report names another report.
+    const SignedIn other = signIn("0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9");
+    const QString othersData = report("226", "50", kNow - 1000, "0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9").encipher(kKey);
+    const HttpResult others = finish(other.session, othersData, TestTokens::finish(kNow, other.session));
+    QCOMPARE(others.json().value("point").toInteger(), qint64(50));
     QCOMPARE(points(me.userId), qint64(50));
 
     // the resent form of a new report is booked

@@ -55,6 +55,21 @@ void TestUserRecord::intValue_data()
     QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << qint64(0);
     QTest::newRow("bool") << QJsonValue(true) << qint64(1);
     QTest::newRow("object") << QJsonValue(QJsonObject{{"a", 1}}) << qint64(0);
+    // Past 64 bits a value saturates; everything that fits reads exactly.
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const qint64 min = std::numeric_limits<qint64>::min();
+    QTest::newRow("number 2^63") << QJsonValue(9223372036854775808.0) << max;
+    QTest::newRow("number just below 2^63") << QJsonValue(9.2e18) << qint64(9200000000000000000);
+    QTest::newRow("number -2^63") << QJsonValue(-9223372036854775808.0) << min;
+    QTest::newRow("number 1e300") << QJsonValue(1e300) << max;
+    QTest::newRow("number -1e300") << QJsonValue(-1e300) << min;
+    QTest::newRow("text 2^63 - 1") << QJsonValue("9223372036854775807") << max;
+    QTest::newRow("text 2^63") << QJsonValue("9223372036854775808") << max;
+    QTest::newRow("text of 30 digits") << QJsonValue("999999999999999999999999999999") << max;
+    QTest::newRow("text -2^63") << QJsonValue("-9223372036854775808") << min;
+    QTest::newRow("text below -2^63") << QJsonValue("-9223372036854775809") << min;
+    QTest::newRow("text with 30 leading zeros") << QJsonValue("0000000000000000000000000000001") << qint64(1);
+    QTest::newRow("text in exponent form") << QJsonValue("1e300") << qint64(1);
 }
 
 void TestUserRecord::intValue()
@@ -205,6 +220,32 @@ void TestUserRecord::booking_data()
         << QByteArray(R"({"available_points_count":"150000","points_count":9,"tasks_count":3,"exchanged_count":0,"exchanged_points_count":0})")
         << QJsonValue(100000) << 4
         << QByteArray(R"({"available_points_count":"50000","points_count":9,"tasks_count":3,"exchanged_count":"1","exchanged_points_count":"100000"})");
+    // Sums saturate at the 64-bit limits instead of wrapping to the other sign.
+    QTest::newRow("point 2^63 tops out")
+        << QByteArray(R"({"available_points_count":1200,"points_count":0,"tasks_count":7})")
+        << QJsonValue(9223372036854775808.0) << 0
+        << QByteArray(R"({"available_points_count":"9223372036854775807","points_count":"9223372036854775808.000000","tasks_count":"8"})");
+    QTest::newRow("text point of 2^63 - 1 on a balance")
+        << QByteArray(R"({"available_points_count":"1","points_count":1,"tasks_count":"9223372036854775807"})")
+        << QJsonValue("9223372036854775807") << 0
+        << QByteArray(R"({"available_points_count":"9223372036854775807","points_count":"9223372036854775808.000000","tasks_count":"9223372036854775807"})");
+    QTest::newRow("negative point bottoms out")
+        << QByteArray(R"({"available_points_count":"-5","points_count":0,"tasks_count":0})")
+        << QJsonValue("-9223372036854775808") << 1
+        << QByteArray(R"({"available_points_count":"-9223372036854775808","points_count":"-9223372036854775808.000000","tasks_count":0})");
+    QTest::newRow("floating total stays finite")
+        << QByteArray(R"({"available_points_count":0,"points_count":1e308,"tasks_count":0})") << QJsonValue(1e308) << 1
+        << QByteArray(R"({"available_points_count":"9223372036854775807","points_count":")")
+            + QString::asprintf("%f", std::numeric_limits<double>::max()).toLatin1()
+            + QByteArray(R"(","tasks_count":0})");
+    QTest::newRow("stake of -2^63 tops out")
+        << QByteArray(R"({"available_points_count":-1,"points_count":0,"tasks_count":0})")
+        << QJsonValue("-9223372036854775808") << 3
+        << QByteArray(R"({"available_points_count":"9223372036854775807","points_count":"9223372036854775808.000000","tasks_count":0})");
+    QTest::newRow("exchange of the largest price")
+        << QByteArray(R"({"available_points_count":-2,"points_count":0,"tasks_count":0,"exchanged_count":0,"exchanged_points_count":5})")
+        << QJsonValue("9223372036854775807") << 4
+        << QByteArray(R"({"available_points_count":"-9223372036854775808","points_count":0,"tasks_count":0,"exchanged_count":"1","exchanged_points_count":"9223372036854775807"})");
 }
 
 void TestUserRecord::booking()
