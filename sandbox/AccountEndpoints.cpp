@@ -107,10 +107,10 @@ ApiReply retrievePassword(Service &service, const ApiCall &call)
 
 void addAccountEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"GET"_s, u"users/ios/login"_s, [&service](const ApiCall &call) { return login(service, call); });
-    table.add(u"POST"_s, u"users/ios/visitorLogin"_s,
+    table.add(u"GET"_s, Api::usersIosLogin, [&service](const ApiCall &call) { return login(service, call); });
+    table.add(u"POST"_s, Api::usersIosVisitorLogin,
               [&service](const ApiCall &call) { return visitorLogin(service, call); });
-    table.add(u"POST"_s, u"users/retrievePassword"_s,
+    table.add(u"POST"_s, Api::usersRetrievePassword,
               [&service](const ApiCall &call) { return retrievePassword(service, call); });
 }
 

@@ -2,6 +2,8 @@
 
 #include "sandbox/Server.h"
 
+#include "protocol/ApiNames.h"
+
 using namespace Qt::StringLiterals;
 
 namespace Sandbox {
@@ -23,10 +25,10 @@ ApiReply pointsOf(Server &server, const QString &userId)
     const auto u = server.user(userId);
     if (!u)
         return ApiReply::error(u"no_such_user"_s, 404);
-    return ApiReply::json(QJsonObject{{u"id"_s, u->id},
-                                      {u"available_points_count"_s, u->availablePointsCount},
-                                      {u"points_count"_s, u->pointsCount},
-                                      {u"tasks_count"_s, u->tasksCount}});
+    return ApiReply::json(QJsonObject{{UserField::id, u->id},
+                                      {UserField::availablePointsCount, u->availablePointsCount},
+                                      {UserField::pointsCount, u->pointsCount},
+                                      {UserField::tasksCount, u->tasksCount}});
 }
 
 } // namespace

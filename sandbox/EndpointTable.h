@@ -2,6 +2,8 @@
 
 #include "sandbox/ApiTypes.h"
 
+#include "protocol/ApiNames.h"
+
 #include <QHash>
 #include <functional>
 

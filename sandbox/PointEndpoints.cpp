@@ -88,8 +88,8 @@ ApiReply finishReport(Service &service, const ApiCall &call)
 
 void addPointEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"GET"_s, u"select/point"_s, [&service](const ApiCall &call) { return selectPoint(service, call); });
-    table.add(u"POST"_s, u"finish_user_task_1001"_s,
+    table.add(u"GET"_s, Api::selectPoint, [&service](const ApiCall &call) { return selectPoint(service, call); });
+    table.add(u"POST"_s, Api::finishUserTask1001,
               [&service](const ApiCall &call) { return finishReport(service, call); });
 }
 

@@ -7,7 +7,7 @@ namespace Sandbox {
 
 void addTaskEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"GET"_s, u"tasks/ios"_s, [&service](const ApiCall &) {
+    table.add(u"GET"_s, Api::tasksIos, [&service](const ApiCall &) {
         return ApiReply::json(WallTask::toJson(service.tasks()));
     });
 }

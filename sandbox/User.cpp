@@ -1,29 +1,29 @@
 #include "sandbox/User.h"
 
-using namespace Qt::StringLiterals;
+#include "protocol/ApiNames.h"
 
 namespace Sandbox {
 
 QJsonObject User::toRecord() const
 {
     QJsonObject o;
-    o.insert(u"id"_s, id);
-    o.insert(u"mobile"_s, isVisitor() ? QString() : mobile);
-    o.insert(u"password"_s, isVisitor() ? QString() : passwordDigest);
-    o.insert(u"nickname"_s, nickname);
-    o.insert(u"qq"_s, qq);
-    o.insert(u"alipay"_s, alipay);
-    o.insert(u"level"_s, level);
-    o.insert(u"sign_count"_s, signCount);
-    o.insert(u"points_count"_s, pointsCount);
-    o.insert(u"available_points_count"_s, availablePointsCount);
-    o.insert(u"tasks_count"_s, tasksCount);
-    o.insert(u"exchanged_count"_s, exchangedCount);
-    o.insert(u"exchanged_points_count"_s, exchangedPointsCount);
-    o.insert(u"referer_count"_s, refererCount);
-    o.insert(u"spread_count"_s, spreadCount);
-    o.insert(u"spread_valid"_s, spreadValid);
-    o.insert(u"referer"_s, referer.isEmpty() ? u"-1"_s : referer);
+    o.insert(UserField::id, id);
+    o.insert(UserField::mobile, isVisitor() ? QString() : mobile);
+    o.insert(UserField::password, isVisitor() ? QString() : passwordDigest);
+    o.insert(UserField::nickname, nickname);
+    o.insert(UserField::qq, qq);
+    o.insert(UserField::alipay, alipay);
+    o.insert(UserField::level, level);
+    o.insert(UserField::signCount, signCount);
+    o.insert(UserField::pointsCount, pointsCount);
+    o.insert(UserField::availablePointsCount, availablePointsCount);
+    o.insert(UserField::tasksCount, tasksCount);
+    o.insert(UserField::exchangedCount, exchangedCount);
+    o.insert(UserField::exchangedPointsCount, exchangedPointsCount);
+    o.insert(UserField::refererCount, refererCount);
+    o.insert(UserField::spreadCount, spreadCount);
+    o.insert(UserField::spreadValid, spreadValid);
+    o.insert(UserField::referer, referer.isEmpty() ? UserField::noReferer : referer);
     return o;
 }
 

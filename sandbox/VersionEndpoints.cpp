@@ -7,7 +7,7 @@ namespace Sandbox {
 
 void addVersionEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"GET"_s, u"iosVersion"_s, [&service](const ApiCall &) {
+    table.add(u"GET"_s, Api::iosVersion, [&service](const ApiCall &) {
         const Service::Version v = service.version();
         return ApiReply::json(QJsonObject{{u"versionName"_s, v.name}, {u"content"_s, v.content}, {u"url"_s, v.url}});
     });

@@ -1,5 +1,6 @@
 #include "store/RewardBooking.h"
 
+#include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 
@@ -8,17 +9,12 @@
 #include <functional>
 #include <limits>
 
-using namespace Qt::StringLiterals;
 using JsonValue::doubleValue;
 using JsonValue::formatDouble;
 using JsonValue::formatInt;
 using JsonValue::intValue;
 
 namespace {
-const QString kAvailable = u"available_points_count"_s;
-const QString kPoints = u"points_count"_s;
-const QString kTasks = u"tasks_count"_s;
-
 void book(const std::function<void(QJsonObject &)> &change)
 {
     auto &context = KorBusinessContext::sharedInstance();
@@ -60,43 +56,43 @@ namespace RewardBooking {
 void bookReward(const QJsonValue &point)
 {
     book([&](QJsonObject &u) {
-        addInt(u, kAvailable, intValue(point));
-        addDouble(u, kPoints, doubleValue(point));
-        addInt(u, kTasks, 1);
+        addInt(u, UserField::availablePointsCount, intValue(point));
+        addDouble(u, UserField::pointsCount, doubleValue(point));
+        addInt(u, UserField::tasksCount, 1);
     });
 }
 
 void bookRewardWithoutTask(const QJsonValue &point)
 {
     book([&](QJsonObject &u) {
-        addInt(u, kAvailable, intValue(point));
-        addDouble(u, kPoints, doubleValue(point));
+        addInt(u, UserField::availablePointsCount, intValue(point));
+        addDouble(u, UserField::pointsCount, doubleValue(point));
     });
 }
 
 void bookRewardAvailableAsDouble(const QJsonValue &point)
 {
     book([&](QJsonObject &u) {
-        addDouble(u, kAvailable, doubleValue(point));
-        addDouble(u, kPoints, doubleValue(point));
-        addInt(u, kTasks, 1);
+        addDouble(u, UserField::availablePointsCount, doubleValue(point));
+        addDouble(u, UserField::pointsCount, doubleValue(point));
+        addInt(u, UserField::tasksCount, 1);
     });
 }
 
 void debitStake(qint64 bet)
 {
     book([&](QJsonObject &u) {
-        addDouble(u, kPoints, -static_cast<double>(bet));
-        subtractInt(u, kAvailable, bet);
+        addDouble(u, UserField::pointsCount, -static_cast<double>(bet));
+        subtractInt(u, UserField::availablePointsCount, bet);
     });
 }
 
 void bookExchange(qint64 price)
 {
     book([&](QJsonObject &u) {
-        addInt(u, u"exchanged_count"_s, 1);
-        subtractInt(u, kAvailable, price);
-        addInt(u, u"exchanged_points_count"_s, price);
+        addInt(u, UserField::exchangedCount, 1);
+        subtractInt(u, UserField::availablePointsCount, price);
+        addInt(u, UserField::exchangedPointsCount, price);
     });
 }
 } // namespace RewardBooking

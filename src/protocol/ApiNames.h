@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QString>
+
+// The service's endpoint names and the fields of its user record, spelled once for the
+// client and the sandbox. QString constants because both sides pass these to QString
+// parameters, compare them and use them as keys: no conversion at any call site. A
+// file-scope value defined after the include may use them: inline variables come first.
+
+// Endpoints below the API base. Each is named after its path: camel case, with "/" and "_"
+// as word breaks ("users/ios/login" -> usersIosLogin, "finish_user_task_1001" ->
+// finishUserTask1001).
+namespace Api {
+// Version check and task list
+inline const QString iosVersion = QStringLiteral("iosVersion");
+inline const QString iosMarketVersion = QStringLiteral("iosMarketVersion");
+inline const QString tasksIos = QStringLiteral("tasks/ios");
+
+// Accounts
+inline const QString usersIosLogin = QStringLiteral("users/ios/login");
+inline const QString usersIosVisitorLogin = QStringLiteral("users/ios/visitorLogin");
+inline const QString usersRetrievePassword = QStringLiteral("users/retrievePassword");
+inline const QString usersUpdate = QStringLiteral("users/update");
+inline const QString usersUpdate2 = QStringLiteral("users/update2");
+inline const QString usersPassword = QStringLiteral("users/password");
+inline const QString usersLogOut = QStringLiteral("users/logOut");
+inline const QString usersRefresh = QStringLiteral("users/refresh");
+inline const QString findCurrentPoint = QStringLiteral("findCurrentPoint");
+inline const QString listUserTasks = QStringLiteral("list_user_tasks");
+inline const QString listWithdraws = QStringLiteral("list_withdraws");
+
+// Points from walls, the home tab and daily rewards
+inline const QString selectPoint = QStringLiteral("select/point");
+inline const QString selectPointLogin = QStringLiteral("select/point/login");
+inline const QString finishUserTask1001 = QStringLiteral("finish_user_task_1001");
+inline const QString announcement = QStringLiteral("announcement");
+inline const QString taskActivity = QStringLiteral("taskActivity");
+inline const QString apipushInserttoken = QStringLiteral("apipush_inserttoken");
+inline const QString usersLevel = QStringLiteral("users/level");
+inline const QString finishUserTaskSign = QStringLiteral("finish_user_task_sign");
+inline const QString finishUserTaskLevel = QStringLiteral("finish_user_task_level");
+inline const QString userActiveCountByDay = QStringLiteral("userActiveCountByDay");
+inline const QString publicDayUserTasks = QStringLiteral("public/day_user_tasks");
+inline const QString publicDayUserSpread = QStringLiteral("public/day_user_spread");
+
+// Invitations
+inline const QString finishUserTaskReferer = QStringLiteral("finish_user_task_referer");
+inline const QString usersNewReferers = QStringLiteral("users/new_referers");
+
+// Exchange
+inline const QString publicWithdraws = QStringLiteral("public/withdraws");
+inline const QString withdraws = QStringLiteral("withdraws");
+inline const QString finishUserTaskSharewx = QStringLiteral("finish_user_task_sharewx");
+
+// Games and rankings
+inline const QString usersYaoyaole = QStringLiteral("users/yaoyaole");
+inline const QString finishUserTaskYaoyiyao = QStringLiteral("finish_user_task_yaoyiyao");
+inline const QString userTaskCountByDay = QStringLiteral("userTaskCountByDay");
+inline const QString usersYaoyiyao = QStringLiteral("users/yaoyiyao");
+inline const QString publicYaoyiyaoTop50 = QStringLiteral("public/yaoyiyaoTop50");
+inline const QString publicLevelRanking = QStringLiteral("public/level_ranking");
+inline const QString publicPointRanking = QStringLiteral("public/point_ranking");
+inline const QString publicRefererRanking = QStringLiteral("public/referer_ranking");
+inline const QString publicAllPointRanking = QStringLiteral("public/all_point_ranking");
+inline const QString publicChestTop30 = QStringLiteral("public/chestTop30");
+} // namespace Api
+
+// Fields of the user record that login, visitor-login and refresh replies carry, named the
+// same way ("available_points_count" -> availablePointsCount).
+namespace UserField {
+inline const QString id = QStringLiteral("id");
+inline const QString mobile = QStringLiteral("mobile"); // empty for a visitor
+inline const QString password = QStringLiteral("password"); // the password's digest
+inline const QString nickname = QStringLiteral("nickname");
+inline const QString qq = QStringLiteral("qq");
+inline const QString alipay = QStringLiteral("alipay");
+inline const QString level = QStringLiteral("level");
+inline const QString signCount = QStringLiteral("sign_count");
+inline const QString pointsCount = QStringLiteral("points_count");
+inline const QString availablePointsCount = QStringLiteral("available_points_count");
+inline const QString tasksCount = QStringLiteral("tasks_count");
+inline const QString exchangedCount = QStringLiteral("exchanged_count");
+inline const QString exchangedPointsCount = QStringLiteral("exchanged_points_count");
+inline const QString refererCount = QStringLiteral("referer_count");
+inline const QString spreadCount = QStringLiteral("spread_count");
+inline const QString spreadValid = QStringLiteral("spread_valid");
+inline const QString referer = QStringLiteral("referer");
+
+// The "referer" of a user whom nobody invited.
+inline const QString noReferer = QStringLiteral("-1");
+} // namespace UserField
