@@ -4,7 +4,7 @@
 #include "platform/SecureFile.h"
 #include "platform/Singletons.h"
 #include "store/DataUtil.h"
-#include "store/JsonValue.h"
+#include "store/UserRecord.h"
 
 #include <QJsonDocument>
 #include <memory>
@@ -23,8 +23,9 @@ KorBusinessContext &KorBusinessContext::sharedInstance()
 
 QString KorBusinessContext::getUserId() const
 {
-    if (const auto id = JsonValue::text(userDic.value(u"id"_s)))
-        return *id;
+    const UserRecord user(userDic);
+    if (user.hasId())
+        return user.id();
     return DataUtil::readString(u"userId"_s).value_or(QString());
 }
 

@@ -5,6 +5,9 @@
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/RewardBooking.h"
+#include "store/UserRecord.h"
+
+#include "protocol/ApiNames.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -34,6 +37,16 @@ private slots:
     void booking();
     void bookingsAddUp();
     void bookingStartsFromTheFileNotMemory();
+
+    void recordTexts_data();
+    void recordTexts();
+    void recordCounters_data();
+    void recordCounters();
+    void recordTotals_data();
+    void recordTotals();
+    void recordKinds_data();
+    void recordKinds();
+    void recordCurrentOrReloaded();
 
 private:
     static QJsonObject obj(const char *json) { return QJsonDocument::fromJson(json).object(); }
@@ -286,6 +299,186 @@ void TestUserRecord::bookingStartsFromTheFileNotMemory()
     KorBusinessContext::writeUserRecord(obj(R"({"id":"1","available_points_count":900,"points_count":900,"tasks_count":5})"));
     RewardBooking::bookReward(QJsonValue(100));
     QCOMPARE(KorBusinessContext::readUserRecord().value("available_points_count").toString(), QString("1000"));
+}
+
+namespace {
+// Every getter of a kind, with the field it must read.
+template<typename T>
+struct Getter {
+    const char *name;
+    const QString &field;
+    T (UserRecord::*read)() const;
+};
+const Getter<QString> kTextGetters[] = {
+    {"id", UserField::id, &UserRecord::id},
+    {"mobile", UserField::mobile, &UserRecord::mobile},
+    {"password", UserField::password, &UserRecord::password},
+    {"nickname", UserField::nickname, &UserRecord::nickname},
+    {"qq", UserField::qq, &UserRecord::qq},
+    {"alipay", UserField::alipay, &UserRecord::alipay},
+    {"referer", UserField::referer, &UserRecord::referer},
+};
+const Getter<qint64> kCounterGetters[] = {
+    {"level", UserField::level, &UserRecord::level},
+    {"signCount", UserField::signCount, &UserRecord::signCount},
+    {"points", UserField::pointsCount, &UserRecord::points},
+    {"availablePoints", UserField::availablePointsCount, &UserRecord::availablePoints},
+    {"tasksCount", UserField::tasksCount, &UserRecord::tasksCount},
+    {"exchangedCount", UserField::exchangedCount, &UserRecord::exchangedCount},
+    {"exchangedPoints", UserField::exchangedPointsCount, &UserRecord::exchangedPoints},
+    {"refererCount", UserField::refererCount, &UserRecord::refererCount},
+    {"spreadCount", UserField::spreadCount, &UserRecord::spreadCount},
+    {"spreadValid", UserField::spreadValid, &UserRecord::spreadValid},
+};
+const Getter<double> kTotalGetters[] = {
+    {"pointsAsDouble", UserField::pointsCount, &UserRecord::pointsAsDouble},
+    {"exchangedPointsAsDouble", UserField::exchangedPointsCount, &UserRecord::exchangedPointsAsDouble},
+};
+
+// The record holds the value under the getter's field only, next to unrelated fields that
+// a getter reading the wrong field would pick up.
+template<typename T>
+QJsonObject recordWith(const Getter<T> &g, const QJsonValue &value)
+{
+    QJsonObject o{{"unrelated", 99}, {"other", "x"}};
+    if (!value.isUndefined())
+        o.insert(g.field, value);
+    return o;
+}
+
+template<typename T, size_t N, typename Expected>
+void addRows(const Getter<T> (&getters)[N], const char *caseName, const QJsonValue &value, Expected expected)
+{
+    for (size_t i = 0; i < N; ++i)
+        QTest::addRow("%s: %s", getters[i].name, caseName) << int(i) << value << T(expected);
+}
+} // namespace
+
+void TestUserRecord::recordTexts_data()
+{
+    QTest::addColumn<int>("getter");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("expected");
+    const auto rows = [](const char *name, const QJsonValue &v, const char *expected) {
+        addRows(kTextGetters, name, v, QString::fromUtf8(expected));
+    };
+    rows("text", QJsonValue("某人 13800000000"), "某人 13800000000");
+    rows("empty text", QJsonValue(""), "");
+    rows("number", QJsonValue(12000), "12000");
+    rows("eleven-digit number", QJsonValue(13800000000.0), "13800000000");
+    rows("huge number", QJsonValue(1e15), "1000000000000000");
+    rows("negative number", QJsonValue(-1), "-1");
+    rows("missing", QJsonValue(QJsonValue::Undefined), "");
+    rows("null", QJsonValue(), "");
+}
+
+void TestUserRecord::recordTexts()
+{
+    QFETCH(int, getter);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, expected);
+    const auto &g = kTextGetters[getter];
+    QCOMPARE((UserRecord(recordWith(g, value)).*g.read)(), expected);
+}
+
+void TestUserRecord::recordCounters_data()
+{
+    QTest::addColumn<int>("getter");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<qint64>("expected");
+    const qint64 max = std::numeric_limits<qint64>::max();
+    addRows(kCounterGetters, "number", QJsonValue(1200), 1200);
+    addRows(kCounterGetters, "text", QJsonValue("300"), 300);
+    addRows(kCounterGetters, "rewritten %f text", QJsonValue("5300.000000"), 5300);
+    addRows(kCounterGetters, "leading digits", QJsonValue("12万"), 12);
+    addRows(kCounterGetters, "no digits", QJsonValue("abc"), 0);
+    addRows(kCounterGetters, "above 32 bits", QJsonValue(4294967296.0), qint64(4294967296));
+    addRows(kCounterGetters, "huge number", QJsonValue(1e300), max);
+    addRows(kCounterGetters, "huge text", QJsonValue("999999999999999999999999999999"), max);
+    addRows(kCounterGetters, "missing", QJsonValue(QJsonValue::Undefined), 0);
+    addRows(kCounterGetters, "null", QJsonValue(), 0);
+}
+
+void TestUserRecord::recordCounters()
+{
+    QFETCH(int, getter);
+    QFETCH(QJsonValue, value);
+    QFETCH(qint64, expected);
+    const auto &g = kCounterGetters[getter];
+    QCOMPARE((UserRecord(recordWith(g, value)).*g.read)(), expected);
+}
+
+void TestUserRecord::recordTotals_data()
+{
+    QTest::addColumn<int>("getter");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<double>("expected");
+    addRows(kTotalGetters, "number", QJsonValue(5000), 5000.0);
+    addRows(kTotalGetters, "fraction", QJsonValue(0.5), 0.5);
+    addRows(kTotalGetters, "rewritten %f text", QJsonValue("5300.000000"), 5300.0);
+    addRows(kTotalGetters, "text with tail", QJsonValue("2.5万"), 2.5);
+    addRows(kTotalGetters, "no digits", QJsonValue("abc"), 0.0);
+    addRows(kTotalGetters, "above 2^24", QJsonValue("16777217.000000"), 16777217.0);
+    addRows(kTotalGetters, "huge number", QJsonValue(1e300), 1e300);
+    addRows(kTotalGetters, "missing", QJsonValue(QJsonValue::Undefined), 0.0);
+    addRows(kTotalGetters, "null", QJsonValue(), 0.0);
+}
+
+void TestUserRecord::recordTotals()
+{
+    QFETCH(int, getter);
+    QFETCH(QJsonValue, value);
+    QFETCH(double, expected);
+    const auto &g = kTotalGetters[getter];
+    QCOMPARE((UserRecord(recordWith(g, value)).*g.read)(), expected);
+}
+
+void TestUserRecord::recordKinds_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<bool>("hasId");
+    QTest::addColumn<bool>("visitor");
+    QTest::addColumn<bool>("credentials");
+    QTest::addColumn<bool>("noReferer");
+    QTest::newRow("bound") << QByteArray(R"({"id":"5","mobile":"13800000000","password":"AB","referer":"7"})")
+                           << true << false << true << false;
+    QTest::newRow("bound, numbers") << QByteArray(R"({"id":5,"mobile":13800000000,"password":"AB","referer":-1})")
+                                    << true << false << true << true;
+    QTest::newRow("visitor, empty mobile") << QByteArray(R"({"id":"6","mobile":"","password":"","referer":"-1"})")
+                                           << true << true << false << true;
+    QTest::newRow("visitor, no mobile") << QByteArray(R"({"id":"6","password":"AB"})") << true << true << false << false;
+    QTest::newRow("visitor, null mobile") << QByteArray(R"({"id":"","mobile":null,"referer":"0"})")
+                                          << true << true << false << false;
+    QTest::newRow("bound without password") << QByteArray(R"({"mobile":"138","password":null,"referer":"-1.0"})")
+                                            << false << false << false << false;
+    QTest::newRow("null id") << QByteArray(R"({"id":null,"mobile":"138","password":"AB"})") << false << false << true
+                             << false;
+    QTest::newRow("empty record") << QByteArray("{}") << false << true << false << false;
+}
+
+void TestUserRecord::recordKinds()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(bool, hasId);
+    QFETCH(bool, visitor);
+    QFETCH(bool, credentials);
+    QFETCH(bool, noReferer);
+    const UserRecord user(QJsonDocument::fromJson(record).object());
+    QCOMPARE(user.hasId(), hasId);
+    QCOMPARE(user.isVisitor(), visitor);
+    QCOMPARE(user.hasCredentials(), credentials);
+    QCOMPARE(user.hasNoReferer(), noReferer);
+}
+
+void TestUserRecord::recordCurrentOrReloaded()
+{
+    // A screen still holds the older record in memory while another wrote a newer file.
+    auto &ctx = KorBusinessContext::sharedInstance();
+    ctx.userDic = obj(R"({"id":"1","available_points_count":10})");
+    KorBusinessContext::writeUserRecord(obj(R"({"id":"1","available_points_count":"900"})"));
+    QCOMPARE(UserRecord::current().availablePoints(), qint64(10));
+    QCOMPARE(UserRecord::reloaded().availablePoints(), qint64(900));
+    QCOMPARE(UserRecord::current().availablePoints(), qint64(900));
 }
 
 QTEST_GUILESS_MAIN(TestUserRecord)
