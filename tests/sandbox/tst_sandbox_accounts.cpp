@@ -7,6 +7,7 @@
 #include "protocol/Crypto.h"
 #include "protocol/ProtocolDefaults.h"
 #include "store/KorConfigDeviceInfo.h"
+#include "store/UserRecord.h"
 
 #include <QtTest>
 
@@ -101,6 +102,13 @@ void TestSandboxAccounts::visitorRegistersThenFindsTheSameVisitor()
     QCOMPARE(record.value("mobile").toString(), "");
     QCOMPARE(record.value("password").toString(), "");
     QCOMPARE(record.value("referer").toString(), "-1");
+    // ... and the client reads it as a visitor's record
+    const UserRecord user(record);
+    QCOMPARE(user.id(), record.value("id").toString());
+    QVERIFY(user.isVisitor());
+    QVERIFY(!user.hasCredentials());
+    QVERIFY(user.hasNoReferer());
+    QCOMPARE(user.level(), qint64(1));
     const QString session = first.sessionCookie();
     QCOMPARE(session.size(), 32);
     QCOMPARE(first.header("Set-Cookie"), "JSESSIONID=" + session.toLatin1() + "; Path=/KorvexLumeno");
@@ -228,6 +236,9 @@ void TestSandboxAccounts::login()
         QCOMPARE(r.json().value("id").toString(), user->id);
         QCOMPARE(r.json().value("mobile").toString(), "13800000001");
         QCOMPARE(r.json().value("password").toString(), Crypto::md5Hex("secret"));
+        const UserRecord record(r.json());
+        QVERIFY(!record.isVisitor());
+        QVERIFY(record.hasCredentials());
     }
 }
 
