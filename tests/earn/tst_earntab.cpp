@@ -1,4 +1,4 @@
-#include "EarnTestWorld.h"
+#include "EarnSteps.h"
 
 #include "platform/PlaceholderViewController.h"
 #include "platform/TableView.h"
@@ -44,7 +44,14 @@ bool sameImage(const QLabel *label, const QString &name)
 class TestEarnTab : public QObject {
     Q_OBJECT
 private slots:
-    void init() { m_world = std::make_unique<EarnTestWorld>(); }
+    void init()
+    {
+        m_world = std::make_unique<SignedInWorld>();
+        QVERIFY(m_world->start());
+        // The launch fetched the task list; every case stores its own, fetched never or long ago.
+        storeList("[]");
+        DataUtil::removeString("system_offer_time");
+    }
     void cleanup() { m_world.reset(); }
 
     void freshStoredListIsShownWithoutFetching();
@@ -67,13 +74,13 @@ private slots:
 private:
     QStringList rowTitles() const;
     KorEarnPublicCell *cell(int row) const;
-    std::unique_ptr<EarnTestWorld> m_world;
+    std::unique_ptr<SignedInWorld> m_world;
 };
 
 QStringList TestEarnTab::rowTitles() const
 {
     QStringList titles;
-    TableView *table = m_world->earnTab()->tableView1();
+    TableView *table = earnTab(*m_world)->tableView1();
     if (!table)
         return titles;
     for (int r = 0; r < table->numberOfRowsInSection(0); ++r)
@@ -84,7 +91,7 @@ QStringList TestEarnTab::rowTitles() const
 // The row's cell, scrolled into view first: the table builds only the rows in view.
 KorEarnPublicCell *TestEarnTab::cell(int row) const
 {
-    TableView *table = m_world->earnTab()->tableView1();
+    TableView *table = earnTab(*m_world)->tableView1();
     table->scrollToRowAtIndexPath({0, row}, false);
     return qobject_cast<KorEarnPublicCell *>(table->cellForRowAtIndexPath({0, row}));
 }
@@ -93,11 +100,11 @@ void TestEarnTab::freshStoredListIsShownWithoutFetching()
 {
     storeList(taskList(3));
     stampFetch(299);
-    m_world->openShell();
+    QVERIFY(showEarnTab(*m_world));
     QCOMPARE(rowTitles(), (QStringList{"邀请好友一起赚吧", "任务1", "任务2", "任务3", "有奖活动中心", "游戏娱乐天地"}));
     QCOMPARE(HttpUtil::inFlightCount(), 0);
-    QVERIFY(m_world->sandbox.requests().isEmpty());
-    TableView *table = m_world->earnTab()->tableView1();
+    QVERIFY(m_world->sandbox().requests().isEmpty());
+    TableView *table = earnTab(*m_world)->tableView1();
     QCOMPARE(table->objectName(), QString("tableView1"));
     QCOMPARE(table->geometry(), QRect(0, 0, 320, 568 - 110));
     QCOMPARE(table->rectForRowAtIndexPath({0, 1}).height(), 48.0);
@@ -119,7 +126,7 @@ void TestEarnTab::refetch()
     storeList(taskList(2));
     if (stampAge >= 0)
         stampFetch(stampAge);
-    m_world->openShell();
+    QVERIFY(showEarnTab(*m_world));
     // The stored rows come at once, whatever the reply will be.
     QCOMPARE(rowTitles().mid(1, 2), (QStringList{"任务1", "任务2"}));
     if (!fetches) {
@@ -128,7 +135,7 @@ void TestEarnTab::refetch()
     }
     QCOMPARE(*DataUtil::readString("system_offer_time"), QString::number(Clock::currentSecsSinceEpoch()));
     QTRY_COMPARE(rowTitles().size(), 3 + int(Sandbox::WallTask::defaults().size()));
-    const auto req = m_world->sandbox.lastRequestTo("tasks/ios");
+    const auto req = m_world->sandbox().lastRequestTo("tasks/ios");
     QVERIFY(req);
     QCOMPARE(req->method, QString("GET"));
     QVERIFY(req->paramNames().isEmpty());
@@ -151,9 +158,9 @@ void TestEarnTab::failedRefetchKeepsStoredRows()
     QFETCH(QByteArray, body);
     QFETCH(int, status);
     storeList(taskList(2));
-    m_world->sandbox.script("tasks/ios", ScriptedReply::raw(body).withStatus(status));
-    m_world->openShell();
-    QTRY_COMPARE(m_world->sandbox.requestsTo("tasks/ios").size(), 1);
+    m_world->sandbox().script("tasks/ios", ScriptedReply::raw(body).withStatus(status));
+    QVERIFY(showEarnTab(*m_world));
+    QTRY_COMPARE(m_world->sandbox().requestsTo("tasks/ios").size(), 1);
     QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
     QCOMPARE(rowTitles(), (QStringList{"邀请好友一起赚吧", "任务1", "任务2", "有奖活动中心", "游戏娱乐天地"}));
     QCOMPARE(Task::getTaskKeys(), (QStringList{"k1", "k2"}));
@@ -179,13 +186,13 @@ void TestEarnTab::fixedRowsOpenTheirScreens()
     if (tasks > 0)
         storeList(taskList(tasks));
     stampFetch(0);
-    m_world->openShell();
+    QVERIFY(showEarnTab(*m_world));
     QCOMPARE(rowTitles().size(), tasks + 3);
-    TableView *table = m_world->earnTab()->tableView1();
+    TableView *table = earnTab(*m_world)->tableView1();
     QVERIFY(UiTest::tap(cell(row)));
     QCOMPARE(table->indexPathForSelectedRow(), std::optional<IndexPath>(IndexPath{0, row}));
-    m_world->earnStack()->finishTransition();
-    auto *top = qobject_cast<PlaceholderViewController *>(m_world->earnStack()->topViewController());
+    earnStack(*m_world)->finishTransition();
+    auto *top = qobject_cast<PlaceholderViewController *>(earnStack(*m_world)->topViewController());
     QVERIFY(top);
     QCOMPARE(top->className(), screen);
     QTRY_VERIFY(!table->indexPathForSelectedRow());
@@ -234,7 +241,7 @@ void TestEarnTab::rowLooks()
     QFETCH(bool, red);
     storeList(taskList(tasks, 200));
     stampFetch(0);
-    m_world->openShell();
+    QVERIFY(showEarnTab(*m_world));
     KorEarnPublicCell *c = cell(row);
     QVERIFY(c);
     QCOMPARE(c->reuseIdentifier(), QString("0,%1").arg(row));
@@ -250,15 +257,15 @@ void TestEarnTab::taskRowHandsTheTaskOver()
 {
     storeList(taskList(3, 211));
     stampFetch(0);
-    m_world->openShell();
+    QVERIFY(showEarnTab(*m_world));
     QVERIFY(UiTest::tap(cell(2)));
     QCOMPARE(*DataUtil::readString("indexId"), QString("k2"));
     QCOMPARE(*DataUtil::readString("taskKey"), QString("k2"));
     QCOMPARE(*DataUtil::readString("taskName"), QString("任务2"));
     QCOMPARE(*DataUtil::readString("taskId"), QString("212"));
     QCOMPARE(DataUtil::readInteger("currentIndex"), 2);
-    m_world->earnStack()->finishTransition();
-    auto *channel = qobject_cast<KorQuDao2ViewController *>(m_world->earnStack()->topViewController());
+    earnStack(*m_world)->finishTransition();
+    auto *channel = qobject_cast<KorQuDao2ViewController *>(earnStack(*m_world)->topViewController());
     QVERIFY(channel);
     QCOMPARE(channel->strCurrentTaskId(), QString("212"));
     QCOMPARE(channel->currentTaskId(), 212);
@@ -271,7 +278,7 @@ void TestEarnTab::taskRowOpensTheTaskItShows()
 {
     storeList(taskList(3, 211));
     stampFetch(0);
-    m_world->openShell();
+    QVERIFY(showEarnTab(*m_world));
     // Another screen stores a different list while the tab shows the old one.
     storeList(R"([{"id":"230","state":"1","title":"新任务","key":"n1"}])");
     QVERIFY(UiTest::tap(cell(3)));
@@ -285,7 +292,7 @@ void TestEarnTab::duplicateKeysShowTheLaterTask()
     storeList(
         R"([{"id":"211","state":"1","title":"甲","key":"same"},{"id":"212","state":"1","title":"乙","key":"same"}])");
     stampFetch(0);
-    m_world->openShell();
+    QVERIFY(showEarnTab(*m_world));
     QCOMPARE(rowTitles().mid(1, 2), (QStringList{"乙", "乙"}));
     QVERIFY(UiTest::tap(cell(1)));
     QCOMPARE(*DataUtil::readString("taskId"), QString("212"));
@@ -294,10 +301,10 @@ void TestEarnTab::duplicateKeysShowTheLaterTask()
 
 void TestEarnTab::rendersTheEarnTab()
 {
-    m_world->openShell();
+    QVERIFY(showEarnTab(*m_world));
     QTRY_COMPARE(rowTitles().size(), 3 + int(Sandbox::WallTask::defaults().size()));
-    m_world->earnTab()->tableView1()->setContentOffset({0, 0});
-    const QString path = UiTest::screenshot(m_world->app->window, "earn_tab");
+    earnTab(*m_world)->tableView1()->setContentOffset({0, 0});
+    const QString path = UiTest::screenshot(m_world->window(), "earn_tab");
     QVERIFY(!path.isEmpty());
 }
 
@@ -316,7 +323,7 @@ void TestEarnTab::valueLabelShowsItsWholeText()
     QFETCH(QString, value);
     storeList(taskList(3));
     stampFetch(0);
-    m_world->openShell();
+    QVERIFY(showEarnTab(*m_world));
     KorEarnPublicCell *c = cell(row);
     QVERIFY(c);
     QLabel *label = c->valueLabel();
@@ -337,15 +344,15 @@ void TestEarnTab::valueLabelShowsItsWholeText()
             green = green || (p.green() > p.red() + 60 && p.green() > p.blue() + 40);
         }
     QVERIFY(green);
-    QVERIFY(!UiTest::screenshot(m_world->app->window, QString("earn_value_%1").arg(row)).isEmpty());
+    QVERIFY(!UiTest::screenshot(m_world->window(), QString("earn_value_%1").arg(row)).isEmpty());
 }
 
 void TestEarnTab::longTaskListShowsAtOnce()
 {
     constexpr int kTasks = 100000;
-    m_world->sandbox.script("tasks/ios", ScriptedReply::raw(taskList(kTasks)));
-    m_world->openShell();
-    TableView *table = m_world->earnTab()->tableView1();
+    m_world->sandbox().script("tasks/ios", ScriptedReply::raw(taskList(kTasks)));
+    QVERIFY(showEarnTab(*m_world));
+    TableView *table = earnTab(*m_world)->tableView1();
     QTRY_COMPARE_WITH_TIMEOUT(table->numberOfRowsInSection(0), kTasks + 3, 60000);
     // Cells for the rows in view and a margin, pooled ones included; never one per row.
     const qreal band = table->height() * (1 + 2 * TableView::kBandMargin);
@@ -370,8 +377,8 @@ void TestEarnTab::longTaskListShowsAtOnce()
     QVERIFY(UiTest::tap(shown.at(shown.size() / 2)));
     QCOMPARE(*DataUtil::readString("taskName"), QString("任务%1").arg(row));
     QCOMPARE(DataUtil::readInteger("currentIndex"), row);
-    m_world->earnStack()->finishTransition();
-    m_world->earnStack()->popViewController(false);
+    earnStack(*m_world)->finishTransition();
+    earnStack(*m_world)->popViewController(false);
 
     // The end: the game centre's row comes to rest wholly in view, above the tab bar.
     table->setContentOffset({0, table->maximumOffset().y() - 200});
@@ -381,12 +388,12 @@ void TestEarnTab::longTaskListShowsAtOnce()
     QVERIFY(last);
     QCOMPARE(last->titleLabel()->text(), QString("游戏娱乐天地"));
     QCOMPARE(unclippedRect(last), last->rect());
-    QWidget *tabBar = UiTest::find(m_world->shell()->view(), "barView");
+    QWidget *tabBar = UiTest::find(m_world->tabs()->view(), "barView");
     QVERIFY(tabBar);
     QVERIFY(last->mapTo(last->window(), QPoint(0, last->height())).y()
                 <= tabBar->mapTo(tabBar->window(), QPoint(0, 0)).y());
     QTRY_VERIFY2(cells() <= bound, qPrintable(QString::number(cells())));
-    QVERIFY(!UiTest::screenshot(m_world->app->window, "earn_tab_long_list_end").isEmpty());
+    QVERIFY(!UiTest::screenshot(m_world->window(), "earn_tab_long_list_end").isEmpty());
 }
 
 QTEST_MAIN(TestEarnTab)

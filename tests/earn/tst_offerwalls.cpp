@@ -1,4 +1,4 @@
-#include "EarnTestWorld.h"
+#include "EarnSteps.h"
 
 #include "earn/OfferWallSettings.h"
 #include "earn/QudaoUtil.h"
@@ -17,9 +17,10 @@ class TestOfferWalls : public QObject {
 private slots:
     void init()
     {
-        m_world = std::make_unique<EarnTestWorld>();
+        m_world = std::make_unique<SignedInWorld>();
+        QVERIFY(m_world->start());
         DataUtil::wrtiteString(QString::number(Clock::currentSecsSinceEpoch()), "system_offer_time");
-        m_world->openShell();
+        QVERIFY(showEarnTab(*m_world));
     }
     void cleanup() { m_world.reset(); }
 
@@ -43,12 +44,12 @@ private slots:
 private:
     KorQuDao2ViewController *open(const QString &wallId, int index = 1)
     {
-        KorQuDao2ViewController *screen = m_world->openChannel(wallId, "渠道" + wallId, index);
+        KorQuDao2ViewController *screen = openChannel(*m_world, wallId, "渠道" + wallId, index);
         if (screen)
             screen->view();
         return screen;
     }
-    std::unique_ptr<EarnTestWorld> m_world;
+    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestOfferWalls::everyWall_data()
@@ -94,7 +95,7 @@ void TestOfferWalls::everyWall()
     if (hasSdk) {
         const OfferWallSetup &setup = fake->setup();
         QCOMPARE(setup.wallId, wall);
-        QCOMPARE(setup.userId, m_world->user.id); // 218 learns it from its delegate
+        QCOMPARE(setup.userId, m_world->user().id); // 218 learns it from its delegate
         QStringList given;
         for (const auto &pair : setup.identifiers) {
             given << pair.first;
@@ -113,7 +114,7 @@ void TestOfferWalls::everyWall()
     QCOMPARE(button->title(Button::Normal), QString("应用列表"));
     if (hasSdk) {
         QCOMPARE(fake->openings().size(), 1);
-        QCOMPARE(fake->openings().first().host.data(), m_world->shell());
+        QCOMPARE(fake->openings().first().host.data(), m_world->tabs());
         QCOMPARE(markerAtShow, marker == "before" ? std::optional<QString>("true") : std::nullopt);
     }
     QCOMPARE(QudaoUtil::getSelectPoint(id), marker == "none" ? std::nullopt : std::optional<QString>("true"));
@@ -144,12 +145,12 @@ void TestOfferWalls::outsideTheWallRange()
     QCOMPARE(button->title(Button::Normal), QString("应用列表")); // the appearance titles it again
     QVERIFY(UiTest::tap(button));
     QCOMPARE(button->title(Button::Normal), QString("维护中"));
-    m_world->reappear(screen);
+    UiTest::reappear(screen);
     QCOMPARE(button->title(Button::Normal), QString("应用列表"));
     QVERIFY(UiTest::tap(button));
     QCOMPARE(button->title(Button::Normal), QString("维护中"));
     QVERIFY(RecordingOfferWall::all().isEmpty());
-    QVERIFY(m_world->sandbox.requests().isEmpty());
+    QVERIFY(m_world->sandbox().requests().isEmpty());
 }
 
 void TestOfferWalls::showCallbacksOnlyLog_data()
@@ -171,7 +172,7 @@ void TestOfferWalls::showCallbacksOnlyLog()
     RecordingOfferWall::setShowErrorCode(errorCode);
     KorQuDao2ViewController *screen = open(QString::number(wall));
     QVERIFY(UiTest::tap(screen->appListBtn()));
-    QVERIFY(m_world->env.logLines().contains(line));
+    QVERIFY(m_world->env().logLines().contains(line));
     // A wall that failed to show was still marked: the next appearance asks the server.
     QCOMPARE(QudaoUtil::getSelectPoint(QString::number(wall)), std::optional<QString>("true"));
     QVERIFY(!Alert::topAlert());
@@ -219,12 +220,12 @@ void TestOfferWalls::recruitingLabelOpensTheInvitation()
     RecordingOfferWall::install();
     KorQuDao2ViewController *screen = open("212");
     QVERIFY(UiTest::tap(UiTest::find(screen, "recruitLabel")));
-    m_world->earnStack()->finishTransition();
-    QCOMPARE(m_world->earnStack()->topViewController()->title(), QString("KorShare3ViewController"));
-    m_world->earnStack()->popViewController(false);
+    earnStack(*m_world)->finishTransition();
+    QCOMPARE(earnStack(*m_world)->topViewController()->title(), QString("KorShare3ViewController"));
+    earnStack(*m_world)->popViewController(false);
     QVERIFY(UiTest::tap(UiTest::find(screen, "backButton")));
-    m_world->earnStack()->finishTransition();
-    QCOMPARE(m_world->earnStack()->topViewController(), m_world->earnTab());
+    earnStack(*m_world)->finishTransition();
+    QCOMPARE(earnStack(*m_world)->topViewController(), earnTab(*m_world));
 }
 
 void TestOfferWalls::invitationPlaceholderLeadsBack()
@@ -232,21 +233,21 @@ void TestOfferWalls::invitationPlaceholderLeadsBack()
     RecordingOfferWall::install();
     KorQuDao2ViewController *screen = open("212");
     QVERIFY(UiTest::tap(UiTest::find(screen, "recruitLabel")));
-    m_world->earnStack()->finishTransition();
-    ViewController *invitation = m_world->earnStack()->topViewController();
+    earnStack(*m_world)->finishTransition();
+    ViewController *invitation = earnStack(*m_world)->topViewController();
     QCOMPARE(invitation->title(), QString("KorShare3ViewController"));
-    QCOMPARE(m_world->earnStack()->viewControllers().size(), 3);
-    UiTest::screenshot(m_world->app->window, "invitation-placeholder");
+    QCOMPARE(earnStack(*m_world)->viewControllers().size(), 3);
+    UiTest::screenshot(m_world->window(), "invitation-placeholder");
     QVERIFY(UiTest::tap(UiTest::find(invitation->view(), "backButton")));
-    m_world->earnStack()->finishTransition();
-    QCOMPARE(m_world->earnStack()->topViewController(), screen);
-    QCOMPARE(m_world->earnStack()->viewControllers().size(), 2);
+    earnStack(*m_world)->finishTransition();
+    QCOMPARE(earnStack(*m_world)->topViewController(), screen);
+    QCOMPARE(earnStack(*m_world)->viewControllers().size(), 2);
     QTRY_VERIFY(screen->view()->isVisible());
 }
 
 void TestOfferWalls::settingsFileReplacesIdentifiers()
 {
-    const QString ini = m_world->env.home() + "/walls.ini";
+    const QString ini = m_world->env().home() + "/walls.ini";
     {
         QSettings settings(ini, QSettings::IniFormat);
         settings.setValue("211/appSecret", "00000000000000aa");
@@ -267,22 +268,22 @@ void TestOfferWalls::desktopServerWallCreditsThroughTheServer()
     KorQuDao2ViewController *screen = open("212", 1);
     const qint64 before = m_world->storedAvailable();
     QVERIFY(UiTest::tap(screen->appListBtn()));
-    auto *wall = qobject_cast<OfferWallScreen *>(UiTest::visibleScreen(m_world->app->rootViewController));
+    auto *wall = qobject_cast<OfferWallScreen *>(UiTest::visibleScreen(m_world->root()));
     QVERIFY(wall);
     QTRY_VERIFY(wall->appearance() == ViewController::Appearance::Appeared);
     QCOMPARE(UiTest::find<QLabel>(wall, "wallNetwork")->text(), OfferWallSettings::instance().name(212));
-    QCOMPARE(UiTest::find<QLabel>(wall, "wallUser")->text(), "用户 ID：" + m_world->user.id);
-    QVERIFY(!UiTest::screenshot(m_world->app->window, "offer_wall_212").isEmpty());
+    QCOMPARE(UiTest::find<QLabel>(wall, "wallUser")->text(), "用户 ID：" + m_world->user().id);
+    QVERIFY(!UiTest::screenshot(m_world->window(), "offer_wall_212").isEmpty());
 
     // The network tells the server; the application learns of it when the channel reappears.
     QVERIFY(UiTest::tap(UiTest::find(wall, "completeOffer0")));
     QTRY_COMPARE(m_world->serverAvailable(), qint64(300));
     QTRY_COMPARE(UiTest::find<QLabel>(wall, "wallStatus")->text(), QString("任务完成：+300，返回应用后领取"));
-    QVERIFY(m_world->sandbox.requestsTo("select/point").isEmpty());
+    QVERIFY(m_world->sandbox().requestsTo("select/point").isEmpty());
     QVERIFY(UiTest::tap(UiTest::find(wall, "closeWallButton")));
-    QTRY_COMPARE(m_world->sandbox.requestsTo("select/point").size(), 1);
+    QTRY_COMPARE(m_world->sandbox().requestsTo("select/point").size(), 1);
     QTRY_VERIFY(Alert::topAlert());
-    QVERIFY(EarnTestWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
+    QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
     QCOMPARE(m_world->storedAvailable(), before + 300);
     QCOMPARE(QudaoUtil::getSelectPoint("212"), std::optional<QString>("false"));
 }
@@ -290,16 +291,16 @@ void TestOfferWalls::desktopServerWallCreditsThroughTheServer()
 void TestOfferWalls::desktopPointsWallReportsToTheApplication()
 {
     KorQuDao2ViewController *screen = open("226", 5);
-    QVERIFY(!UiTest::screenshot(m_world->app->window, "channel_226").isEmpty());
+    QVERIFY(!UiTest::screenshot(m_world->window(), "channel_226").isEmpty());
     QVERIFY(UiTest::tap(screen->appListBtn()));
-    auto *wall = qobject_cast<OfferWallScreen *>(UiTest::visibleScreen(m_world->app->rootViewController));
+    auto *wall = qobject_cast<OfferWallScreen *>(UiTest::visibleScreen(m_world->root()));
     QVERIFY(wall);
     QTRY_VERIFY(wall->appearance() == ViewController::Appearance::Appeared);
     QVERIFY(UiTest::tap(UiTest::find(wall, "completeOffer1")));
     // Balance reported, consumed at once and booked by a finish report.
     QCOMPARE(screen->wall()->consumed(), QList<int>{200});
     QTRY_VERIFY(Alert::topAlert());
-    QVERIFY(EarnTestWorld::takeAlert("提示", "完成体验应用任务成功,获得200Lumbi奖励。"));
+    QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得200Lumbi奖励。"));
     QCOMPARE(m_world->serverAvailable(), qint64(200));
     QCOMPARE(qobject_cast<DesktopOfferWall *>(screen->wall())->balance(), 0);
     QCOMPARE(screen->currentScore(), 0);
@@ -309,14 +310,14 @@ void TestOfferWalls::desktopSelfPushingWallIsPushed()
 {
     KorQuDao2ViewController *screen = open("223");
     QVERIFY(UiTest::tap(screen->appListBtn()));
-    NavigationController *root = m_world->app->rootViewController;
+    NavigationController *root = m_world->root();
     root->finishTransition();
     QVERIFY(qobject_cast<OfferWallScreen *>(root->topViewController()));
     QVERIFY(UiTest::tap(UiTest::find(root->topViewController(), "closeWallButton")));
     root->finishTransition();
-    QCOMPARE(root->topViewController(), m_world->shell());
+    QCOMPARE(root->topViewController(), m_world->tabs());
     // Closing the wall shows the channel again, which asks for the wall's points.
-    QTRY_COMPARE(m_world->sandbox.requestsTo("select/point").size(), 1);
+    QTRY_COMPARE(m_world->sandbox().requestsTo("select/point").size(), 1);
 }
 
 void TestOfferWalls::desktopCreditGoesOnlyToLoopback()
@@ -330,7 +331,7 @@ void TestOfferWalls::desktopCreditGoesOnlyToLoopback()
     connect(&wall, &DesktopOfferWall::statusChanged, this, [&status](const QString &s) { status = s; });
     wall.completeOffer(0);
     QCOMPARE(status, QString("无法上报：广告平台服务器不可用"));
-    QVERIFY(m_world->env.logLines().contains("offer wall 212: credit report only goes to a loopback server"));
+    QVERIFY(m_world->env().logLines().contains("offer wall 212: credit report only goes to a loopback server"));
 }
 
 QTEST_MAIN(TestOfferWalls)

@@ -1,4 +1,4 @@
-#include "EarnTestWorld.h"
+#include "EarnSteps.h"
 
 #include "earn/PendingScoreReports.h"
 #include "earn/QudaoUtil.h"
@@ -43,9 +43,10 @@ class TestWallPoints : public QObject {
 private slots:
     void init()
     {
-        m_world = std::make_unique<EarnTestWorld>();
+        m_world = std::make_unique<SignedInWorld>();
+        QVERIFY(m_world->start());
         DataUtil::wrtiteString(QString::number(Clock::currentSecsSinceEpoch()), "system_offer_time");
-        m_world->openShell();
+        QVERIFY(showEarnTab(*m_world));
         RecordingOfferWall::install();
     }
     void cleanup() { m_world.reset(); }
@@ -79,7 +80,7 @@ private slots:
 private:
     KorQuDao2ViewController *open(const QString &wallId)
     {
-        KorQuDao2ViewController *screen = m_world->openChannel(wallId);
+        KorQuDao2ViewController *screen = openChannel(*m_world, wallId);
         screen->view();
         return screen;
     }
@@ -91,7 +92,7 @@ private:
         return screen;
     }
     void settle() { QTRY_COMPARE(HttpUtil::inFlightCount(), 0); }
-    std::unique_ptr<EarnTestWorld> m_world;
+    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestWallPoints::pointQueryOnlyForAnOpenedWall()
@@ -101,11 +102,11 @@ void TestWallPoints::pointQueryOnlyForAnOpenedWall()
     QVERIFY(screen->appListBtn()->isEnabled());
 
     QVERIFY(UiTest::tap(screen->appListBtn()));
-    m_world->reappear(screen);
+    UiTest::reappear(screen);
     // The marker is cleared as the query leaves, before any reply.
     QCOMPARE(QudaoUtil::getSelectPoint("212"), std::optional<QString>("false"));
-    QTRY_COMPARE(m_world->sandbox.requestsTo("select/point").size(), 1);
-    const auto req = m_world->sandbox.requestsTo("select/point").first();
+    QTRY_COMPARE(m_world->sandbox().requestsTo("select/point").size(), 1);
+    const auto req = m_world->sandbox().requestsTo("select/point").first();
     QCOMPARE(req.method, QString("GET"));
     QCOMPARE(req.paramNames(), (QStringList{"taskId", "imei", "imsi"}));
     QCOMPARE(req.param("taskId"), std::optional<QString>("212"));
@@ -115,9 +116,9 @@ void TestWallPoints::pointQueryOnlyForAnOpenedWall()
     settle();
     QVERIFY(!Alert::topAlert()); // nothing credited: nothing to announce
 
-    m_world->reappear(screen);
+    UiTest::reappear(screen);
     QCOMPARE(HttpUtil::inFlightCount(), 0);
-    QCOMPARE(m_world->sandbox.requestsTo("select/point").size(), 1);
+    QCOMPARE(m_world->sandbox().requestsTo("select/point").size(), 1);
 }
 
 void TestWallPoints::pointQueryReply_data()
@@ -140,19 +141,19 @@ void TestWallPoints::pointQueryReply()
     QFETCH(QByteArray, body);
     QFETCH(qint64, booked);
     QFETCH(QString, message);
-    m_world->sandbox.script("select/point", ScriptedReply::raw(body));
+    m_world->sandbox().script("select/point", ScriptedReply::raw(body));
     KorQuDao2ViewController *screen = open("219");
     const qint64 available = m_world->storedAvailable();
-    const qint64 tasks = m_world->storedTasks();
+    const qint64 tasks = m_world->storedNumber("tasks_count");
     QVERIFY(UiTest::tap(screen->appListBtn()));
-    m_world->reappear(screen);
+    UiTest::reappear(screen);
     settle();
     QCOMPARE(m_world->storedAvailable(), available + booked);
-    QCOMPARE(m_world->storedTasks(), tasks + (booked > 0 ? 1 : 0));
+    QCOMPARE(m_world->storedNumber("tasks_count"), tasks + (booked > 0 ? 1 : 0));
     if (message.isEmpty())
         QVERIFY(!Alert::topAlert());
     else
-        QVERIFY(EarnTestWorld::takeAlert("提示", message));
+        QVERIFY(SignedInWorld::takeAlert("提示", message));
     QVERIFY(screen->appListBtn()->isEnabled());
 }
 
@@ -161,7 +162,7 @@ void TestWallPoints::deviceGateKeepsTheMarker()
     KorQuDao2ViewController *screen = open("212");
     QVERIFY(UiTest::tap(screen->appListBtn()));
     deviceChangedTwice();
-    m_world->reappear(screen);
+    UiTest::reappear(screen);
     QCOMPARE(HttpUtil::inFlightCount(), 0);
     QCOMPARE(QudaoUtil::getSelectPoint("212"), std::optional<QString>("true"));
     QCOMPARE(screen->appListBtn()->title(Button::Normal), QString("应用列表"));
@@ -170,17 +171,17 @@ void TestWallPoints::deviceGateKeepsTheMarker()
 
 void TestWallPoints::pointQuerySessionErrorLogsInAgain()
 {
-    m_world->sandbox.script("select/point", ScriptedReply::json(R"({"error":"session_error"})"));
+    m_world->sandbox().script("select/point", ScriptedReply::json(R"({"error":"session_error"})"));
     KorQuDao2ViewController *screen = open("212");
     QVERIFY(UiTest::tap(screen->appListBtn()));
-    m_world->reappear(screen);
-    QTRY_COMPARE(m_world->sandbox.requestsTo("users/ios/login").size(), 1);
-    const auto login = m_world->sandbox.requestsTo("users/ios/login").first();
+    UiTest::reappear(screen);
+    QTRY_COMPARE(m_world->sandbox().requestsTo("users/ios/login").size(), 1);
+    const auto login = m_world->sandbox().requestsTo("users/ios/login").first();
     QCOMPARE(login.param("users[mobile]"), std::optional<QString>("13800000001"));
     QVERIFY(!login.cookie("JSESSIONID")); // the full form starts a new session
     QTRY_VERIFY(Alert::topAlert());
-    QVERIFY(EarnTestWorld::takeAlert("登录成功", "重新进入该页面"));
-    QCOMPARE(m_world->storedUser().value("id").toVariant().toString(), m_world->user.id);
+    QVERIFY(SignedInWorld::takeAlert("登录成功", "重新进入该页面"));
+    QCOMPARE(m_world->storedUser().value("id").toVariant().toString(), m_world->user().id);
 }
 
 void TestWallPoints::finishReportCarriesTheRecord()
@@ -188,8 +189,8 @@ void TestWallPoints::finishReportCarriesTheRecord()
     const qint64 available = m_world->storedAvailable();
     KorQuDao2ViewController *screen = reportFrom226(300);
     QCOMPARE(RecordingOfferWall::last()->consumed(), QList<int>{300});
-    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
-    const auto req = m_world->sandbox.requestsTo(kFinish).first();
+    QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
+    const auto req = m_world->sandbox().requestsTo(kFinish).first();
     QCOMPARE(req.method, QString("POST"));
     QCOMPARE(req.paramNames(), (QStringList{"phone_type", "data", "token"}));
     QCOMPARE(req.param("phone_type"), std::optional<QString>("ios"));
@@ -202,7 +203,7 @@ void TestWallPoints::finishReportCarriesTheRecord()
     QCOMPARE(screen->str_date(), QString::number(TestEnv::kStartMSecs));
 
     QTRY_VERIFY(Alert::topAlert());
-    QVERIFY(EarnTestWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
+    QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
     QCOMPARE(m_world->storedAvailable(), available + 300);
     QCOMPARE(m_world->serverAvailable(), qint64(300));
     QCOMPARE(screen->currentScore(), 0);
@@ -217,9 +218,9 @@ void TestWallPoints::nothingToReport()
     RecordingOfferWall::setRemainingAfterConsume(50);
     RecordingOfferWall::last()->reportBalance(300);
     QCOMPARE(RecordingOfferWall::last()->consumed(), QList<int>{300});
-    QVERIFY(m_world->env.logLines().contains("offer wall: consuming points failed, 50 left"));
+    QVERIFY(m_world->env().logLines().contains("offer wall: consuming points failed, 50 left"));
     QCOMPARE(HttpUtil::inFlightCount(), 0);
-    QVERIFY(m_world->sandbox.requestsTo(kFinish).isEmpty());
+    QVERIFY(m_world->sandbox().requestsTo(kFinish).isEmpty());
     QVERIFY(PendingScoreReports::all().isEmpty());
     QCOMPARE(screen->currentScore(), 300);
 }
@@ -236,12 +237,12 @@ void TestWallPoints::scoreThenSpendReports()
     QCOMPARE(HttpUtil::inFlightCount(), 0);
     QCOMPARE(screen->currentScore(), 150);
     sdk->reportSpend(true);
-    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
-    const auto sent = report(m_world->sandbox.requestsTo(kFinish).first());
+    QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
+    const auto sent = report(m_world->sandbox().requestsTo(kFinish).first());
     QCOMPARE(sent.taskId, QString("218"));
     QCOMPARE(sent.rewardPoint, QString("150"));
     settle();
-    QVERIFY(EarnTestWorld::takeAlert("提示", "完成体验应用任务成功,获得150Lumbi奖励。"));
+    QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得150Lumbi奖励。"));
 }
 
 void TestWallPoints::finishReply_data()
@@ -291,25 +292,25 @@ void TestWallPoints::finishReply()
     QFETCH(QString, message);
     QFETCH(bool, kept);
     QFETCH(bool, logsIn);
-    m_world->sandbox.script(kFinish, ScriptedReply::raw(body).withStatus(status));
+    m_world->sandbox().script(kFinish, ScriptedReply::raw(body).withStatus(status));
     const qint64 available = m_world->storedAvailable();
-    const qint64 tasks = m_world->storedTasks();
+    const qint64 tasks = m_world->storedNumber("tasks_count");
     KorQuDao2ViewController *screen = reportFrom226(300);
     // Stored before it is sent.
     QCOMPARE(PendingScoreReports::all().size(), 1);
     QCOMPARE(PendingScoreReports::all().first().wallId, QString("226"));
     QCOMPARE(PendingScoreReports::all().first().points, QString("300"));
-    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
+    QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
     settle();
-    QCOMPARE(m_world->sandbox.requestsTo("users/ios/login").size(), logsIn ? 1 : 0);
+    QCOMPARE(m_world->sandbox().requestsTo("users/ios/login").size(), logsIn ? 1 : 0);
     if (message.isEmpty()) {
         QVERIFY(!Alert::topAlert());
     } else {
         QTRY_VERIFY(Alert::topAlert());
-        QVERIFY(EarnTestWorld::takeAlert(logsIn ? "登录成功" : "提示", logsIn ? "重新进入该页面" : message));
+        QVERIFY(SignedInWorld::takeAlert(logsIn ? "登录成功" : "提示", logsIn ? "重新进入该页面" : message));
     }
     QCOMPARE(m_world->storedAvailable() - available, booked);
-    QCOMPARE(m_world->storedTasks() - tasks, booked > 0 ? 1 : 0);
+    QCOMPARE(m_world->storedNumber("tasks_count") - tasks, booked > 0 ? 1 : 0);
     QCOMPARE(PendingScoreReports::all().size(), kept ? 1 : 0);
     // The score goes back to 0 only after a success.
     const bool success = !body.contains("error") && status == 200;
@@ -318,30 +319,30 @@ void TestWallPoints::finishReply()
 
 void TestWallPoints::retriesAcrossFailureRestartAndAnotherWall()
 {
-    m_world->sandbox.script(kFinish, ScriptedReply::raw("<html>502</html>").withStatus(502));
-    m_world->sandbox.script(kFinish, ScriptedReply::json(R"({"error":"token_error"})"));
+    m_world->sandbox().script(kFinish, ScriptedReply::raw("<html>502</html>").withStatus(502));
+    m_world->sandbox().script(kFinish, ScriptedReply::json(R"({"error":"token_error"})"));
     reportFrom226(300);
-    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
+    QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
     RecordingOfferWall::last()->reportBalance(100);
-    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 2);
+    QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 2);
     settle();
-    QVERIFY(EarnTestWorld::takeAlert("提示", "网络连接失败，请重新进入该页面或重新登录"));
+    QVERIFY(SignedInWorld::takeAlert("提示", "网络连接失败，请重新进入该页面或重新登录"));
     const QList<ScoreReport> pending = PendingScoreReports::all();
     QCOMPARE(pending.size(), 2); // kept side by side, not overwritten
     const QStringList times{
-        report(m_world->sandbox.requestsTo(kFinish)[0]).time, report(m_world->sandbox.requestsTo(kFinish)[1]).time};
+        report(m_world->sandbox().requestsTo(kFinish)[0]).time, report(m_world->sandbox().requestsTo(kFinish)[1]).time};
     QCOMPARE(times, (QStringList{pending[0].time, pending[1].time}));
     QCOMPARE(m_world->serverAvailable(), qint64(0));
 
     // The application starts again; the next channel screen belongs to another wall.
-    m_world->relaunch();
+    QVERIFY(m_world->relaunch());
     RecordingOfferWall::install();
-    m_world->sandbox.clearRequests();
+    QVERIFY(showEarnTab(*m_world));
     const qint64 available = m_world->storedAvailable();
     open("212");
-    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 2);
+    QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 2);
     QStringList resent;
-    for (const auto &req : m_world->sandbox.requestsTo(kFinish)) {
+    for (const auto &req : m_world->sandbox().requestsTo(kFinish)) {
         QCOMPARE(req.paramNames(), (QStringList{"phone_type", "data", "finish_type", "token"}));
         QCOMPARE(req.param("finish_type"), std::optional<QString>("1"));
         QCOMPARE(report(req).taskId, QString("226")); // for its own wall
@@ -365,57 +366,57 @@ void TestWallPoints::retriesAcrossFailureRestartAndAnotherWall()
     m_world->back();
     open("213");
     QCOMPARE(HttpUtil::inFlightCount(), 0);
-    QCOMPARE(m_world->sandbox.requestsTo(kFinish).size(), 2);
+    QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), 2);
     QCOMPARE(m_world->serverAvailable(), qint64(400));
 }
 
 void TestWallPoints::lostReplyIsNeverCreditedTwice()
 {
     // The server credits the report, but the reply is lost on the way.
-    m_world->sandbox.script(kFinish, ScriptedReply::raw("<html>504</html>").withStatus(504).afterEndpointRuns());
+    m_world->sandbox().script(kFinish, ScriptedReply::raw("<html>504</html>").withStatus(504).afterEndpointRuns());
     const qint64 available = m_world->storedAvailable();
     reportFrom226(300);
-    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
+    QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
     settle();
     QCOMPARE(m_world->serverAvailable(), qint64(300));
     QCOMPARE(PendingScoreReports::all().size(), 1);
 
     m_world->back();
-    const qint64 tasks = m_world->storedTasks();
+    const qint64 tasks = m_world->storedNumber("tasks_count");
     open("230");
-    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 2);
+    QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 2);
     settle();
     // The resend names the same report; the server knows it and settles it with no points:
     // nothing more is booked, and no alert tells of maintenance or of points.
     QVERIFY(!Alert::topAlert());
     QCOMPARE(m_world->serverAvailable(), qint64(300));
     QCOMPARE(m_world->storedAvailable(), available);
-    QCOMPARE(m_world->storedTasks(), tasks);
+    QCOMPARE(m_world->storedNumber("tasks_count"), tasks);
     QVERIFY(PendingScoreReports::all().isEmpty());
 }
 
 void TestWallPoints::timeOutKeepsTheReport()
 {
     AppConfig::instance().requestTimeoutMs = 300;
-    m_world->sandbox.script(kFinish, ScriptedReply::json(R"({"point":300,"isDouble":0})").withDelay(3000));
+    m_world->sandbox().script(kFinish, ScriptedReply::json(R"({"point":300,"isDouble":0})").withDelay(3000));
     reportFrom226(300);
     QTRY_VERIFY(Alert::topAlert());
-    QVERIFY(EarnTestWorld::takeAlert("请求失败", "网络连接失败"));
+    QVERIFY(SignedInWorld::takeAlert("请求失败", "网络连接失败"));
     QCOMPARE(PendingScoreReports::all().size(), 1);
     QCOMPARE(PendingScoreReports::all().first().points, QString("300"));
 }
 
 void TestWallPoints::deviceGateKeepsStoredReports()
 {
-    m_world->sandbox.script(kFinish, ScriptedReply::json(R"({"error":"token_error"})"));
+    m_world->sandbox().script(kFinish, ScriptedReply::json(R"({"error":"token_error"})"));
     reportFrom226(300);
     settle();
-    QVERIFY(EarnTestWorld::takeAlert("提示", "网络连接失败，请重新进入该页面或重新登录"));
+    QVERIFY(SignedInWorld::takeAlert("提示", "网络连接失败，请重新进入该页面或重新登录"));
     deviceChangedTwice();
     m_world->back();
     open("212");
     QCOMPARE(HttpUtil::inFlightCount(), 0);
-    QCOMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
+    QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
     QCOMPARE(PendingScoreReports::all().size(), 1);
 }
 
@@ -426,7 +427,7 @@ void TestWallPoints::tamperedReportIsNeverSent()
     PendingScoreReports::add(forged);
     open("212");
     QCOMPARE(HttpUtil::inFlightCount(), 0);
-    QVERIFY(m_world->sandbox.requestsTo(kFinish).isEmpty());
+    QVERIFY(m_world->sandbox().requestsTo(kFinish).isEmpty());
     QCOMPARE(PendingScoreReports::all().size(), 1);
 }
 
@@ -444,8 +445,8 @@ void TestWallPoints::refusedResendKeepsOneCopy_data()
 void TestWallPoints::refusedResendKeepsOneCopy()
 {
     QFETCH(QByteArray, refusal);
-    m_world->sandbox.script(kFinish, ScriptedReply::raw(refusal).repeated(3));
-    m_world->sandbox.script("users/ios/login", ScriptedReply::json(R"({"error":"busy"})").always());
+    m_world->sandbox().script(kFinish, ScriptedReply::raw(refusal).repeated(3));
+    m_world->sandbox().script("users/ios/login", ScriptedReply::json(R"({"error":"busy"})").always());
     const auto pressAll = [] {
         while (Alert *a = Alert::topAlert())
             a->press(0);
@@ -466,29 +467,29 @@ void TestWallPoints::refusedResendKeepsOneCopy()
         settle();
         pressAll();
     }
-    QCOMPARE(m_world->sandbox.requestsTo(kFinish).size(), 3);
+    QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), 3);
     const QList<ScoreReport> pending = PendingScoreReports::all();
     QCOMPARE(pending.size(), 1);
     QCOMPARE(pending.first().points, QString("300"));
-    QCOMPARE(pending.first().time, report(m_world->sandbox.requestsTo(kFinish).first()).time);
+    QCOMPARE(pending.first().time, report(m_world->sandbox().requestsTo(kFinish).first()).time);
 
     m_world->back();
     open("214");
     settle();
-    QVERIFY(EarnTestWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
+    QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
     QCOMPARE(m_world->serverAvailable(), qint64(300));
     QVERIFY(PendingScoreReports::all().isEmpty());
 }
 
 void TestWallPoints::reportInFlightIsNotSentAgain()
 {
-    m_world->sandbox.script(
+    m_world->sandbox().script(
         kFinish, ScriptedReply::json(R"({"point":150,"isDouble":0})").withDelay(1500).afterEndpointRuns());
     open("218");
     RecordingOfferWall *sdk = RecordingOfferWall::last();
     sdk->reportScore(150);
     sdk->reportSpend(true);
-    QTRY_COMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
+    QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
     // The SDK repeats itself while the report is under way; then the screen goes and
     // other walls' screens open.
     sdk->reportSpend(true);
@@ -497,8 +498,8 @@ void TestWallPoints::reportInFlightIsNotSentAgain()
     m_world->back();
     open("213");
     settle();
-    QCOMPARE(m_world->sandbox.requestsTo(kFinish).size(), 1);
-    QVERIFY(EarnTestWorld::takeAlert("提示", "完成体验应用任务成功,获得150Lumbi奖励。"));
+    QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
+    QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得150Lumbi奖励。"));
     QCOMPARE(m_world->serverAvailable(), qint64(150));
     QVERIFY(PendingScoreReports::all().isEmpty());
     m_world->back();
@@ -513,17 +514,17 @@ void TestWallPoints::newReportNeverTakesAStoredReportsTime()
     // Stored in an earlier run at the very millisecond the clock reads now.
     const QString earlier = QString::number(TestEnv::kStartMSecs);
     PendingScoreReports::add(ScoreReport::make("226", "300", earlier));
-    m_world->sandbox.script(kFinish, ScriptedReply::json(R"({"error":"token_error"})").always());
+    m_world->sandbox().script(kFinish, ScriptedReply::json(R"({"error":"token_error"})").always());
     reportFrom226(100);
     settle();
-    QCOMPARE(m_world->sandbox.requestsTo(kFinish).size(), 2); // the stored one, then the new one
+    QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), 2); // the stored one, then the new one
     const QList<ScoreReport> pending = PendingScoreReports::all();
     QCOMPARE(pending.size(), 2);
     QCOMPARE(pending[0].time, earlier);
     QCOMPARE(pending[1].points, QString("100"));
     QCOMPARE(pending[1].time.toLongLong(), earlier.toLongLong() + 1);
     QStringList sent;
-    for (const auto &req : m_world->sandbox.requestsTo(kFinish))
+    for (const auto &req : m_world->sandbox().requestsTo(kFinish))
         sent << report(req).time;
     sent.sort();
     QCOMPARE(sent, (QStringList{pending[0].time, pending[1].time}));
@@ -542,35 +543,35 @@ void TestWallPoints::quietSessionLogsInAgainOnAppearance()
     QFETCH(qint64, quietSecs);
     QFETCH(bool, logsIn);
     QudaoUtil::setSelectPoint("212");
-    m_world->env.clock().advanceSecs(quietSecs);
+    m_world->env().clock().advanceSecs(quietSecs);
     open("212");
     settle();
-    QCOMPARE(m_world->sandbox.requestsTo("users/ios/login").size(), logsIn ? 1 : 0);
+    QCOMPARE(m_world->sandbox().requestsTo("users/ios/login").size(), logsIn ? 1 : 0);
     // The appearance that logs in asks for no points.
-    QCOMPARE(m_world->sandbox.requestsTo("select/point").size(), logsIn ? 0 : 1);
+    QCOMPARE(m_world->sandbox().requestsTo("select/point").size(), logsIn ? 0 : 1);
     QCOMPARE(QudaoUtil::getSelectPoint("212"), std::optional<QString>(logsIn ? "true" : "false"));
     if (!logsIn)
         return;
-    const auto login = m_world->sandbox.requestsTo("users/ios/login").first();
+    const auto login = m_world->sandbox().requestsTo("users/ios/login").first();
     QCOMPARE(login.paramNames(), (QStringList{"users[mobile]", "users[password]", "token"}));
     QCOMPARE(DataUtil::readInteger("session_last_date"), Clock::currentSecsSinceEpoch());
-    QVERIFY(EarnTestWorld::takeAlert("登录成功", "重新进入该页面"));
+    QVERIFY(SignedInWorld::takeAlert("登录成功", "重新进入该页面"));
 }
 
 void TestWallPoints::bookingAfterReLoginStartsFromTheNewRecord()
 {
     // The server credited the account meanwhile; the record in memory does not know.
-    QVERIFY(m_world->sandbox.creditWall(m_world->user.id, 211, 500));
+    QVERIFY(m_world->sandbox().creditWall(m_world->user().id, 211, 500));
     QCOMPARE(JsonValue::intValue(KorBusinessContext::sharedInstance().userDic.value("available_points_count")), 0);
-    m_world->env.clock().advanceSecs(2401);
+    m_world->env().clock().advanceSecs(2401);
     KorQuDao2ViewController *screen = open("226");
     settle();
-    QVERIFY(EarnTestWorld::takeAlert("登录成功", "重新进入该页面"));
+    QVERIFY(SignedInWorld::takeAlert("登录成功", "重新进入该页面"));
     QCOMPARE(m_world->storedAvailable(), 500);
 
     RecordingOfferWall::last()->reportBalance(300);
     settle();
-    QVERIFY(EarnTestWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
+    QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
     QCOMPARE(m_world->storedAvailable(), 800);
     QCOMPARE(m_world->serverAvailable(), qint64(800));
     QCOMPARE(screen->currentScore(), 0);

@@ -50,6 +50,14 @@ ViewController *visibleScreen()
     return visibleScreen(ViewController::forWidget(window->rootWidget()));
 }
 
+void reappear(ViewController *screen)
+{
+    screen->beginAppearanceTransition(false, false);
+    screen->endAppearanceTransition();
+    screen->beginAppearanceTransition(true, false);
+    screen->endAppearanceTransition();
+}
+
 bool showWindow(QWidget *window)
 {
     window->show();

@@ -32,6 +32,10 @@ T *visibleScreen(ViewController *root)
     return qobject_cast<T *>(visibleScreen(root));
 }
 
+// The screen is covered and uncovered again, as by a screen presented over it and closed:
+// its disappearance, then its appearance callbacks.
+void reappear(ViewController *screen);
+
 // Shows a top-level widget and waits until it is exposed and active (focus needs that).
 bool showWindow(QWidget *window);
 

@@ -25,8 +25,8 @@ public:
 
     // Runs the launch sequence and shows the window.
     void launch();
-    // Ends the running application (its window and screens) and launches it again in the same
-    // home and device folder.
+    // Ends the running application (its window, its screens and every process-wide object)
+    // and launches it again in the same home and device folder.
     void relaunch();
     KorAppDelegate *app() const { return m_app.data(); }
     QWidget *window() const;
@@ -42,6 +42,9 @@ public:
     void storeUser(const QByteArray &json);
 
 private:
+    // What the process is started with: the sandbox as its server, and the phone's answers.
+    void configure();
+
     std::unique_ptr<TestEnv> m_env;
     std::unique_ptr<SandboxFixture> m_sandbox;
     QPointer<KorAppDelegate> m_app;

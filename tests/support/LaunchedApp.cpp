@@ -3,6 +3,7 @@
 #include "UiTest.h"
 
 #include "platform/Reachability.h"
+#include "platform/Singletons.h"
 #include "platform/Terminator.h"
 #include "platform/UrlOpener.h"
 #include "platform/Window.h"
@@ -18,6 +19,11 @@ LaunchedApp::LaunchedApp()
     m_env = std::make_unique<TestEnv>();
     m_sandbox = std::make_unique<SandboxFixture>();
     m_sandbox->setNowMSecs(TestEnv::kStartMSecs);
+    configure();
+}
+
+void LaunchedApp::configure()
+{
     AppConfig::instance().serverRoot = m_sandbox->serverRoot();
     Terminator::setHandler([](int) {});
     UrlOpener::setHandler([](const QUrl &) {});
@@ -45,6 +51,10 @@ void LaunchedApp::relaunch()
 {
     delete m_app.data();
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The process's memory goes with it; what it stored stays.
+    Singletons::resetAll();
+    configure();
     launch();
 }
 
