@@ -27,7 +27,7 @@ void SilentReLogin::reLoginOnce()
 std::optional<Reply::Parsed> SilentReLogin::ownReply(const HttpResult &result)
 {
     if (m_config.trigger == Trigger::SessionErrorInBody && result.resultStr
-        && result.resultStr->contains(u"session_error"_s)) {
+        && result.resultStr->contains(Reply::kSessionError)) {
         Log::write(u"重新登录"_s);
         reLoginOnce();
         return std::nullopt;
