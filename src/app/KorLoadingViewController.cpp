@@ -160,7 +160,7 @@ void KorLoadingViewController::versionReply(const Reply::Parsed &reply)
     }
     newVersionURL = JsonValue::textOr(offer.value(u"url"_s));
     updateAlert = Alert::show(u"检测到新版本，是否更新？"_s, JsonValue::textOr(offer.value(u"content"_s)),
-                              {u"取消"_s, u"确定"_s}, [guard = QPointer(this)](int index) {
+                              {u"取消"_s, Reply::kOk}, [guard = QPointer(this)](int index) {
                                   if (guard)
                                       guard->updateAlertClicked(index);
                               });

@@ -81,7 +81,7 @@ KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame,
 
 KorQuDao2ViewController::KorQuDao2ViewController(QObject *parent)
     : ViewController(parent), m_relogin(this, {SilentReLogin::Form::Full, SilentReLogin::Trigger::SessionErrorReply, [] {
-                                                   Alert::show(u"登录成功"_s, u"重新进入该页面"_s, {u"确定"_s});
+                                                   Alert::show(u"登录成功"_s, u"重新进入该页面"_s, {Reply::kOk});
                                                }})
 {
 }

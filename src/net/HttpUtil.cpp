@@ -3,6 +3,7 @@
 #include "net/AlertUtil.h"
 #include "net/ApiAddress.h"
 #include "net/HttpClient.h"
+#include "net/Reply.h"
 #include "net/RequestQueue.h"
 #include "net/SessionCookie.h"
 #include "platform/Alert.h"
@@ -269,7 +270,7 @@ void HttpUtil::failed()
         return;
     }
     Log::write(u"request failed: %1 %2"_s.arg(transactionId, m_reply->errorString()));
-    Alert::show(u"请求失败"_s, u"网络连接失败"_s, {u"确定"_s});
+    Alert::show(u"请求失败"_s, u"网络连接失败"_s, {Reply::kOk});
 }
 
 void HttpUtil::deliver(const HttpResult &result)
