@@ -1,11 +1,12 @@
 #include "account/KorLoginViewController.h"
 
 #include "platform/TextField.h"
-#include "app/KorAppDelegate.h"
+#include "app/AppNavigation.h"
 #include "app/SignInRecord.h"
 #include "net/HttpUtil.h"
 #include "net/LoginRequests.h"
 #include "platform/Alert.h"
+#include "platform/Background.h"
 #include "platform/Button.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
@@ -31,12 +32,8 @@ namespace {
 const QString kRetrievePassword = u"users/retrievePassword"_s;
 const QColor kOrange(255, 127, 0);
 
-QString lockedAccountMessage()
-{
-    return u"帐号被临时锁定，请咨询客服QQ"_s + AppConfig::instance().customerServiceNumber;
-}
-
-void showFormError(const QString &message) { Alert::show(u"错误"_s, message, {u"确定"_s}); }
+void showFormError(const QString &message) { Alert::show(u"错误"_s, message, {Reply::kOk}); }
+void showSignInError(const QString &text) { Reply::showNotice(Reply::signInErrorText(text)); }
 } // namespace
 
 KorLoginViewController::KorLoginViewController()
@@ -56,18 +53,12 @@ void KorLoginViewController::loadView()
     const int dy = -layoutShift();
     auto *view = new QWidget;
     view->resize(screen);
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, AppColors::background());
-    view->setPalette(palette);
+    Background::set(view, AppColors::background());
 
     auto *bar = new QWidget(view);
     bar->setObjectName(u"titleBar"_s);
     bar->setGeometry(0, 20 + dy, 420, 44);
-    bar->setAutoFillBackground(true);
-    QPalette barPalette = bar->palette();
-    barPalette.setColor(QPalette::Window, AppColors::bar());
-    bar->setPalette(barPalette);
+    Background::set(bar, AppColors::bar());
     auto *title = new KorUILabel(QRectF(0, 0, 320, 44), KorUILabel::Size{20}, KorUILabel::AlignCenter,
                                  QColor(Qt::white), bar);
     title->setText(u"Lumeno登录"_s);
@@ -125,10 +116,7 @@ void KorLoginViewController::loadView()
     WidgetTap::attach(findPassword, [this](QWidget *) { findPasswordGesture(); });
     auto *divider = new QWidget(view);
     divider->setGeometry(160, 294 + dy, 1, 20);
-    divider->setAutoFillBackground(true);
-    QPalette dividerPalette = divider->palette();
-    dividerPalette.setColor(QPalette::Window, kOrange);
-    divider->setPalette(dividerPalette);
+    Background::set(divider, kOrange);
     aKeyRegister = makeTapLabel(165, kRegisterTag, u"aKeyRegister"_s, u"一键注册"_s);
     WidgetTap::attach(aKeyRegister, [this](QWidget *) { akeyRegistgerGesture(); });
 
@@ -176,19 +164,12 @@ void KorLoginViewController::login()
     }
     // The typed password never leaves the device; only its digest does.
     const QJsonObject credentials{{u"mobile"_s, phone}, {u"password"_s, KorConfigDeviceInfo::md5(password)}};
-    HttpUtil *request = LoginRequests::mobileLogin(credentials);
-    request->setDelegate(this);
-    request->isCanCancel = true;
-    request->isLoginCookie = true;
-    request->isQueue = true;
-    HttpUtil::executeTransaction(request);
+    LoginRequests::mobileLogin(credentials).to(this).cancellable().asLogin().queued().send();
 }
 
 void KorLoginViewController::akeyRegistgerGesture()
 {
-    HttpUtil *request = LoginRequests::visitorLogin(u"请稍后"_s);
-    request->setDelegate(this);
-    HttpUtil::executeTransaction(request);
+    LoginRequests::visitorLogin(u"请稍后"_s).to(this).send();
 }
 
 void KorLoginViewController::findPasswordGesture()
@@ -217,13 +198,9 @@ void KorLoginViewController::alertViewClickedButtonAtIndex(Alert *alert, int but
 void KorLoginViewController::retrieve(const QString &mobile)
 {
     m_retrievalMobile = mobile;
-    auto *request = new HttpUtil;
-    request->setDelegate(this);
-    request->transactionId = kRetrievePassword;
-    request->isQueue = true;
-    request->transactionArgument.set(u"user[mobile]"_s, mobile);
-    request->transactionArgument.set(u"user[imei]"_s, KorConfigDeviceInfo::getDeviceID());
-    HttpUtil::executeTransaction(request);
+    HttpUtil::post(kRetrievePassword, this)
+        .queued()
+        .send({{u"user[mobile]"_s, mobile}, {u"user[imei]"_s, KorConfigDeviceInfo::getDeviceID()}});
 }
 
 void KorLoginViewController::httpOk(const HttpResult &result)
@@ -236,67 +213,44 @@ void KorLoginViewController::httpOk(const HttpResult &result)
         retrievalReply(Reply::parse(result));
 }
 
-void KorLoginViewController::showSignInError(const QString &text)
-{
-    if (text == u"session_error"_s)
-        Reply::showSessionFailedAlert();
-    else if (text == u"帐号被封"_s)
-        Reply::showErrorAlert(lockedAccountMessage());
-    else
-        Reply::showErrorAlert(text);
-}
-
 void KorLoginViewController::loginReply(const Reply::Parsed &reply)
 {
-    if (reply.kind == Reply::Kind::Unparsed)
+    const auto record = Reply::triage(reply, {.error = [](const QString &text) {
+        Log::write(u"errorMsg="_s + text);
+        Log::write(u"isReal=%1"_s.arg(text == Reply::kLockedAccount ? 1 : 0));
+        showSignInError(text);
+    }});
+    if (!record)
         return;
-    if (reply.kind == Reply::Kind::Error) {
-        Log::write(u"errorMsg="_s + reply.errorText);
-        Log::write(u"isReal=%1"_s.arg(reply.errorText == u"帐号被封"_s ? 1 : 0));
-        showSignInError(reply.errorText);
-        return;
-    }
-    SignInRecord::store(reply.object(), {.markNotFirstRun = true, .reloadUserDic = true});
-    popToTabs();
+    SignInRecord::store(record->object(), {.markNotFirstRun = true, .reloadUserDic = true});
+    AppNavigation::backToTabs(true);
 }
 
 void KorLoginViewController::registrationReply(const Reply::Parsed &reply)
 {
-    aKeyRegisterOKNSObject = reply.kind == Reply::Kind::Success ? reply.object() : QJsonObject();
-    if (reply.kind == Reply::Kind::Unparsed)
+    const auto record = Reply::triage(reply, {.error = showSignInError});
+    aKeyRegisterOKNSObject = record ? record->object() : QJsonObject();
+    if (!record)
         return;
-    if (reply.kind == Reply::Kind::Error) {
-        showSignInError(reply.errorText);
-        return;
-    }
     SignInRecord::store(aKeyRegisterOKNSObject, {.keychainIdfa = true,
                                                  .openOnExchangeTab = true,
                                                  .markNotFirstRun = true,
                                                  .reloadUserDic = true});
-    popToTabs();
+    AppNavigation::backToTabs(true);
 }
 
 void KorLoginViewController::retrievalReply(const Reply::Parsed &reply)
 {
-    if (reply.kind == Reply::Kind::Unparsed)
+    const auto answer = Reply::triage(reply);
+    if (!answer)
         return;
-    if (reply.kind == Reply::Kind::Error) {
-        Reply::showErrorReplyAlert(reply);
-        return;
-    }
-    const QString newPassword = JsonValue::textOr(reply.object().value(u"newPassword"_s));
-    Alert::show(u"提示"_s, u"您的新密码为:"_s + newPassword, {u"确定"_s});
+    const QString newPassword = JsonValue::textOr(answer->object().value(u"newPassword"_s));
+    Reply::showNotice(u"您的新密码为:"_s + newPassword);
     // Filled in so that "登录" signs in with it at once.
     if (userPhone)
         userPhone->setText(m_retrievalMobile);
     if (userPassword)
         userPassword->setText(newPassword);
-}
-
-void KorLoginViewController::popToTabs()
-{
-    if (KorAppDelegate *app = KorAppDelegate::shared(); app && app->rootViewController)
-        app->rootViewController->popToRootViewController(true);
 }
 
 void KorLoginViewController::textFieldDidBeginEditing(TextField *field)

@@ -61,8 +61,6 @@ private:
     void loginReply(const Reply::Parsed &reply);
     void registrationReply(const Reply::Parsed &reply);
     void retrievalReply(const Reply::Parsed &reply);
-    void showSignInError(const QString &text);
-    void popToTabs();
 
     FormKeyboardRaise m_keyboard;
     // The number typed into the retrieval alert, for its reply.

@@ -1,6 +1,6 @@
 #include "app/KorLoadingViewController.h"
 
-#include "app/KorAppDelegate.h"
+#include "app/AppNavigation.h"
 #include "app/SignInRecord.h"
 #include "net/HttpUtil.h"
 #include "net/LoginRequests.h"
@@ -21,10 +21,8 @@
 #include "store/KorBusinessContext.h"
 #include "store/Task.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -37,23 +35,23 @@ const QString kTasks = u"tasks/ios"_s;
 // The market-review build would ask "iosMarketVersion" instead; this build never does.
 constexpr bool kMarketReview = false;
 
-HttpUtil *plainGet(const QString &endpoint)
+// Endpoints and outcomes only: replies carry the user record.
+void logReply(const QString &endpoint, const Reply::Parsed &reply)
 {
-    auto *request = new HttpUtil;
-    request->transactionId = endpoint;
-    request->isGetMethod = true;
-    request->isShowActivityIndicator = false;
-    return request;
+    QString outcome = u"ok"_s;
+    if (reply.kind == Reply::Kind::Unparsed)
+        outcome = u"unparsed"_s;
+    else if (reply.kind == Reply::Kind::Error)
+        outcome = u"error"_s;
+    Log::write(u"requestUrl="_s + endpoint + u",result="_s + outcome);
 }
 
-QString outcome(const Reply::Parsed &reply)
+// The task list is stored whatever has become of the splash: a login that answers first
+// takes the splash away before the list arrives.
+void storeTasks(const HttpResult &result)
 {
-    switch (reply.kind) {
-    case Reply::Kind::Unparsed: return u"unparsed"_s;
-    case Reply::Kind::Error: return u"error"_s;
-    case Reply::Kind::Success: break;
-    }
-    return u"ok"_s;
+    logReply(result.resultType, Reply::parse(result));
+    Task::storeReply(result.resultStr);
 }
 } // namespace
 
@@ -101,23 +99,16 @@ void KorLoadingViewController::viewWillAppear(bool animated)
     system_offer();
 }
 
-void KorLoadingViewController::send(HttpUtil *request)
-{
-    request->setDelegate(this);
-    ++m_pendingReplies;
-    HttpUtil::executeTransaction(request);
-}
+void KorLoadingViewController::checkVersion() { HttpUtil::get(kVersion, this).quiet().send(); }
 
-void KorLoadingViewController::checkVersion() { send(plainGet(kVersion)); }
-
-void KorLoadingViewController::checkVersionMarket() { send(plainGet(kMarketVersion)); }
+void KorLoadingViewController::checkVersionMarket() { HttpUtil::get(kMarketVersion, this).quiet().send(); }
 
 void KorLoadingViewController::system_offer()
 {
     if (DataUtil::readString(u"system_offer_time"_s))
         return;
     DataUtil::wrtiteString(QString::number(Clock::currentSecsSinceEpoch()), u"system_offer_time"_s);
-    send(plainGet(kTasks));
+    HttpUtil::get(kTasks).quiet().then(storeTasks).send();
 }
 
 void KorLoadingViewController::skip()
@@ -127,62 +118,40 @@ void KorLoadingViewController::skip()
         return;
     }
     const QJsonObject user = KorBusinessContext::sharedInstance().loadUserDic();
-    HttpUtil *request = nullptr;
-    if (JsonValue::hasText(user.value(u"mobile"_s)) && JsonValue::hasText(user.value(u"password"_s))) {
-        Log::write(u"stored record loaded: mobile login"_s);
-        request = LoginRequests::mobileLogin(user);
-    } else {
-        Log::write(u"stored record loaded: visitor login"_s);
-        request = LoginRequests::visitorLogin(u"请稍后"_s);
-        request->isShowActivityIndicator = false;
-    }
-    request->isLoginCookie = true;
-    request->isQueue = true;
-    send(request);
+    const bool mobile = JsonValue::hasText(user.value(u"mobile"_s)) && JsonValue::hasText(user.value(u"password"_s));
+    Log::write(mobile ? u"stored record loaded: mobile login"_s : u"stored record loaded: visitor login"_s);
+    HttpRequest request = mobile ? LoginRequests::mobileLogin(user)
+                                 : std::move(LoginRequests::visitorLogin(u"请稍后"_s).quiet());
+    request.asLogin().queued().to(this).send();
 }
 
 void KorLoadingViewController::gotoLogin()
 {
-    KorAppDelegate *app = KorAppDelegate::shared();
-    if (!app || !app->rootViewController)
-        return;
-    const QString next = UserDefaults::flag(u"kIsNotFirstRun"_s) ? u"KorLoginViewController"_s
-                                                                  : u"KorUIGuideViewController"_s;
-    app->rootViewController->pushViewController(ScreenFactory::create(next), true);
+    AppNavigation::push(UserDefaults::flag(u"kIsNotFirstRun"_s) ? u"KorLoginViewController"_s
+                                                               : u"KorUIGuideViewController"_s,
+                        true);
 }
 
 void KorLoadingViewController::httpOk(const HttpResult &result)
 {
-    m_pendingReplies = std::max(0, m_pendingReplies - 1);
     const bool signIn = result.resultType == LoginRequests::kLogin || result.resultType == LoginRequests::kVisitorLogin;
     const Reply::Parsed reply = signIn ? Reply::parseRecord(result) : Reply::parse(result);
-    // Endpoints and outcomes only: replies carry the user record.
-    Log::write(u"requestUrl="_s + result.resultType + u",result="_s + outcome(reply));
+    logReply(result.resultType, reply);
     if (result.resultType == kVersion)
         versionReply(reply);
-    else if (result.resultType == kTasks)
-        Task::storeReply(result.resultStr);
     else if (result.resultType == LoginRequests::kLogin)
         loginReply(reply, false);
     else if (result.resultType == LoginRequests::kVisitorLogin)
         loginReply(reply, true);
-    if (m_leaving && m_pendingReplies == 0)
-        deleteLater();
 }
 
 void KorLoadingViewController::versionReply(const Reply::Parsed &reply)
 {
-    switch (reply.kind) {
-    case Reply::Kind::Unparsed:
-        skip();
+    const auto answer = Reply::triage(
+        reply, {.unparsed = [this] { skip(); }, .error = [](const QString &text) { Reply::showNotice(text); }});
+    if (!answer)
         return;
-    case Reply::Kind::Error:
-        Reply::showErrorAlert(reply.errorText);
-        return;
-    case Reply::Kind::Success:
-        break;
-    }
-    const QJsonObject offer = reply.object();
+    const QJsonObject offer = answer->object();
     const QString installed = AppConfig::instance().bundleVersion;
     Log::write(u"version:"_s + installed);
     if (compareVersions(installed, JsonValue::textOr(offer.value(u"versionName"_s))) >= 0) {
@@ -191,7 +160,7 @@ void KorLoadingViewController::versionReply(const Reply::Parsed &reply)
     }
     newVersionURL = JsonValue::textOr(offer.value(u"url"_s));
     updateAlert = Alert::show(u"检测到新版本，是否更新？"_s, JsonValue::textOr(offer.value(u"content"_s)),
-                              {u"取消"_s, u"确定"_s}, [guard = QPointer(this)](int index) {
+                              {u"取消"_s, Reply::kOk}, [guard = QPointer(this)](int index) {
                                   if (guard)
                                       guard->updateAlertClicked(index);
                               });
@@ -217,49 +186,25 @@ void KorLoadingViewController::loginReply(const Reply::Parsed &reply, bool visit
     // The record itself stays out of the log.
     if (visitor)
         Log::write(u"Context.userDic: visitor login answered"_s);
-    switch (reply.kind) {
-    case Reply::Kind::Unparsed:
-        gotoLogin();
+    const auto record = Reply::triage(reply, {.unparsed = [this] { gotoLogin(); },
+                                              .error = [this](const QString &text) { showErrorAlert(text); }});
+    if (!record)
         return;
-    case Reply::Kind::Error:
-        showErrorAlert(reply.errorText);
-        return;
-    case Reply::Kind::Success:
-        break;
-    }
     SignInRecord::Steps steps;
     steps.openOnExchangeTab = true;
     steps.keychainIdfa = visitor;
     steps.markNotFirstRun = visitor;
-    SignInRecord::store(reply.object(), steps);
-    popToTabs(visitor);
-}
-
-void KorLoadingViewController::popToTabs(bool animated)
-{
-    if (m_pendingReplies > 0 && !m_leaving) {
-        // The task list may still be on its way: the screen outlives its place in the stack
-        // until its replies are in (or could no longer come), so that the list is stored.
-        m_leaving = true;
-        setParent(QCoreApplication::instance());
-        QTimer::singleShot(2 * AppConfig::instance().requestTimeoutMs, this, &QObject::deleteLater);
-    }
-    if (KorAppDelegate *app = KorAppDelegate::shared(); app && app->rootViewController)
-        app->rootViewController->popToRootViewController(animated);
+    SignInRecord::store(record->object(), steps);
+    AppNavigation::backToTabs(visitor);
 }
 
 void KorLoadingViewController::showErrorAlert(const QString &text)
 {
-    QString message;
-    if (text == u"session_error"_s)
-        message = u"身份验证失败，请退出重新登录"_s;
-    else if (text == u"帐号被封"_s)
-        message = u"帐号被临时锁定，请咨询客服QQ"_s + AppConfig::instance().customerServiceNumber;
-    if (!message.isEmpty()) {
-        lockAccountAlert = Alert::show(u"提示"_s, message, {u"确定"_s}, [](int) { Terminator::terminate(0); });
+    if (text == Reply::kSessionError || text == Reply::kLockedAccount) {
+        lockAccountAlert = Reply::showNotice(Reply::signInErrorText(text), [](int) { Terminator::terminate(0); });
         return;
     }
-    Reply::showErrorAlert(text);
+    Reply::showNotice(text);
     if (NavigationController *nav = navigationController())
         nav->pushViewController(ScreenFactory::create(u"KorLoginViewController"_s), false);
 }

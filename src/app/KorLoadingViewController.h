@@ -7,8 +7,6 @@
 
 #include <QPointer>
 
-class HttpUtil;
-
 // The splash screen pushed over the tab shell at launch. Behind it the version is checked
 // (an offered update is compulsory), the task list is fetched and the stored user is logged
 // in again; without a stored user it opens the first-run guide or the login screen.
@@ -45,9 +43,4 @@ private:
     void versionReply(const Reply::Parsed &reply);
     void updateAlertClicked(int buttonIndex);
     void loginReply(const Reply::Parsed &reply, bool visitor);
-    void popToTabs(bool animated);
-    void send(HttpUtil *request);
-
-    int m_pendingReplies = 0;
-    bool m_leaving = false;
 };

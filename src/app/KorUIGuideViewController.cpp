@@ -1,6 +1,6 @@
 #include "app/KorUIGuideViewController.h"
 
-#include "app/KorAppDelegate.h"
+#include "app/AppNavigation.h"
 #include "app/SignInRecord.h"
 #include "net/LoginRequests.h"
 #include "net/Reply.h"
@@ -105,32 +105,27 @@ void KorUIGuideViewController::scrollViewDidEndDecelerating()
 
 void KorUIGuideViewController::closePage()
 {
-    if (KorAppDelegate *app = KorAppDelegate::shared(); app && app->rootViewController)
-        app->rootViewController->pushViewController(ScreenFactory::create(u"KorLoginViewController"_s), true);
+    AppNavigation::push(u"KorLoginViewController"_s, true);
 }
 
 void KorUIGuideViewController::httpOk(const HttpResult &result)
 {
     if (result.resultType != LoginRequests::kVisitorLogin)
         return;
-    const Reply::Parsed reply = Reply::parseRecord(result);
-    if (reply.kind == Reply::Kind::Unparsed)
+    const auto record = Reply::triage(Reply::parseRecord(result));
+    if (!record)
         return;
-    if (reply.kind == Reply::Kind::Error) {
-        Reply::showErrorReplyAlert(reply);
-        return;
-    }
-    SignInRecord::store(reply.object(), {.keychainIdfa = true,
-                                         .openOnExchangeTab = true,
-                                         .markNotFirstRun = true,
-                                         .reloadUserDic = true});
-    KorAppDelegate *app = KorAppDelegate::shared();
-    if (!app || !app->rootViewController)
+    SignInRecord::store(record->object(), {.keychainIdfa = true,
+                                           .openOnExchangeTab = true,
+                                           .markNotFirstRun = true,
+                                           .reloadUserDic = true});
+    NavigationController *root = AppNavigation::root();
+    if (!root)
         return;
     QStringList stack;
-    const auto screens = app->rootViewController->viewControllers();
+    const auto screens = root->viewControllers();
     for (ViewController *screen : screens)
         stack.append(QString::fromLatin1(screen->metaObject()->className()));
     Log::write(u"rootViewController.viewControllers=("_s + stack.join(u", "_s) + u")"_s);
-    app->rootViewController->popToRootViewController(true);
+    AppNavigation::backToTabs(true);
 }

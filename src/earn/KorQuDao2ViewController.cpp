@@ -5,8 +5,8 @@
 #include "earn/OfferWallSettings.h"
 #include "earn/PendingScoreReports.h"
 #include "earn/QudaoUtil.h"
+#include "earn/WallReward.h"
 #include "net/HttpUtil.h"
-#include "net/Reply.h"
 #include "platform/Alert.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
@@ -23,7 +23,6 @@
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
-#include "store/RewardBooking.h"
 #include "ui/AppColors.h"
 #include "ui/KorUILabel.h"
 #include "ui/MyTabBarViewController.h"
@@ -81,8 +80,8 @@ KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame,
 } // namespace
 
 KorQuDao2ViewController::KorQuDao2ViewController(QObject *parent)
-    : ViewController(parent), m_relogin(this, {SilentReLogin::Form::Full, SilentReLogin::Trigger::ScreenDecides, [] {
-                                                   Alert::show(u"登录成功"_s, u"重新进入该页面"_s, {u"确定"_s});
+    : ViewController(parent), m_relogin(this, {SilentReLogin::Form::Full, SilentReLogin::Trigger::SessionErrorReply, [] {
+                                                   Alert::show(u"登录成功"_s, u"重新进入该页面"_s, {Reply::kOk});
                                                }})
 {
 }
@@ -249,15 +248,9 @@ void KorQuDao2ViewController::selectPoint(const QString &wallId)
 {
     // The device-change counter is consulted only for an opened wall.
     if (QudaoUtil::getSelectPoint(wallId) == u"true"_s && DataUtil::checkKeychainIDfa() != 1) {
-        auto *request = new HttpUtil;
-        request->setDelegate(this);
-        request->transactionId = kSelectPoint;
-        request->isGetMethod = true;
-        request->isShowActivityIndicator = false;
-        request->transactionArgument.set(u"taskId"_s, wallId);
-        request->transactionArgument.set(u"imei"_s, KorConfigDeviceInfo::getDeviceID());
-        request->transactionArgument.set(u"imsi"_s, Device::instance().sharedDeviceIdentifier());
-        HttpUtil::executeTransaction(request);
+        HttpUtil::get(kSelectPoint, this).quiet().send({{u"taskId"_s, wallId},
+                                                         {u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
+                                                         {u"imsi"_s, Device::instance().sharedDeviceIdentifier()}});
         QudaoUtil::clearSelectPoint(wallId);
         return;
     }
@@ -268,32 +261,13 @@ void KorQuDao2ViewController::httpOk(const HttpResult &result)
 {
     if (m_relogin.loginReply(result))
         return;
-    if (result.resultType == kSelectPoint)
-        selectPointReply(result);
-}
-
-void KorQuDao2ViewController::selectPointReply(const HttpResult &result)
-{
-    const Reply::Parsed parsed = Reply::parse(result);
-    if (parsed.kind == Reply::Kind::Unparsed)
+    if (result.resultType != kSelectPoint)
         return;
-    if (parsed.kind == Reply::Kind::Error) {
-        if (parsed.isSessionError())
-            executeLoginAction();
-        else
-            Reply::showErrorAlert(parsed.errorText);
-        return;
+    if (const auto reply = m_relogin.ownReply(result)) {
+        // The whole points are booked, as they are announced.
+        WallReward::credit(QJsonValue(JsonValue::intValue(reply->object().value(u"point"_s))), reply->object());
+        showBtn();
     }
-    const QJsonObject reply = parsed.object();
-    const qint64 point = JsonValue::intValue(reply.value(u"point"_s));
-    if (point > 0) {
-        RewardBooking::bookReward(QJsonValue(point));
-        const QString message = JsonValue::intValue(reply.value(u"isDouble"_s)) == 1
-            ? u"完成体验应用任务成功,双倍活动获得%1Lumbi奖励。"_s.arg(point)
-            : u"完成体验应用任务成功,获得%1Lumbi奖励。"_s.arg(point);
-        Alert::show(u"提示"_s, message, {u"确定"_s});
-    }
-    showBtn();
 }
 
 void KorQuDao2ViewController::checkPointErrorPoint()

@@ -75,7 +75,6 @@ protected:
 
 private:
     ViewController *host() const;
-    void selectPointReply(const HttpResult &result);
 
     int m_currentTaskId = 0;
     QString m_strCurrentTaskId;

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
+#include "platform/TableCells.h"
 #include "platform/TextNumber.h"
 #include "platform/ViewTag.h"
 #include "store/DataUtil.h"
@@ -64,12 +65,7 @@ void KorZhuanViewController::system_offer()
     if (stamp && now - TextNumber::leadingInteger(*stamp) < kRefetchSecs)
         return;
     DataUtil::wrtiteString(QString::asprintf("%lld", static_cast<long long>(now)), kOfferTime);
-    auto *request = new HttpUtil;
-    request->setDelegate(this);
-    request->transactionId = kTasksEndpoint;
-    request->isGetMethod = true;
-    request->isShowActivityIndicator = false;
-    HttpUtil::executeTransaction(request);
+    HttpUtil::get(kTasksEndpoint, this).quiet().send();
 }
 
 void KorZhuanViewController::httpOk(const HttpResult &result)
@@ -120,10 +116,7 @@ qreal KorZhuanViewController::heightForRowAtIndexPath(TableView *, const IndexPa
 
 TableViewCell *KorZhuanViewController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath)
 {
-    const QString identifier = indexPath.identifier();
-    auto *cell = qobject_cast<KorEarnPublicCell *>(table->dequeueReusableCell(identifier));
-    if (!cell)
-        cell = new KorEarnPublicCell(TableViewCell::Style::Default, identifier);
+    auto *cell = cellFor<KorEarnPublicCell>(table, indexPath);
     // Configured every time: a refreshed list may give a row a different task.
     const int row = indexPath.row;
     const int count = numberOfRowsInSection(table, indexPath.section);

@@ -41,6 +41,7 @@ public:
 private:
     ScoreReportRequest(const ScoreReport &report, QObject *guard, ScoreReportListener *listener);
     ScoreReportListener *listener() const { return m_guard ? m_listener : nullptr; }
+    void refused(const QString &errorText);
 
     ScoreReport m_report;
     QPointer<QObject> m_guard;

@@ -1,7 +1,9 @@
 #include "net/HttpUtil.h"
 
 #include "net/AlertUtil.h"
+#include "net/ApiAddress.h"
 #include "net/HttpClient.h"
+#include "net/Reply.h"
 #include "net/RequestQueue.h"
 #include "net/SessionCookie.h"
 #include "platform/Alert.h"
@@ -36,6 +38,25 @@ std::optional<QString> decodeBody(const QByteArray &bytes, const QByteArray &con
         return std::nullopt;
     return text;
 }
+// A reply handler a request keeps for itself.
+class OwnedHandler : public QObject, public HttpUtilDelegate
+{
+public:
+    explicit OwnedHandler(std::function<void(const HttpResult &)> handler) : m_handler(std::move(handler)) {}
+    void httpOk(const HttpResult &result) override { m_handler(result); }
+
+private:
+    std::function<void(const HttpResult &)> m_handler;
+};
+
+HttpRequest make(const QString &endpoint, HttpUtilDelegate *delegate, bool get)
+{
+    auto request = std::make_unique<HttpUtil>();
+    request->transactionId = endpoint;
+    request->isGetMethod = get;
+    request->setDelegate(delegate);
+    return HttpRequest(std::move(request));
+}
 } // namespace
 
 HttpUtil::HttpUtil() = default;
@@ -45,12 +66,75 @@ HttpUtil::~HttpUtil()
         --g_inFlight;
 }
 
+HttpRequest HttpUtil::get(const QString &endpoint, HttpUtilDelegate *delegate) { return make(endpoint, delegate, true); }
+HttpRequest HttpUtil::post(const QString &endpoint, HttpUtilDelegate *delegate) { return make(endpoint, delegate, false); }
+
+HttpRequest::HttpRequest(std::unique_ptr<HttpUtil> request) : m_request(std::move(request)) {}
+HttpRequest::HttpRequest(HttpRequest &&) noexcept = default;
+HttpRequest &HttpRequest::operator=(HttpRequest &&) noexcept = default;
+HttpRequest::~HttpRequest() = default;
+
+HttpRequest &HttpRequest::quiet()
+{
+    m_request->isShowActivityIndicator = false;
+    return *this;
+}
+
+HttpRequest &HttpRequest::overlay(const QString &text)
+{
+    m_request->activityIndicatorText = text;
+    return *this;
+}
+
+HttpRequest &HttpRequest::cancellable()
+{
+    m_request->isCanCancel = true;
+    return *this;
+}
+
+HttpRequest &HttpRequest::queued()
+{
+    m_request->isQueue = true;
+    return *this;
+}
+
+HttpRequest &HttpRequest::asLogin()
+{
+    m_request->isLoginCookie = true;
+    return *this;
+}
+
+HttpRequest &HttpRequest::to(HttpUtilDelegate *delegate)
+{
+    m_request->setDelegate(delegate);
+    return *this;
+}
+
+HttpRequest &HttpRequest::then(std::function<void(const HttpResult &)> handler)
+{
+    return keeping(new OwnedHandler(std::move(handler)));
+}
+
+HttpRequest &HttpRequest::with(const RequestParams &params)
+{
+    m_request->transactionArgument = params;
+    return *this;
+}
+
+HttpUtil *HttpRequest::send(const RequestParams &params) { return with(params).send(); }
+
+HttpUtil *HttpRequest::send()
+{
+    if (!m_request)
+        return nullptr; // sent already
+    HttpUtil *request = m_request.release();
+    HttpUtil::executeTransaction(request);
+    return request;
+}
+
 QUrl HttpUtil::urlFor(const QString &endpoint, const RequestParams &params, bool get)
 {
-    QByteArray target = AppConfig::instance().apiBase().toUtf8() + QUrl::toPercentEncoding(endpoint, "/");
-    if (get)
-        target += '?' + params.queryWithTrailingAmpersands();
-    return QUrl::fromEncoded(target, QUrl::StrictMode);
+    return ApiAddress::url(endpoint, get ? std::optional(params.queryWithTrailingAmpersands()) : std::nullopt);
 }
 
 int HttpUtil::inFlightCount() { return g_inFlight; }
@@ -186,7 +270,7 @@ void HttpUtil::failed()
         return;
     }
     Log::write(u"request failed: %1 %2"_s.arg(transactionId, m_reply->errorString()));
-    Alert::show(u"请求失败"_s, u"网络连接失败"_s, {u"确定"_s});
+    Alert::show(u"请求失败"_s, u"网络连接失败"_s, {Reply::kOk});
 }
 
 void HttpUtil::deliver(const HttpResult &result)

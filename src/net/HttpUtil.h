@@ -6,16 +6,26 @@
 #include <QPointer>
 #include <QUrl>
 
-class QNetworkReply;
+#include <functional>
+#include <memory>
 
-// One request to the service. Fill it in, then hand it to executeTransaction(), which owns
-// it until its reply or failure has been handled.
+class QNetworkReply;
+class HttpRequest;
+
+// One request to the service. State it in one line through get() or post() (HttpRequest),
+// or fill it in and hand it to executeTransaction(); either way the request layer owns it
+// until its reply or failure has been handled.
 class HttpUtil : public QObject, public RequestFields
 {
     Q_OBJECT
 public:
     HttpUtil();
     ~HttpUtil() override;
+
+    // A request whose reply goes to `delegate` (held weakly), with the default flags: the
+    // overlay "请稍后", the session cookie sent, three at a time.
+    static HttpRequest get(const QString &endpoint, HttpUtilDelegate *delegate = nullptr);
+    static HttpRequest post(const QString &endpoint, HttpUtilDelegate *delegate = nullptr);
 
     static void executeTransaction(HttpUtil *request);
     static void setMaxConcurrentOperationCount(int count);
@@ -53,4 +63,41 @@ private:
     bool m_finished = false;
     bool m_counted = false;
     QPointer<QNetworkReply> m_reply;
+};
+
+// A request stated once, e.g. HttpUtil::get(u"tasks/ios"_s, this).quiet().send(). It holds
+// its request until send(); one dropped unsent sends nothing.
+class HttpRequest
+{
+public:
+    explicit HttpRequest(std::unique_ptr<HttpUtil> request);
+    HttpRequest(HttpRequest &&) noexcept;
+    HttpRequest &operator=(HttpRequest &&) noexcept;
+    ~HttpRequest();
+
+    // No progress overlay.
+    HttpRequest &quiet();
+    HttpRequest &overlay(const QString &text);
+    // The overlay offers to cancel the request.
+    HttpRequest &cancellable();
+    // Through the shared queue, one request at a time.
+    HttpRequest &queued();
+    // A sign-in: no cookie goes out and the session cookie of the reply is kept.
+    HttpRequest &asLogin();
+    HttpRequest &to(HttpUtilDelegate *delegate);
+    // The request keeps its reply's handler: it lives exactly as long as the request, so the
+    // reply is handled whatever has become of the screen that sent it.
+    template <typename Handler> HttpRequest &keeping(Handler *handler)
+    {
+        handler->setParent(m_request.get());
+        return to(handler);
+    }
+    HttpRequest &then(std::function<void(const HttpResult &)> handler);
+    HttpRequest &with(const RequestParams &params);
+
+    HttpUtil *send(const RequestParams &params);
+    HttpUtil *send();
+
+private:
+    std::unique_ptr<HttpUtil> m_request;
 };

@@ -1,7 +1,7 @@
 #include "net/KorConfigGlobalConfig.h"
 
+#include "net/ApiAddress.h"
 #include "platform/NavigationController.h"
-#include "store/AppConfig.h"
 
 #include <QTimer>
 
@@ -9,15 +9,9 @@ using namespace Qt::StringLiterals;
 
 QUrl KorConfigGlobalConfig::getUrlWithTransaction(const QString &transaction, const std::optional<RequestParams> &argument)
 {
-    QByteArray target = AppConfig::instance().apiBase().toUtf8() + QUrl::toPercentEncoding(transaction, "/");
-    if (argument) {
-        bool first = true;
-        for (const auto &[key, value] : argument->pairs()) {
-            target += (first ? '?' : '&') + QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
-            first = false;
-        }
-    }
-    return QUrl::fromEncoded(target, QUrl::StrictMode);
+    if (!argument || argument->isEmpty())
+        return ApiAddress::url(transaction);
+    return ApiAddress::url(transaction, argument->formBody());
 }
 
 KorConfigGlobalConfig::Transition KorConfigGlobalConfig::startAnimations(const QString &type)

@@ -1,5 +1,6 @@
 #include "net/KorNetworkCheck.h"
 
+#include "net/Reply.h"
 #include "platform/Alert.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
@@ -75,7 +76,7 @@ void KorNetworkCheck::updateInterfaceWithReachability(Reachability *reach)
     if (now - context.currentTime <= 5)
         return;
     context.currentTime = now;
-    netBroken = Alert::show(u"提示信息"_s, u"网络连接失败,请联网后重试。"_s, {u"确定"_s}, [](int index) {
+    netBroken = Alert::show(u"提示信息"_s, u"网络连接失败,请联网后重试。"_s, {Reply::kOk}, [](int index) {
         if (index == 0)
             Terminator::terminate(0);
     });

@@ -1,5 +1,6 @@
 #include "net/KorNetworkHttpClient.h"
 
+#include "net/ApiAddress.h"
 #include "net/KorConfigGlobalConfig.h"
 #include "platform/AppPaths.h"
 #include "platform/Log.h"
@@ -82,8 +83,7 @@ void KorNetworkHttpClient::start(bool post)
     QNetworkReply *reply = nullptr;
     if (post) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded; charset=utf-8"_ba);
-        const QString apiBase = AppConfig::instance().apiBase();
-        request.setUrl(QUrl::fromEncoded(apiBase.toUtf8() + QUrl::toPercentEncoding(m_transaction, "/"), QUrl::StrictMode));
+        request.setUrl(ApiAddress::url(m_transaction));
         reply = m_manager->post(request, m_formBody);
         m_postReply = reply;
     } else {

@@ -1,6 +1,5 @@
 #include "net/LoginRequests.h"
 
-#include "net/HttpUtil.h"
 #include "platform/Device.h"
 #include "platform/UserDefaults.h"
 #include "store/DataUtil.h"
@@ -44,23 +43,11 @@ RequestParams mobileParams(const QJsonObject &user)
     return p;
 }
 
-HttpUtil *visitorLogin(const QString &overlayText, bool currentDeviceIdAsImei)
+HttpRequest visitorLogin(const QString &overlayText, bool currentDeviceIdAsImei)
 {
-    auto *r = new HttpUtil;
-    r->transactionId = kVisitorLogin;
-    r->activityIndicatorText = overlayText;
-    r->isLoginCookie = true;
-    r->isQueue = true;
-    r->transactionArgument = visitorParams(currentDeviceIdAsImei);
-    return r;
+    return std::move(HttpUtil::post(kVisitorLogin).overlay(overlayText).asLogin().queued().with(
+        visitorParams(currentDeviceIdAsImei)));
 }
 
-HttpUtil *mobileLogin(const QJsonObject &user)
-{
-    auto *r = new HttpUtil;
-    r->transactionId = kLogin;
-    r->isGetMethod = true;
-    r->transactionArgument = mobileParams(user);
-    return r;
-}
+HttpRequest mobileLogin(const QJsonObject &user) { return std::move(HttpUtil::get(kLogin).with(mobileParams(user))); }
 } // namespace LoginRequests

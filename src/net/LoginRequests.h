@@ -1,10 +1,9 @@
 #pragma once
 
+#include "net/HttpUtil.h"
 #include "net/RequestParams.h"
 
 #include <QJsonObject>
-
-class HttpUtil;
 
 // The login and visitor-login requests that the loading screen, the login screen and the
 // silent re-login all send.
@@ -19,7 +18,7 @@ RequestParams visitorParams(bool currentDeviceIdAsImei = false);
 RequestParams mobileParams(const QJsonObject &user);
 
 // POST visitorLogin, queued, no cookie sent, the reply's cookie captured.
-HttpUtil *visitorLogin(const QString &overlayText, bool currentDeviceIdAsImei = false);
+HttpRequest visitorLogin(const QString &overlayText, bool currentDeviceIdAsImei = false);
 // GET login with the record's mobile and password digest.
-HttpUtil *mobileLogin(const QJsonObject &user);
+HttpRequest mobileLogin(const QJsonObject &user);
 } // namespace LoginRequests

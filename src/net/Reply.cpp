@@ -1,6 +1,7 @@
 #include "net/Reply.h"
 
 #include "platform/Alert.h"
+#include "store/AppConfig.h"
 #include "store/JsonValue.h"
 
 #include <QJsonDocument>
@@ -47,14 +48,48 @@ Parsed parseRecord(const HttpResult &result)
     return p;
 }
 
-void showErrorAlert(const QString &text) { Alert::show(u"提示"_s, text, {u"确定"_s}); }
-void showSessionFailedAlert() { showErrorAlert(u"身份验证失败，请退出重新登录"_s); }
-
-void showErrorReplyAlert(const Parsed &reply)
+std::optional<Parsed> triage(const Parsed &reply, const Conventions &conventions)
 {
-    if (reply.isSessionError())
+    switch (reply.kind) {
+    case Kind::Unparsed:
+        if (conventions.unparsed)
+            conventions.unparsed();
+        return std::nullopt;
+    case Kind::Error:
+        if (conventions.error)
+            conventions.error(reply.errorText);
+        else
+            showErrorReplyAlert(reply.errorText);
+        return std::nullopt;
+    case Kind::Success:
+        break;
+    }
+    return reply;
+}
+
+QString signInErrorText(const QString &errorText)
+{
+    if (errorText == kSessionError)
+        return kSessionFailed;
+    if (errorText == kLockedAccount)
+        return u"帐号被临时锁定，请咨询客服QQ"_s + AppConfig::instance().customerServiceNumber;
+    return errorText;
+}
+
+Alert *showNotice(const QString &text, std::function<void(int)> done)
+{
+    return Alert::show(kNoticeTitle, text, {kOk}, std::move(done));
+}
+
+void showSessionFailedAlert() { showNotice(kSessionFailed); }
+
+void showErrorReplyAlert(const QString &errorText)
+{
+    if (errorText == kSessionError)
         showSessionFailedAlert();
     else
-        showErrorAlert(reply.errorText);
+        showNotice(errorText);
 }
+
+void showErrorReplyAlert(const Parsed &reply) { showErrorReplyAlert(reply.errorText); }
 } // namespace Reply

@@ -6,15 +6,27 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <functional>
+#include <optional>
+
+class Alert;
+
 // How every screen reads a reply: nothing parsed, an error object, or a success.
 namespace Reply {
+// The texts of the service's alerts and the error texts they answer.
+inline const QString kNoticeTitle = QStringLiteral("提示");
+inline const QString kOk = QStringLiteral("确定");
+inline const QString kSessionError = QStringLiteral("session_error");
+inline const QString kSessionFailed = QStringLiteral("身份验证失败，请退出重新登录");
+inline const QString kLockedAccount = QStringLiteral("帐号被封");
+
 enum class Kind { Unparsed, Error, Success };
 
 struct Parsed {
     Kind kind = Kind::Unparsed;
     QJsonValue value;  // the object or array of a success
     QString errorText; // the "error" member of an error reply, as text
-    bool isSessionError() const { return kind == Kind::Error && errorText == QLatin1String("session_error"); }
+    bool isSessionError() const { return kind == Kind::Error && errorText == kSessionError; }
     QJsonObject object() const { return value.toObject(); }
     QJsonArray array() const { return value.toArray(); }
 };
@@ -29,10 +41,27 @@ Parsed parseRecord(const HttpResult &result);
 // whole number, as a JSON number or as its decimal text.
 bool hasUsableUserId(const QJsonObject &record);
 
-// "提示" with the text and "确定".
-void showErrorAlert(const QString &text);
+// What a screen does with a reply that is not a success.
+struct Conventions {
+    std::function<void()> unparsed = {};                      // nothing when empty
+    std::function<void(const QString &errorText)> error = {}; // showErrorReplyAlert() when empty
+};
+// The success, or nullopt once the conventions have handled the reply.
+std::optional<Parsed> triage(const Parsed &reply, const Conventions &conventions = {});
+inline std::optional<Parsed> triage(const HttpResult &result, const Conventions &conventions = {})
+{
+    return triage(parse(result), conventions);
+}
+
+// The alert text of a refused sign-in: the session text for "session_error", the locked
+// account's (with the customer-service number) for "帐号被封", else the reply's own.
+QString signInErrorText(const QString &errorText);
+
+// "提示" with the text and "确定" (errors and news alike); `done` hears the button.
+Alert *showNotice(const QString &text, std::function<void(int)> done = {});
 // "提示" / "身份验证失败，请退出重新登录" / "确定".
 void showSessionFailedAlert();
 // An error reply's alert: the session alert for "session_error", else the reply's text.
 void showErrorReplyAlert(const Parsed &reply);
+void showErrorReplyAlert(const QString &errorText);
 } // namespace Reply

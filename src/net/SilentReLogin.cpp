@@ -27,24 +27,23 @@ void SilentReLogin::reLoginOnce()
 std::optional<Reply::Parsed> SilentReLogin::ownReply(const HttpResult &result)
 {
     if (m_config.trigger == Trigger::SessionErrorInBody && result.resultStr
-        && result.resultStr->contains(u"session_error"_s)) {
+        && result.resultStr->contains(Reply::kSessionError)) {
         Log::write(u"重新登录"_s);
         reLoginOnce();
         return std::nullopt;
     }
-    const Reply::Parsed parsed = Reply::parse(result);
-    switch (parsed.kind) {
-    case Reply::Kind::Unparsed:
-        if (m_config.trigger != Trigger::ScreenDecides)
-            reLoginOnce();
-        return std::nullopt;
-    case Reply::Kind::Error:
-        Reply::showErrorReplyAlert(parsed);
-        return std::nullopt;
-    case Reply::Kind::Success:
-        break;
+    Reply::Conventions conventions;
+    if (m_config.trigger == Trigger::SessionErrorReply) {
+        conventions.error = [this](const QString &text) {
+            if (text == Reply::kSessionError)
+                executeLoginAction();
+            else
+                Reply::showNotice(text);
+        };
+    } else {
+        conventions.unparsed = [this] { reLoginOnce(); };
     }
-    return parsed;
+    return Reply::triage(result, conventions);
 }
 
 bool SilentReLogin::loginReply(const HttpResult &result)
@@ -53,11 +52,8 @@ bool SilentReLogin::loginReply(const HttpResult &result)
         || (m_config.form == Form::Full && result.resultType == LoginRequests::kVisitorLogin);
     if (!isLogin)
         return false;
-    const Reply::Parsed parsed = Reply::parseRecord(result);
-    if (parsed.kind == Reply::Kind::Error) {
-        Reply::showErrorReplyAlert(parsed);
-    } else if (parsed.kind == Reply::Kind::Success) {
-        KorBusinessContext::writeUserRecord(parsed.object());
+    if (const auto record = Reply::triage(Reply::parseRecord(result))) {
+        KorBusinessContext::writeUserRecord(record->object());
         if (m_config.followUp) {
             m_inFollowUp = true;
             m_config.followUp();
@@ -72,17 +68,11 @@ void SilentReLogin::executeLoginAction()
     if (!m_screen)
         return;
     const QJsonObject user = KorBusinessContext::sharedInstance().loadUserDic();
-    HttpUtil *request = nullptr;
-    if (m_config.form == Form::Plain) {
-        request = LoginRequests::mobileLogin(user);
-    } else if (JsonValue::hasText(user.value(u"mobile"_s)) && JsonValue::hasText(user.value(u"password"_s))) {
-        request = LoginRequests::mobileLogin(user);
-        request->activityIndicatorText = u"正在重新登录"_s;
-        request->isLoginCookie = true;
-        request->isQueue = true;
-    } else {
-        request = LoginRequests::visitorLogin(u"正在重新登录"_s, m_config.currentDeviceIdAsImei);
-    }
-    request->setDelegate(m_delegate);
-    HttpUtil::executeTransaction(request);
+    const QString overlay = u"正在重新登录"_s;
+    if (m_config.form == Form::Plain)
+        LoginRequests::mobileLogin(user).to(m_delegate).send();
+    else if (JsonValue::hasText(user.value(u"mobile"_s)) && JsonValue::hasText(user.value(u"password"_s)))
+        LoginRequests::mobileLogin(user).overlay(overlay).asLogin().queued().to(m_delegate).send();
+    else
+        LoginRequests::visitorLogin(overlay, m_config.currentDeviceIdAsImei).to(m_delegate).send();
 }

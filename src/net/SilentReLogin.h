@@ -18,7 +18,9 @@ public:
     enum class Trigger {
         UnparsableReply,    // own reply does not parse
         SessionErrorInBody, // ...or its body contains "session_error" (full-form screens)
-        ScreenDecides,      // the screen calls executeLoginAction() itself
+        // An error reply "session_error" logs in again, every time; a reply that does not parse
+        // is ignored. The screen may call executeLoginAction() itself too.
+        SessionErrorReply,
     };
     struct Config {
         Form form = Form::Plain;

@@ -1,5 +1,6 @@
 #include "platform/PlaceholderViewController.h"
 
+#include "platform/Background.h"
 #include "platform/Button.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
@@ -15,14 +16,6 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int kBarHeight = 44;
 const QColor kTint(0, 122, 255);
-
-void fill(QWidget *widget, const QColor &color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-}
 
 // The phone's back chevron, 12 x 21 points, drawn at twice the resolution.
 QPixmap chevron()
@@ -66,17 +59,17 @@ void PlaceholderViewController::loadView()
     const QSize screen = Device::instance().screenBounds();
     auto *page = new QWidget;
     page->resize(screen);
-    fill(page, QColor(245, 245, 245));
+    Background::set(page, QColor(245, 245, 245));
 
     // On 7.x the status bar lies over the top 20 points.
     const int top = Device::instance().systemMajorVersion() >= 7 ? 20 : 0;
     auto *bar = new QWidget(page);
     bar->setObjectName(u"placeholderBar"_s);
     bar->setGeometry(0, 0, screen.width(), top + kBarHeight);
-    fill(bar, QColor(247, 247, 247));
+    Background::set(bar, QColor(247, 247, 247));
     auto *hairline = new QWidget(bar);
     hairline->setGeometry(0, top + kBarHeight - 1, screen.width(), 1);
-    fill(hairline, QColor(200, 200, 200));
+    Background::set(hairline, QColor(200, 200, 200));
 
     auto *title = new QLabel(bar);
     title->setObjectName(u"placeholderTitle"_s);

@@ -1,5 +1,6 @@
 #include "platform/TableView.h"
 
+#include "platform/Background.h"
 #include "platform/TableViewCell.h"
 
 #include <QTimer>
@@ -36,10 +37,7 @@ TableView::TableView(Style style, QWidget *parent) : ScrollView(parent), m_style
 
 void TableView::setBackgroundColor(const QColor &color)
 {
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, color);
-    setPalette(p);
+    Background::set(this, color);
 }
 
 void TableView::setSeparatorStyle(SeparatorStyle style)

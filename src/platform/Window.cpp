@@ -2,6 +2,7 @@
 
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
+#include "platform/Background.h"
 #include "platform/Device.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StatusBar.h"
@@ -27,10 +28,7 @@ Window::Window()
     current() = this;
     setObjectName(QStringLiteral("window"));
     setFixedSize(Device::instance().screenBounds());
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    Background::set(this, Qt::white);
     m_statusBar = new StatusBar(this);
     m_statusBar->setGeometry(0, 0, width(), StatusBar::kHeight);
     // Alerts raised before the window existed (the network watcher starts first) show now.

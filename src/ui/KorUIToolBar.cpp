@@ -1,5 +1,6 @@
 #include "ui/KorUIToolBar.h"
 
+#include "platform/Background.h"
 #include "platform/Button.h"
 #include "platform/Images.h"
 
@@ -9,10 +10,7 @@ KorUIToolBar::KorUIToolBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"textFieldToolBar"_s);
     setGeometry(0, 0, 320, 44);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    setPalette(p);
+    Background::set(this, Qt::black);
 
     m_done = new Button(this);
     m_done->setObjectName(u"doneButton"_s);

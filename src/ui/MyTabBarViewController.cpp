@@ -1,5 +1,6 @@
 #include "ui/MyTabBarViewController.h"
 
+#include "platform/Background.h"
 #include "platform/Button.h"
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
@@ -13,14 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString kNamesKey = u"tab_bar_name"_s;
-
-void fill(QWidget *widget, const QColor &color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, color);
-    widget->setPalette(p);
-}
 } // namespace
 
 MyTabBarViewController::MyTabBarViewController(const QRect &frame, const QList<TabImages> &buttonImages,
@@ -67,7 +60,7 @@ void MyTabBarViewController::loadView()
 
     auto *shell = new QWidget;
     shell->setGeometry(0, 0, w, h);
-    fill(shell, Qt::white);
+    Background::set(shell, Qt::white);
     setView(shell);
 
     m_contentView = new QWidget;
@@ -75,7 +68,7 @@ void MyTabBarViewController::loadView()
     m_barView = new QWidget(shell);
     m_barView->setObjectName(u"barView"_s);
     m_barView->setGeometry(0, areaHeight, w, kBarHeight);
-    fill(m_barView, AppColors::systemGray());
+    Background::set(m_barView, AppColors::systemGray());
     setBar();
     m_contentView->setGeometry(0, 0, w, areaHeight);
 

@@ -1,5 +1,6 @@
 #include "ui/UiViewTop.h"
 
+#include "platform/Background.h"
 #include "platform/Button.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
@@ -12,21 +13,13 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-void fill(QWidget *widget, const QColor &color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, color);
-    widget->setPalette(p);
-}
-
 QWidget *build(QWidget *view, const QString &title, BackActionTarget *controller, int viewHeight, int contentHeight)
 {
     const int w = Device::instance().screenBounds().width();
     const int t = UiViewTop::spacerHeight();
 
     view->setGeometry(0, 0, w, viewHeight);
-    fill(view, AppColors::background());
+    Background::set(view, AppColors::background());
 
     auto *titleLabel = new KorUILabel(QRectF((w - 250) / 2.0, 6, 250, 30), Font::system(20), KorUILabel::AlignCenter);
     titleLabel->setObjectName(u"topBarTitle"_s);
@@ -55,14 +48,14 @@ QWidget *build(QWidget *view, const QString &title, BackActionTarget *controller
         auto *spacer = new QWidget(view);
         spacer->setObjectName(u"topSpacer"_s);
         spacer->setGeometry(0, 0, w, t);
-        fill(spacer, Qt::white);
+        Background::set(spacer, Qt::white);
         spacer->show();
     }
 
     auto *bar = new QWidget;
     bar->setObjectName(u"topBar"_s);
     bar->setGeometry(0, t, w, UiViewTop::kBarHeight);
-    fill(bar, AppColors::bar());
+    Background::set(bar, AppColors::bar());
     titleLabel->setParent(bar);
     titleLabel->show();
     if (back) {

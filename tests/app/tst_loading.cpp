@@ -373,9 +373,14 @@ void TestLoading::tasksAfterLogin()
                                                                 {"id":"212","state":"1","title":"墙二","key":"w2"}])")
                                             .withDelay(1500));
     app().launch();
+    const QPointer<ViewController> splash = app().top();
+    QCOMPARE(app().topName(), QString("KorLoadingViewController"));
     QTRY_COMPARE(app().topName(), QString("MyTabBarViewController"));
     if (!Task::getTaskKeys().isEmpty())
         QSKIP("the task list came before the login reply on this machine");
+    // The splash goes with its place, without waiting: the list's request stores it alone.
+    QTRY_VERIFY(splash.isNull());
+    QVERIFY(Task::getTaskKeys().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(Task::getTaskKeys(), QStringList({"w1", "w2"}), 10000);
     QCOMPARE(Task::getTaskByKey("w2")->title, QString("墙二"));
 }

@@ -12,6 +12,7 @@
 #include "store/DataUtil.h"
 
 #include <QJsonDocument>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QJsonObject>
@@ -54,6 +55,10 @@ private slots:
     void destroyedScreenGetsNothing();
     void sessionTimeout_data();
     void sessionTimeout();
+    void oneLineRequest_data();
+    void oneLineRequest();
+    void keptHandlerGetsTheReply();
+    void unsentRequestSendsNothing();
 
 private:
     void send(HttpUtil *r) { HttpUtil::executeTransaction(r); }
@@ -463,6 +468,91 @@ void TestHttpUtil::sessionTimeout()
     QTRY_COMPARE(m_screen->results.size(), 1);
     m_env->clock().advanceSecs(pause);
     QCOMPARE(HttpUtil::checkSessionTimeout(), timedOut);
+}
+
+void TestHttpUtil::oneLineRequest_data()
+{
+    QTest::addColumn<bool>("get");
+    QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<bool>("cookieSent");
+    QTest::addColumn<QString>("overlay"); // empty: none shown
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("queueWidth");
+    QTest::newRow("get") << true << QStringList{} << true << "请稍后" << false << 3;
+    QTest::newRow("post") << false << QStringList{} << true << "请稍后" << false << 3;
+    QTest::newRow("quiet") << true << QStringList{"quiet"} << true << "" << false << 3;
+    QTest::newRow("queued, cancellable, own text")
+        << false << QStringList{"queued", "cancellable", "overlay"} << true << "正在提交" << true << 1;
+    QTest::newRow("login sends no cookie") << true << QStringList{"asLogin", "queued"} << false << "请稍后" << false << 1;
+}
+
+void TestHttpUtil::oneLineRequest()
+{
+    QFETCH(bool, get);
+    QFETCH(QStringList, flags);
+    QFETCH(bool, cookieSent);
+    QFETCH(QString, overlay);
+    QFETCH(bool, cancel);
+    QFETCH(int, queueWidth);
+    DataUtil::wrtiteObject(QVariantMap{{"JSESSIONID", "S1"}}, "cookieObj");
+    DataUtil::wrtiteString(QString("/KorvexLumeno"), "cookiePath");
+    m_sandbox->script("probe", ScriptedReply::json("[1]"));
+    HttpRequest request = get ? HttpUtil::get("probe", m_screen.get()) : HttpUtil::post("probe", m_screen.get());
+    if (flags.contains("quiet"))
+        request.quiet();
+    if (flags.contains("queued"))
+        request.queued();
+    if (flags.contains("cancellable"))
+        request.cancellable();
+    if (flags.contains("overlay"))
+        request.overlay("正在提交");
+    if (flags.contains("asLogin"))
+        request.asLogin();
+    const RequestParams params{{"b", "1"}, {"a", "x y"}};
+    request.send(params);
+
+    AlertUtil &hud = AlertUtil::sharedInstance();
+    QCOMPARE(hud.isShowing(), !overlay.isEmpty());
+    if (!overlay.isEmpty()) {
+        QCOMPARE(hud.labelText(), overlay);
+        QCOMPARE(!hud.cancelButton->isHidden(), cancel);
+    }
+    QCOMPARE(RequestQueue::instance().width(), queueWidth);
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    QCOMPARE(m_screen->results[0].resultType, QString("probe"));
+    QCOMPARE(m_screen->results[0].resultStr, std::optional<QString>("[1]"));
+    const auto req = m_sandbox->requestsTo("probe").value(0);
+    QCOMPARE(req.method, QString(get ? "GET" : "POST"));
+    QCOMPARE(req.params(), params.pairs());
+    QCOMPARE(req.cookie("JSESSIONID").has_value(), cookieSent);
+}
+
+void TestHttpUtil::keptHandlerGetsTheReply()
+{
+    m_sandbox->script("tasks/ios", ScriptedReply::json("[]").withDelay(200));
+    QList<HttpResult> handled;
+    // No screen at all: the request keeps its handler until the reply has been handled.
+    HttpUtil::get("tasks/ios").quiet().then([&handled](const HttpResult &r) { handled.append(r); }).send();
+    QTRY_COMPARE(handled.size(), 1);
+    QCOMPARE(handled[0].resultStr, std::optional<QString>("[]"));
+    QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
+}
+
+void TestHttpUtil::unsentRequestSendsNothing()
+{
+    m_sandbox->script("next", ScriptedReply::json("{}"));
+    {
+        HttpRequest forgotten = HttpUtil::post("never", m_screen.get());
+        forgotten.queued();
+    }
+    QVERIFY(!AlertUtil::sharedInstance().isShowing());
+    HttpRequest once = HttpUtil::get("next", m_screen.get());
+    QVERIFY(once.send());
+    QCOMPARE(once.send(), nullptr); // a second send() sends nothing more
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    QCOMPARE(m_sandbox->requestsTo("never").size(), 0);
+    QCOMPARE(m_sandbox->requestsTo("next").size(), 1);
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
 }
 
 QTEST_MAIN(TestHttpUtil)

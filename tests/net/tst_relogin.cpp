@@ -38,10 +38,7 @@ public:
     void viewWillAppear()
     {
         ++appearances;
-        auto *r = new HttpUtil;
-        r->setDelegate(this);
-        r->transactionId = "list_user_tasks";
-        HttpUtil::executeTransaction(r);
+        HttpUtil::post("list_user_tasks", this).send();
     }
     void httpOk(const HttpResult &result) override
     {
@@ -76,6 +73,8 @@ private slots:
     void atMostOncePerAppearance();
     void sessionErrorInOwnReply_data();
     void sessionErrorInOwnReply();
+    void sessionErrorReplyTrigger_data();
+    void sessionErrorReplyTrigger();
 
 private:
     void storeUser(const QByteArray &json)
@@ -319,6 +318,44 @@ void TestReLogin::sessionErrorInOwnReply()
         QTRY_VERIFY(Alert::topAlert());
         QCOMPARE(Alert::topAlert()->message(), QString("身份验证失败，请退出重新登录"));
         QCOMPARE(m_sandbox->requestsTo("users/ios/login").size(), 0);
+    }
+}
+
+void TestReLogin::sessionErrorReplyTrigger_data()
+{
+    QTest::addColumn<QList<QByteArray>>("replies"); // to "list_user_tasks", in turn
+    QTest::addColumn<int>("logins");
+    QTest::addColumn<int>("successes");
+    QTest::addColumn<QString>("alert");
+    QTest::newRow("session error logs in, the follow-up asks again")
+        << QList<QByteArray>{R"({"error":"session_error"})", "[1]"} << 1 << 1 << "";
+    QTest::newRow("every time, not once per appearance")
+        << QList<QByteArray>{R"({"error":"session_error"})", R"({"error":"session_error"})", "[1]"} << 2 << 1 << "";
+    QTest::newRow("other error alerts") << QList<QByteArray>{R"({"error":"维护中"})"} << 0 << 0 << "维护中";
+    QTest::newRow("unparsable is ignored") << QList<QByteArray>{"<html>"} << 0 << 0 << "";
+}
+
+void TestReLogin::sessionErrorReplyTrigger()
+{
+    QFETCH(QList<QByteArray>, replies);
+    QFETCH(int, logins);
+    QFETCH(int, successes);
+    QFETCH(QString, alert);
+    storeUser(R"({"id":"9","mobile":"138","password":"P"})");
+    m_sandbox->script("users/ios/login", ScriptedReply::json(R"({"id":"9","mobile":"138","password":"P"})").always());
+    for (const QByteArray &reply : replies)
+        m_sandbox->script("list_user_tasks", reply.startsWith('<') ? ScriptedReply::raw(reply) : ScriptedReply::json(reply));
+    RecordsScreen screen(SilentReLogin::Form::Full, SilentReLogin::Trigger::SessionErrorReply);
+    screen.appear();
+    QTRY_COMPARE(m_sandbox->requestsTo("list_user_tasks").size(), replies.size());
+    QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
+    QCOMPARE(m_sandbox->requestsTo("users/ios/login").size(), logins);
+    QCOMPARE(screen.successes.size(), successes);
+    if (alert.isEmpty()) {
+        QVERIFY(Alert::visibleAlerts().isEmpty());
+    } else {
+        QVERIFY(Alert::topAlert());
+        QCOMPARE(Alert::topAlert()->message(), alert);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 #include "UiTest.h"
 
+#include "platform/TableCells.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 
@@ -15,7 +16,7 @@ constexpr int kRows = 100000;
 constexpr qreal kRowHeight = 44;
 
 // A long list. Each cell shows its row's identifier after a tag; the reuse identifier is the
-// row's own ("%d,%d", as the application's tables do) unless a shared one is set.
+// row's own ("%d,%d", through cellFor as the application's tables do) unless a shared one is set.
 class LongList : public TableViewDataSource, public TableViewDelegate
 {
 public:
@@ -33,10 +34,13 @@ public:
     TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &path) override
     {
         ++asked;
-        const QString identifier = sharedIdentifier.isEmpty() ? path.identifier() : sharedIdentifier;
-        TableViewCell *cell = table->dequeueReusableCell(identifier);
-        if (!cell) {
-            cell = new TableViewCell(TableViewCell::Style::Default, identifier);
+        // The row's own identifier goes through the application's helper.
+        TableViewCell *cell = sharedIdentifier.isEmpty() ? cellFor(table, path)
+                                                          : table->dequeueReusableCell(sharedIdentifier);
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::Style::Default, sharedIdentifier);
+        if (!cell->property("counted").toBool()) {
+            cell->setProperty("counted", true);
             ++created;
             ++alive;
             QObject::connect(cell, &QObject::destroyed, [this] { --alive; });

@@ -1,5 +1,6 @@
 #include "platform/sdk/OfferWallScreen.h"
 
+#include "platform/Background.h"
 #include "platform/Button.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
@@ -12,14 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-void fill(QWidget *w, const QColor &color)
-{
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, color);
-    w->setPalette(p);
-}
-
 QLabel *label(QWidget *parent, const QString &name, const QRect &frame, const QString &text, qreal size,
     const QColor &color, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false)
 {
@@ -63,7 +56,7 @@ void OfferWallScreen::loadView()
     QWidget *root = view();
     const QSize screen = Device::instance().screenBounds();
     const int w = screen.width();
-    fill(root, QColor(244, 244, 244));
+    Background::set(root, QColor(244, 244, 244));
     if (!m_wall)
         return;
     const OfferWallSetup &setup = m_wall->setup();
@@ -72,14 +65,14 @@ void OfferWallScreen::loadView()
     auto *bar = new QWidget(root);
     bar->setObjectName(u"wallBar"_s);
     bar->setGeometry(0, 0, w, 64);
-    fill(bar, colour);
+    Background::set(bar, colour);
     label(bar, u"wallNetwork"_s, QRect(60, 20, w - 120, 44), setup.network, 18, Qt::white, Qt::AlignCenter, true);
     Button *closeButton = button(bar, u"closeWallButton"_s, QRect(w - 58, 27, 50, 30), u"关闭"_s, colour.darker(120));
     connect(closeButton, &Button::clicked, this, &OfferWallScreen::close);
 
     auto *card = new QWidget(root);
     card->setGeometry(10, 74, w - 20, 70);
-    fill(card, Qt::white);
+    Background::set(card, Qt::white);
     label(card, u"wallUser"_s, QRect(12, 8, w - 44, 24), u"用户 ID：%1"_s.arg(setup.userId), 15, Qt::black);
     label(card, u"wallKind"_s, QRect(12, 36, w - 44, 24),
         u"积分墙 %1 · %2"_s.arg(setup.wallId).arg(offerWallKindName(setup.kind)), 12, QColor(128, 128, 128));
@@ -90,10 +83,10 @@ void OfferWallScreen::loadView()
         auto *row = new QWidget(root);
         row->setObjectName(u"offerRow%1"_s.arg(i));
         row->setGeometry(0, 178 + i * 61, w, 60);
-        fill(row, Qt::white);
+        Background::set(row, Qt::white);
         auto *badge = label(row, u"offerBadge"_s, QRect(12, 12, 36, 36),
             offers.at(i).name.mid(offers.at(i).name.indexOf(u"「"_s) + 1, 1), 16, Qt::white, Qt::AlignCenter, true);
-        fill(badge, colour.lighter(115));
+        Background::set(badge, colour.lighter(115));
         label(row, u"offerName%1"_s.arg(i), QRect(58, 8, w - 140, 24), offers.at(i).name, 13, Qt::black);
         label(row, u"offerPoints%1"_s.arg(i), QRect(58, 32, 120, 20), u"+%1 Lumbi"_s.arg(offers.at(i).points), 12,
             QColor(50, 200, 100));

@@ -1,5 +1,6 @@
 #include "ui/widgets/KorAlertView.h"
 
+#include "platform/Background.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/Frame.h"
@@ -241,10 +242,7 @@ void KorAlertView::ensureBackdrop()
         return;
     auto *backdrop = new QWidget(m_stage);
     backdrop->setObjectName(u"backImageView"_s);
-    backdrop->setAutoFillBackground(true);
-    QPalette palette = backdrop->palette();
-    palette.setColor(QPalette::Window, QColor(0, 0, 0, 153));
-    backdrop->setPalette(palette);
+    Background::set(backdrop, QColor(0, 0, 0, 153));
     backdrop->setGeometry(m_stage->rect());
     backdrop->show();
     backdrop->lower();

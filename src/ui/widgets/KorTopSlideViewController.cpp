@@ -1,5 +1,6 @@
 #include "ui/widgets/KorTopSlideViewController.h"
 
+#include "platform/Background.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
 #include "platform/Frame.h"
@@ -103,10 +104,7 @@ void KorTopSlideViewController::addDividers(int count)
     auto divider = [this](const QRectF &frame) {
         auto *line = new QWidget(m_tabView);
         line->setObjectName(u"divider"_s);
-        line->setAutoFillBackground(true);
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, Qt::black);
-        line->setPalette(palette);
+        Background::set(line, Qt::black);
         ViewTag::set(line, kDividerTag);
         Frame::set(line, frame);
         line->show();

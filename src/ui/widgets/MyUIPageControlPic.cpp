@@ -1,5 +1,6 @@
 #include "ui/widgets/MyUIPageControlPic.h"
 
+#include "platform/Background.h"
 #include "platform/Frame.h"
 #include "platform/Log.h"
 #include "platform/ScreenFactory.h"
@@ -125,10 +126,7 @@ void MyUIPageControlPic::configInit()
     auto *scroll = new ScrollView(this);
     scroll->setObjectName(u"myScrollView"_s);
     Frame::set(scroll, QRectF(0, 0, 320, 125));
-    scroll->setAutoFillBackground(true);
-    QPalette palette = scroll->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    scroll->setPalette(palette);
+    Background::set(scroll, Qt::white);
     scroll->setPagingEnabled(true);
     scroll->setShowsHorizontalScrollIndicator(false);
     scroll->setShowsVerticalScrollIndicator(false);
