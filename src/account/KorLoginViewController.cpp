@@ -23,13 +23,13 @@
 #include "ui/KorUILabel.h"
 #include "ui/KorUITextField.h"
 #include "ui/widgets/WidgetTap.h"
+#include "protocol/ApiNames.h"
 
 using namespace Qt::StringLiterals;
 
 LUMENO_REGISTER_SCREEN(KorLoginViewController)
 
 namespace {
-const QString kRetrievePassword = u"users/retrievePassword"_s;
 const QColor kOrange(255, 127, 0);
 
 void showFormError(const QString &message) { Alert::show(u"错误"_s, message, {Reply::kOk}); }
@@ -163,7 +163,7 @@ void KorLoginViewController::login()
         return;
     }
     // The typed password never leaves the device; only its digest does.
-    const QJsonObject credentials{{u"mobile"_s, phone}, {u"password"_s, KorConfigDeviceInfo::md5(password)}};
+    const QJsonObject credentials{{UserField::mobile, phone}, {UserField::password, KorConfigDeviceInfo::md5(password)}};
     LoginRequests::mobileLogin(credentials).to(this).cancellable().asLogin().queued().send();
 }
 
@@ -198,18 +198,18 @@ void KorLoginViewController::alertViewClickedButtonAtIndex(Alert *alert, int but
 void KorLoginViewController::retrieve(const QString &mobile)
 {
     m_retrievalMobile = mobile;
-    HttpUtil::post(kRetrievePassword, this)
+    HttpUtil::post(Api::usersRetrievePassword, this)
         .queued()
         .send({{u"user[mobile]"_s, mobile}, {u"user[imei]"_s, KorConfigDeviceInfo::getDeviceID()}});
 }
 
 void KorLoginViewController::httpOk(const HttpResult &result)
 {
-    if (result.resultType == LoginRequests::kLogin)
+    if (result.resultType == Api::usersIosLogin)
         loginReply(Reply::parseRecord(result));
-    else if (result.resultType == LoginRequests::kVisitorLogin)
+    else if (result.resultType == Api::usersIosVisitorLogin)
         registrationReply(Reply::parseRecord(result));
-    else if (result.resultType == kRetrievePassword)
+    else if (result.resultType == Api::usersRetrievePassword)
         retrievalReply(Reply::parse(result));
 }
 

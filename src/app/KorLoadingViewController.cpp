@@ -20,6 +20,8 @@
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/Task.h"
+#include "protocol/ApiNames.h"
+#include "store/UserRecord.h"
 
 #include <QFile>
 #include <QLabel>
@@ -29,9 +31,6 @@ using namespace Qt::StringLiterals;
 LUMENO_REGISTER_SCREEN(KorLoadingViewController)
 
 namespace {
-const QString kVersion = u"iosVersion"_s;
-const QString kMarketVersion = u"iosMarketVersion"_s;
-const QString kTasks = u"tasks/ios"_s;
 // The market-review build would ask "iosMarketVersion" instead; this build never does.
 constexpr bool kMarketReview = false;
 
@@ -99,16 +98,16 @@ void KorLoadingViewController::viewWillAppear(bool animated)
     system_offer();
 }
 
-void KorLoadingViewController::checkVersion() { HttpUtil::get(kVersion, this).quiet().send(); }
+void KorLoadingViewController::checkVersion() { HttpUtil::get(Api::iosVersion, this).quiet().send(); }
 
-void KorLoadingViewController::checkVersionMarket() { HttpUtil::get(kMarketVersion, this).quiet().send(); }
+void KorLoadingViewController::checkVersionMarket() { HttpUtil::get(Api::iosMarketVersion, this).quiet().send(); }
 
 void KorLoadingViewController::system_offer()
 {
     if (DataUtil::readString(u"system_offer_time"_s))
         return;
     DataUtil::wrtiteString(QString::number(Clock::currentSecsSinceEpoch()), u"system_offer_time"_s);
-    HttpUtil::get(kTasks).quiet().then(storeTasks).send();
+    HttpUtil::get(Api::tasksIos).quiet().then(storeTasks).send();
 }
 
 void KorLoadingViewController::skip()
@@ -118,7 +117,7 @@ void KorLoadingViewController::skip()
         return;
     }
     const QJsonObject user = KorBusinessContext::sharedInstance().loadUserDic();
-    const bool mobile = JsonValue::hasText(user.value(u"mobile"_s)) && JsonValue::hasText(user.value(u"password"_s));
+    const bool mobile = UserRecord(user).hasCredentials();
     Log::write(mobile ? u"stored record loaded: mobile login"_s : u"stored record loaded: visitor login"_s);
     HttpRequest request = mobile ? LoginRequests::mobileLogin(user)
                                  : std::move(LoginRequests::visitorLogin(u"请稍后"_s).quiet());
@@ -134,14 +133,14 @@ void KorLoadingViewController::gotoLogin()
 
 void KorLoadingViewController::httpOk(const HttpResult &result)
 {
-    const bool signIn = result.resultType == LoginRequests::kLogin || result.resultType == LoginRequests::kVisitorLogin;
+    const bool signIn = result.resultType == Api::usersIosLogin || result.resultType == Api::usersIosVisitorLogin;
     const Reply::Parsed reply = signIn ? Reply::parseRecord(result) : Reply::parse(result);
     logReply(result.resultType, reply);
-    if (result.resultType == kVersion)
+    if (result.resultType == Api::iosVersion)
         versionReply(reply);
-    else if (result.resultType == LoginRequests::kLogin)
+    else if (result.resultType == Api::usersIosLogin)
         loginReply(reply, false);
-    else if (result.resultType == LoginRequests::kVisitorLogin)
+    else if (result.resultType == Api::usersIosVisitorLogin)
         loginReply(reply, true);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ScreenFactory.h"
 #include "platform/ScrollView.h"
 #include "platform/UserDefaults.h"
+#include "protocol/ApiNames.h"
 
 #include <QLabel>
 #include <cmath>
@@ -110,7 +111,7 @@ void KorUIGuideViewController::closePage()
 
 void KorUIGuideViewController::httpOk(const HttpResult &result)
 {
-    if (result.resultType != LoginRequests::kVisitorLogin)
+    if (result.resultType != Api::usersIosVisitorLogin)
         return;
     const auto record = Reply::triage(Reply::parseRecord(result));
     if (!record)

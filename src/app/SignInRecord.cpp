@@ -7,6 +7,8 @@
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "ui/MyTabBarViewController.h"
+#include "store/UserRecord.h"
+#include "protocol/ApiNames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,18 +18,18 @@ void store(const QJsonObject &reply, const Steps &steps)
     if (steps.keychainIdfa)
         DataUtil::setKeychain(u"idfa"_s, KorConfigDeviceInfo::getDeviceID());
     // "-1": the account has no inviter, so the inviter-code entry is offered.
-    if (JsonValue::text(reply.value(u"referer"_s)) == u"-1"_s)
+    if (UserRecord(reply).hasNoReferer())
         UserDefaults::setFlag(u"kHasNoRefferer"_s, true);
     // The home tab asks for the login points once after this.
     DataUtil::wrtiteInteger(1, u"is_login_point"_s);
-    if (steps.openOnExchangeTab && JsonValue::intValue(reply.value(u"exchanged_count"_s)) == 0) {
+    if (steps.openOnExchangeTab && UserRecord(reply).exchangedCount() == 0) {
         if (KorAppDelegate *app = KorAppDelegate::shared(); app && app->tabBarViewController)
             app->tabBarViewController->setCurrentIndex(1);
     }
     KorBusinessContext::writeUserRecord(reply);
     if (steps.reloadUserDic)
         KorBusinessContext::sharedInstance().loadUserDic();
-    DataUtil::wrtiteString(JsonValue::text(reply.value(u"id"_s)), u"userId"_s);
+    DataUtil::wrtiteString(JsonValue::text(reply.value(UserField::id)), u"userId"_s);
     if (steps.markNotFirstRun && !UserDefaults::flag(u"kIsNotFirstRun"_s))
         UserDefaults::setFlag(u"kIsNotFirstRun"_s, true);
 }

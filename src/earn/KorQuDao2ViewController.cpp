@@ -26,6 +26,7 @@
 #include "ui/AppColors.h"
 #include "ui/KorUILabel.h"
 #include "ui/MyTabBarViewController.h"
+#include "protocol/ApiNames.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -36,7 +37,6 @@ using namespace Qt::StringLiterals;
 LUMENO_REGISTER_SCREEN(KorQuDao2ViewController)
 
 namespace {
-const QString kSelectPoint = u"select/point"_s;
 const QString kWallButtonTitle = u"应用列表"_s;
 
 struct Look {
@@ -248,7 +248,7 @@ void KorQuDao2ViewController::selectPoint(const QString &wallId)
 {
     // The device-change counter is consulted only for an opened wall.
     if (QudaoUtil::getSelectPoint(wallId) == u"true"_s && DataUtil::checkKeychainIDfa() != 1) {
-        HttpUtil::get(kSelectPoint, this).quiet().send({{u"taskId"_s, wallId},
+        HttpUtil::get(Api::selectPoint, this).quiet().send({{u"taskId"_s, wallId},
                                                          {u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
                                                          {u"imsi"_s, Device::instance().sharedDeviceIdentifier()}});
         QudaoUtil::clearSelectPoint(wallId);
@@ -261,7 +261,7 @@ void KorQuDao2ViewController::httpOk(const HttpResult &result)
 {
     if (m_relogin.loginReply(result))
         return;
-    if (result.resultType != kSelectPoint)
+    if (result.resultType != Api::selectPoint)
         return;
     if (const auto reply = m_relogin.ownReply(result)) {
         // The whole points are booked, as they are announced.

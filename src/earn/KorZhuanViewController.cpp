@@ -15,6 +15,7 @@
 #include "ui/AppColors.h"
 #include "ui/KorEarnPublicCell.h"
 #include "ui/UiViewTop.h"
+#include "protocol/ApiNames.h"
 
 #include <QLabel>
 
@@ -23,7 +24,6 @@ using namespace Qt::StringLiterals;
 LUMENO_REGISTER_SCREEN(KorZhuanViewController)
 
 namespace {
-const QString kTasksEndpoint = u"tasks/ios"_s;
 const QString kOfferTime = u"system_offer_time"_s;
 // Entry 5 of the fixed lists stands in for rows past their end.
 constexpr int kFallbackEntry = 5;
@@ -65,17 +65,17 @@ void KorZhuanViewController::system_offer()
     if (stamp && now - TextNumber::leadingInteger(*stamp) < kRefetchSecs)
         return;
     DataUtil::wrtiteString(QString::asprintf("%lld", static_cast<long long>(now)), kOfferTime);
-    HttpUtil::get(kTasksEndpoint, this).quiet().send();
+    HttpUtil::get(Api::tasksIos, this).quiet().send();
 }
 
 void KorZhuanViewController::httpOk(const HttpResult &result)
 {
-    if (result.resultType != kTasksEndpoint)
+    if (result.resultType != Api::tasksIos)
         return;
     if (Task::storeReply(result.resultStr))
         init_table_view();
     else
-        Log::write(u"tasks/ios: no usable list, the stored one stays"_s);
+        Log::write(Api::tasksIos + u": no usable list, the stored one stays"_s);
 }
 
 void KorZhuanViewController::init_table_view()

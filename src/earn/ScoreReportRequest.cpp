@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "store/JsonValue.h"
 #include "store/KorConfigDeviceInfo.h"
+#include "protocol/ApiNames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +37,7 @@ bool ScoreReportRequest::send(const ScoreReport &report, bool resend, QObject *g
         params.set(u"finish_type"_s, u"1"_s);
     params.set(u"token"_s, KorConfigDeviceInfo::getFinishToken());
     PendingScoreReports::setSending(report.time, true);
-    HttpUtil::post(QString::fromUtf16(kEndpoint))
+    HttpUtil::post(Api::finishUserTask1001)
         .quiet()
         .keeping(new ScoreReportRequest(report, guard, listener))
         .send(params);
@@ -62,7 +63,7 @@ void ScoreReportRequest::refused(const QString &errorText)
 
 void ScoreReportRequest::httpOk(const HttpResult &result)
 {
-    Log::write(u"finish_user_task_1001: "_s + result.resultStr.value_or(QString()).left(200));
+    Log::write(Api::finishUserTask1001 + u": "_s + result.resultStr.value_or(QString()).left(200));
     // A reply that does not parse is no answer: the report stays stored.
     const auto parsed = Reply::triage(result, {.error = [this](const QString &text) { refused(text); }});
     if (!parsed)

@@ -24,8 +24,6 @@ public:
 class ScoreReportRequest : public QObject, public HttpUtilDelegate {
     Q_OBJECT
 public:
-    static constexpr char16_t kEndpoint[] = u"finish_user_task_1001";
-
     // resend: a stored report sent again ("finish_type" = "1"). False when nothing went out:
     // the report is already under way (it goes out again only after its reply or failure),
     // or its record could not be enciphered.

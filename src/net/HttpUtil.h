@@ -65,7 +65,7 @@ private:
     QPointer<QNetworkReply> m_reply;
 };
 
-// A request stated once, e.g. HttpUtil::get(u"tasks/ios"_s, this).quiet().send(). It holds
+// A request stated once, e.g. HttpUtil::get(Api::tasksIos, this).quiet().send(). It holds
 // its request until send(); one dropped unsent sends nothing.
 class HttpRequest
 {

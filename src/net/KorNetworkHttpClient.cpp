@@ -8,6 +8,7 @@
 #include "platform/SecureFile.h"
 #include "store/AppConfig.h"
 #include "store/JsonValue.h"
+#include "protocol/ApiNames.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,9 +54,9 @@ KorNetworkHttpClient::~KorNetworkHttpClient() = default;
 
 bool KorNetworkHttpClient::sendsCookie(const QString &transaction, bool post)
 {
-    static const QStringList getWithout = {u"users/ios/login"_s, u"tasks/ios"_s, u"iosVersion"_s, u"iosMarketVersion"_s,
-                                           u"taskActivity"_s};
-    static const QStringList postWithout = {u"users/ios/login"_s, u"users/ios/visitorLogin"_s};
+    static const QStringList getWithout = {Api::usersIosLogin, Api::tasksIos, Api::iosVersion, Api::iosMarketVersion,
+                                           Api::taskActivity};
+    static const QStringList postWithout = {Api::usersIosLogin, Api::usersIosVisitorLogin};
     return !(post ? postWithout : getWithout).contains(transaction);
 }
 
@@ -114,7 +115,7 @@ void KorNetworkHttpClient::onMetaDataChanged()
         return;
     const QString apiBase = AppConfig::instance().apiBase();
     const QString address = reply->url().toString();
-    if (!address.startsWith(apiBase + u"users/ios/login"_s) && !address.startsWith(apiBase + u"users/ios/visitorLogin"_s))
+    if (!address.startsWith(apiBase + Api::usersIosLogin) && !address.startsWith(apiBase + Api::usersIosVisitorLogin))
         return;
     const auto cookies = reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
     if (cookies.isEmpty())

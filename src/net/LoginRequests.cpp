@@ -6,6 +6,7 @@
 #include "store/JsonValue.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "store/KorRefererUtil.h"
+#include "protocol/ApiNames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,11 +32,11 @@ RequestParams visitorParams(bool currentDeviceIdAsImei)
 RequestParams mobileParams(const QJsonObject &user)
 {
     RequestParams p;
-    const auto mobile = JsonValue::text(user.value(u"mobile"_s));
+    const auto mobile = JsonValue::text(user.value(UserField::mobile));
     if (!mobile || mobile->isEmpty())
         return p;
     p.set(u"users[mobile]"_s, *mobile);
-    const auto password = JsonValue::text(user.value(u"password"_s));
+    const auto password = JsonValue::text(user.value(UserField::password));
     if (!password || password->isEmpty())
         return p;
     p.set(u"users[password]"_s, *password);
@@ -45,9 +46,9 @@ RequestParams mobileParams(const QJsonObject &user)
 
 HttpRequest visitorLogin(const QString &overlayText, bool currentDeviceIdAsImei)
 {
-    return std::move(HttpUtil::post(kVisitorLogin).overlay(overlayText).asLogin().queued().with(
+    return std::move(HttpUtil::post(Api::usersIosVisitorLogin).overlay(overlayText).asLogin().queued().with(
         visitorParams(currentDeviceIdAsImei)));
 }
 
-HttpRequest mobileLogin(const QJsonObject &user) { return std::move(HttpUtil::get(kLogin).with(mobileParams(user))); }
+HttpRequest mobileLogin(const QJsonObject &user) { return std::move(HttpUtil::get(Api::usersIosLogin).with(mobileParams(user))); }
 } // namespace LoginRequests

@@ -2,15 +2,13 @@
 
 #include "net/HttpUtil.h"
 #include "net/RequestParams.h"
+#include "protocol/ApiNames.h"
 
 #include <QJsonObject>
 
 // The login and visitor-login requests that the loading screen, the login screen and the
 // silent re-login all send.
 namespace LoginRequests {
-inline const QString kLogin = QStringLiteral("users/ios/login");
-inline const QString kVisitorLogin = QStringLiteral("users/ios/visitorLogin");
-
 // Model, imei, imsi, net, sign, token, referer, in that order; an absent value leaves its
 // parameter out. currentDeviceIdAsImei sends the id computed now instead of the stored one.
 RequestParams visitorParams(bool currentDeviceIdAsImei = false);

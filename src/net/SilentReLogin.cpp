@@ -3,8 +3,9 @@
 #include "net/HttpUtil.h"
 #include "net/LoginRequests.h"
 #include "platform/Log.h"
-#include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
+#include "protocol/ApiNames.h"
+#include "store/UserRecord.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,8 +49,8 @@ std::optional<Reply::Parsed> SilentReLogin::ownReply(const HttpResult &result)
 
 bool SilentReLogin::loginReply(const HttpResult &result)
 {
-    const bool isLogin = result.resultType == LoginRequests::kLogin
-        || (m_config.form == Form::Full && result.resultType == LoginRequests::kVisitorLogin);
+    const bool isLogin = result.resultType == Api::usersIosLogin
+        || (m_config.form == Form::Full && result.resultType == Api::usersIosVisitorLogin);
     if (!isLogin)
         return false;
     if (const auto record = Reply::triage(Reply::parseRecord(result))) {
@@ -71,7 +72,7 @@ void SilentReLogin::executeLoginAction()
     const QString overlay = u"正在重新登录"_s;
     if (m_config.form == Form::Plain)
         LoginRequests::mobileLogin(user).to(m_delegate).send();
-    else if (JsonValue::hasText(user.value(u"mobile"_s)) && JsonValue::hasText(user.value(u"password"_s)))
+    else if (UserRecord(user).hasCredentials())
         LoginRequests::mobileLogin(user).overlay(overlay).asLogin().queued().to(m_delegate).send();
     else
         LoginRequests::visitorLogin(overlay, m_config.currentDeviceIdAsImei).to(m_delegate).send();
