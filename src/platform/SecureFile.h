@@ -8,5 +8,7 @@
 // readable by the owner only.
 namespace SecureFile {
 bool write(const QString &path, const QByteArray &bytes);
+// The same without a log line, safe on any thread.
+bool replace(const QString &path, const QByteArray &bytes);
 std::optional<QByteArray> read(const QString &path);
 } // namespace SecureFile
