@@ -1,13 +1,145 @@
 #include "platform/SecureFile.h"
 
 #include "platform/Log.h"
+#include "platform/Singletons.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QPointer>
 #include <QSaveFile>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+struct Job {
+    QString path;
+    QByteArray bytes;
+    std::function<void(bool)> done;
+};
+
+// One thread writes every file handed over, in order.
+class Writer
+{
+public:
+    ~Writer()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join(); // after writing what is still waiting
+    }
+
+    void submit(Job job)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            // Bytes still waiting for the same file would be overwritten at once: drop them.
+            for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+                if (it->path == job.path) {
+                    if (it->done)
+                        it->done(false);
+                    m_pending.erase(it);
+                    break;
+                }
+            }
+            m_pending.append(std::move(job));
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+        }
+        m_changed.notify_all();
+    }
+
+    void waitUntilWritten()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_pending.isEmpty() && !m_current; });
+    }
+
+    // The newest bytes handed over for the file and not yet known to be on disk.
+    std::optional<QByteArray> unwritten(const QString &path)
+    {
+        std::lock_guard lock(m_mutex);
+        for (const Job &job : std::as_const(m_pending))
+            if (job.path == path)
+                return job.bytes;
+        if (m_current && m_current->path == path)
+            return m_current->bytes;
+        return std::nullopt;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return !m_pending.isEmpty() || m_stop; });
+            if (m_pending.isEmpty())
+                return;
+            m_current = m_pending.takeFirst();
+            lock.unlock();
+            const bool ok = SecureFile::replace(m_current->path, m_current->bytes);
+            if (!ok)
+                reportFailure(m_current->path);
+            if (m_current->done)
+                m_current->done(ok);
+            lock.lock();
+            m_current.reset();
+            m_changed.notify_all();
+        }
+    }
+
+    static void reportFailure(const QString &path)
+    {
+        // Logs belong to the main thread.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [name = QFileInfo(path).fileName()] { Log::write(u"cannot write "_s + name); },
+                Qt::QueuedConnection);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QList<Job> m_pending;
+    std::optional<Job> m_current;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+Writer &writer()
+{
+    static Writer w;
+    return w;
+}
+
+// However the process ends normally, and before tests drop the application's folders,
+// what was handed over reaches the disk.
+void watchTheEnd()
+{
+    struct Watched;
+    bool &registered = Singletons::resettable<Watched, bool>();
+    if (!registered) {
+        registered = true;
+        Singletons::onReset([] { SecureFile::flush(); });
+    }
+    static QPointer<QCoreApplication> watched;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || watched == app)
+        return;
+    watched = app;
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { SecureFile::flush(); });
+    qAddPostRoutine([] { SecureFile::flush(); });
+}
+} // namespace
 
 namespace SecureFile {
 bool replace(const QString &path, const QByteArray &bytes)
@@ -27,14 +159,27 @@ bool replace(const QString &path, const QByteArray &bytes)
 
 bool write(const QString &path, const QByteArray &bytes)
 {
+    // Written now, and not overtaken by older bytes still waiting for the same file.
+    if (writer().unwritten(path))
+        flush();
     if (replace(path, bytes))
         return true;
     Log::write(u"cannot write "_s + QFileInfo(path).fileName());
     return false;
 }
 
+void writeLater(const QString &path, const QByteArray &bytes, std::function<void(bool)> done)
+{
+    watchTheEnd();
+    writer().submit({path, bytes, std::move(done)});
+}
+
+void flush() { writer().waitUntilWritten(); }
+
 std::optional<QByteArray> read(const QString &path)
 {
+    if (auto bytes = writer().unwritten(path))
+        return bytes;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -1,112 +1,27 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/AppPaths.h"
-#include "platform/Log.h"
 #include "platform/SecureFile.h"
 #include "platform/Singletons.h"
 #include "platform/TextNumber.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMap>
 #include <QPointer>
 #include <QSettings>
 #include <QStringEncoder>
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-// Replaces files on its own thread, so a slow disk never holds up the screens. Only the
-// newest content waiting for a file is kept: an older one would be overwritten anyway.
-class FileWriter
+// Times the file has been replaced.
+std::atomic<int> &written()
 {
-public:
-    ~FileWriter()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_all();
-        if (m_thread.joinable())
-            m_thread.join(); // after writing what is still waiting
-    }
-
-    void submit(const QString &path, const QByteArray &bytes)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_pending = Job{path, bytes};
-            if (!m_thread.joinable())
-                m_thread = std::thread([this] { run(); });
-        }
-        m_changed.notify_all();
-    }
-
-    void waitUntilWritten()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_pending && !m_busy; });
-    }
-
-    int written() const { return m_written.load(); }
-
-private:
-    struct Job {
-        QString path;
-        QByteArray bytes;
-    };
-
-    void run()
-    {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_changed.wait(lock, [this] { return m_pending || m_stop; });
-            if (!m_pending)
-                return;
-            const Job job = std::move(*m_pending);
-            m_pending.reset();
-            m_busy = true;
-            lock.unlock();
-            const bool ok = SecureFile::replace(job.path, job.bytes);
-            if (ok)
-                ++m_written;
-            else
-                reportFailure(job.path);
-            lock.lock();
-            m_busy = false;
-            m_changed.notify_all();
-        }
-    }
-
-    static void reportFailure(const QString &path)
-    {
-        // Logs belong to the main thread.
-        if (QCoreApplication *app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app, [name = QFileInfo(path).fileName()] { Log::write(u"cannot write "_s + name); },
-                Qt::QueuedConnection);
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::optional<Job> m_pending;
-    bool m_busy = false;
-    bool m_stop = false;
-    std::atomic<int> m_written = 0;
-    std::thread m_thread;
-};
-
-FileWriter &writer()
-{
-    static FileWriter w;
-    return w;
+    static std::atomic<int> count = 0;
+    return count;
 }
 
 // The text QSettings writes for a key of the general section.
@@ -239,7 +154,10 @@ void submitIfDirty()
     if (!s->dirty)
         return;
     s->dirty = false;
-    writer().submit(s->path, s->text());
+    SecureFile::writeLater(s->path, s->text(), [](bool ok) {
+        if (ok)
+            ++written();
+    });
 }
 
 // However the process ends normally, the last values reach the disk first.
@@ -316,7 +234,7 @@ void remove(const QString &key)
 void synchronize()
 {
     submitIfDirty();
-    writer().waitUntilWritten();
+    SecureFile::flush();
 }
-int fileWriteCount() { return writer().written(); }
+int fileWriteCount() { return written().load(); }
 } // namespace UserDefaults

@@ -45,7 +45,11 @@ void DataUtil::removeKey(const QString &key)
 
 void DataUtil::wrtiteObject(const QVariant &object, const QString &key)
 {
-    if (!Archive::write(key, object))
+    // Lists the next launch fetches again need not hold up the screens; the cookie and the
+    // unsent scores are on disk before this returns.
+    static const QStringList kRefetched = {u"taskList"_s, u"taskkeys"_s, u"tab_bar_name"_s};
+    const bool written = kRefetched.contains(key) ? Archive::writeLater(key, object) : Archive::write(key, object);
+    if (!written)
         Log::write(u"archive write failed: "_s + key);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Archive.h"
 #include "platform/Keychain.h"
+#include "platform/SecureFile.h"
 #include "platform/Singletons.h"
 #include "platform/Terminator.h"
 #include "platform/UserDefaults.h"
@@ -32,7 +33,8 @@ private slots:
     void userDefaultsIntegerReading_data();
     void userDefaultsIntegerReading();
     void userDefaultsOneFileWritePerTurn();
-    void userDefaultsWrittenBeforeQuitting();
+    void writtenBeforeQuitting();
+    void archiveWrittenLater();
     void userDefaultsFileReadsBackElsewhere_data();
     void userDefaultsFileReadsBackElsewhere();
     void sessionValuesAreOnDiskAtOnce_data();
@@ -154,17 +156,43 @@ void TestStorage::userDefaultsOneFileWritePerTurn()
     QCOMPARE(UserDefaults::fileWriteCount(), before + 1);
 }
 
-void TestStorage::userDefaultsWrittenBeforeQuitting()
+void TestStorage::writtenBeforeQuitting()
 {
     // Set in the very turn that ends the application: no later turn writes it.
-    QTimer::singleShot(0, [] {
+    const QVariant tasks = QVariantList{QVariantMap{{"key", "26"}}};
+    QTimer::singleShot(0, [tasks] {
         UserDefaults::setString("taskName", "签到");
+        QVERIFY(Archive::writeLater("taskList", tasks));
         Terminator::terminate(0);
     });
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(onDisk("taskName").toString(), QString("签到"));
+    QFile archive(Archive::filePath("taskList"));
+    QVERIFY(archive.open(QIODevice::ReadOnly));
+    QDataStream in(&archive);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0, format = 0;
+    QVariant stored;
+    in >> magic >> format >> stored;
+    QCOMPARE(stored, tasks);
     QCOMPARE(QFile::permissions(UserDefaults::filePath()) & ~(QFile::ReadUser | QFile::WriteUser),
              QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestStorage::archiveWrittenLater()
+{
+    QVERIFY(Archive::writeLater("tab_bar_name", QStringList{"a"}));
+    QVERIFY(Archive::writeLater("tab_bar_name", QStringList{"b"}));
+    QCOMPARE(Archive::read("tab_bar_name"), std::optional<QVariant>(QStringList{"b"})); // at once
+    // A write that must be on disk now is not overtaken by one still waiting.
+    QVERIFY(Archive::writeLater("cookieObj", QVariantMap{{"JSESSIONID", "OLD"}}));
+    QVERIFY(Archive::write("cookieObj", QVariantMap{{"JSESSIONID", "NEW"}}));
+    SecureFile::flush();
+    QCOMPARE(Archive::read("cookieObj"), std::optional<QVariant>(QVariantMap{{"JSESSIONID", "NEW"}}));
+    QCOMPARE(Archive::read("tab_bar_name"), std::optional<QVariant>(QStringList{"b"}));
+    QCOMPARE(QFile::permissions(Archive::filePath("tab_bar_name")) & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(!Archive::writeLater("../escape", 1));
 }
 
 void TestStorage::userDefaultsFileReadsBackElsewhere_data()
@@ -207,6 +235,11 @@ void TestStorage::sessionValuesAreOnDiskAtOnce()
     QCOMPARE(onDisk(key).toString(), QString("ABC")); // no turn of the event loop needed
     DataUtil::removeKey(key);
     QVERIFY(!onDisk(key).isValid());
+    // The cookie and unsent scores too.
+    DataUtil::wrtiteObject(QVariantMap{{"JSESSIONID", "ABC"}}, "cookieObj");
+    DataUtil::wrtiteObject(QVariantList{1}, "error_scores");
+    QVERIFY(QFile::exists(Archive::filePath("cookieObj")));
+    QVERIFY(QFile::exists(Archive::filePath("error_scores")));
 }
 
 void TestStorage::keychainSurvivesDeletingTheApplication()
