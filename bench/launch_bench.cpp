@@ -5,8 +5,10 @@
 // - a first launch: an empty home, the launch ends at the first guide page.
 // Each launch runs until its first screen is shown and no request is pending.
 //
-//   launch_bench [runs] [--app PATH]   (default 15 runs of each; PATH replaces the built
-//                                       lumeno, to compare another build on the same machine)
+//   launch_bench [runs] [--app PATH] [--busy-disk]
+//     runs         of each kind, default 15
+//     --app PATH   another lumeno build, to compare builds on the same machine
+//     --busy-disk  a thread keeps writing to the disk (direct, unbuffered) meanwhile
 #include "sandbox/Config.h"
 #include "sandbox/Server.h"
 
@@ -16,14 +18,20 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char **environ;
@@ -99,6 +107,43 @@ std::optional<Figures> measure(const char *label, int runs, const std::vector<QB
     return Figures{median(appTimes), median(bareTimes), median(appPeaks), median(barePeaks)};
 }
 
+// Writes 1 MiB blocks past the page cache, round a 1 GiB file, until stopped: a disk other
+// programs are busy with.
+class DiskWriter
+{
+public:
+    explicit DiskWriter(const QString &path)
+        : m_thread([this, file = path.toLocal8Bit()] {
+            const int fd = open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_DIRECT, 0600);
+            void *block = nullptr;
+            constexpr size_t kBlock = 1 << 20;
+            if (fd < 0 || posix_memalign(&block, 4096, kBlock) != 0) {
+                std::fprintf(stderr, "busy disk: cannot write %s\n", file.constData());
+                if (fd >= 0)
+                    close(fd);
+                return;
+            }
+            std::memset(block, 0x5a, kBlock);
+            for (off_t at = 0; !m_stop.load(); at = (at + off_t(kBlock)) % (off_t(1) << 30)) {
+                if (pwrite(fd, block, kBlock, at) < 0)
+                    break;
+            }
+            std::free(block);
+            close(fd);
+        })
+    {
+    }
+    ~DiskWriter()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
 void print(const char *label, const Figures &f, double timeGoal)
 {
     std::printf("%s: median %.3f s, peak memory %ld KiB\n", label, f.appSeconds, f.appKiB);
@@ -113,9 +158,12 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     int runs = 15;
     QByteArray binary = LUMENO_BINARY;
+    bool busyDisk = false;
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--app") == 0 && i + 1 < argc)
             binary = argv[++i];
+        else if (qstrcmp(argv[i], "--busy-disk") == 0)
+            busyDisk = true;
         else
             runs = std::max(1, atoi(argv[i]));
     }
@@ -137,6 +185,10 @@ int main(int argc, char *argv[])
     };
     const std::vector<QByteArray> bare{BARE_BINARY};
 
+    std::unique_ptr<DiskWriter> writer;
+    if (busyDisk)
+        writer = std::make_unique<DiskWriter>(dir.filePath(u"busy.bin"_s));
+
     const QString home = dir.filePath(u"app"_s);
     QDir().mkpath(home + u"/Documents"_s);
     const auto stored = measure("stored visitor", runs, launch(home, dir.filePath(u"device"_s)), bare, [&] {
@@ -155,7 +207,8 @@ int main(int argc, char *argv[])
     if (!first)
         return 1;
 
-    std::printf("runs: %d of each\n", runs);
+    writer.reset();
+    std::printf("runs: %d of each%s\n", runs, busyDisk ? ", on a busy disk" : "");
     print("stored visitor, launch to tab shell", *stored, 2.5);
     print("first launch, launch to guide", *first, 3.0);
     server.stop();

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -59,10 +60,30 @@ public:
         m_changed.notify_all();
     }
 
-    void waitUntilWritten()
+    // Every file, or the one given.
+    void waitUntilWritten(const QString &path = {})
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_pending.isEmpty() && !m_current; });
+        m_changed.wait(lock, [this, &path] {
+            if (path.isEmpty())
+                return m_pending.isEmpty() && !m_current;
+            return !hasJob(path);
+        });
+    }
+
+    // For bytes about to be written directly: older ones still waiting are dropped, and one
+    // being written is let finish, so that they cannot overtake.
+    void giveWay(const QString &path)
+    {
+        std::unique_lock lock(m_mutex);
+        m_pending.removeIf([&path](const Job &job) {
+            if (job.path != path)
+                return false;
+            if (job.done)
+                job.done(false);
+            return true;
+        });
+        m_changed.wait(lock, [this, &path] { return !(m_current && m_current->path == path); });
     }
 
     // The newest bytes handed over for the file and not yet known to be on disk.
@@ -78,6 +99,13 @@ public:
     }
 
 private:
+    bool hasJob(const QString &path) const
+    {
+        if (m_current && m_current->path == path)
+            return true;
+        return std::any_of(m_pending.cbegin(), m_pending.cend(), [&path](const Job &job) { return job.path == path; });
+    }
+
     void run()
     {
         std::unique_lock lock(m_mutex);
@@ -159,9 +187,7 @@ bool replace(const QString &path, const QByteArray &bytes)
 
 bool write(const QString &path, const QByteArray &bytes)
 {
-    // Written now, and not overtaken by older bytes still waiting for the same file.
-    if (writer().unwritten(path))
-        flush();
+    writer().giveWay(path);
     if (replace(path, bytes))
         return true;
     Log::write(u"cannot write "_s + QFileInfo(path).fileName());
@@ -174,7 +200,7 @@ void writeLater(const QString &path, const QByteArray &bytes, std::function<void
     writer().submit({path, bytes, std::move(done)});
 }
 
-void flush() { writer().waitUntilWritten(); }
+void flush(const QString &path) { writer().waitUntilWritten(path); }
 
 std::optional<QByteArray> read(const QString &path)
 {

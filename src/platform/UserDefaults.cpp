@@ -233,8 +233,17 @@ void remove(const QString &key)
 }
 void synchronize()
 {
-    submitIfDirty();
-    SecureFile::flush();
+    Store *s = loaded().get();
+    if (!s)
+        return;
+    if (!s->dirty) {
+        SecureFile::flush(s->path);
+        return;
+    }
+    // Written here and now: waiting behind other files' writes would only slow the caller.
+    s->dirty = false;
+    if (SecureFile::write(s->path, s->text()))
+        ++written();
 }
 int fileWriteCount() { return written().load(); }
 } // namespace UserDefaults
