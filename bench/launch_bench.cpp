@@ -1,8 +1,14 @@
-// Starts the lumeno binary against an in-process sandbox with a stored visitor record, many
-// times, until the tab shell is shown and no request is pending, and prints the median wall
-// time and peak memory beside those of a bare Qt window measured in the same run.
+// Starts the lumeno binary against an in-process sandbox many times, in two kinds of launch,
+// and prints the median wall time and peak memory of each beside those of a bare Qt window
+// measured in the same run:
+// - a stored visitor: the home holds a visitor's record, the launch ends at the tab shell;
+// - a first launch: an empty home, the launch ends at the first guide page.
+// Each launch runs until its first screen is shown and no request is pending.
 //
-//   launch_bench [runs]        (default 15)
+//   launch_bench [runs] [--app PATH] [--busy-disk]
+//     runs         of each kind, default 15
+//     --app PATH   another lumeno build, to compare builds on the same machine
+//     --busy-disk  a thread keeps writing to the disk (direct, unbuffered) meanwhile
 #include "sandbox/Config.h"
 #include "sandbox/Server.h"
 
@@ -12,12 +18,20 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char **environ;
@@ -65,12 +79,94 @@ T median(std::vector<T> v)
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
+
+struct Figures {
+    double appSeconds = 0, bareSeconds = 0;
+    long appKiB = 0, bareKiB = 0;
+};
+
+// Runs the application and the bare window in turns, so that both see the same machine.
+std::optional<Figures> measure(const char *label, int runs, const std::vector<QByteArray> &lumeno,
+                               const std::vector<QByteArray> &bare, const std::function<void()> &prepare)
+{
+    std::vector<double> appTimes, bareTimes;
+    std::vector<long> appPeaks, barePeaks;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        const Sample a = runOnce(lumeno);
+        const Sample b = runOnce(bare);
+        if (a.status != 0 || b.status != 0) {
+            std::fprintf(stderr, "%s run %d failed (lumeno %d, bare %d)\n", label, i, a.status, b.status);
+            return std::nullopt;
+        }
+        appTimes.push_back(a.seconds);
+        bareTimes.push_back(b.seconds);
+        appPeaks.push_back(a.peakKiB);
+        barePeaks.push_back(b.peakKiB);
+    }
+    return Figures{median(appTimes), median(bareTimes), median(appPeaks), median(barePeaks)};
+}
+
+// Writes 1 MiB blocks past the page cache, round a 1 GiB file, until stopped: a disk other
+// programs are busy with.
+class DiskWriter
+{
+public:
+    explicit DiskWriter(const QString &path)
+        : m_thread([this, file = path.toLocal8Bit()] {
+            const int fd = open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_DIRECT, 0600);
+            void *block = nullptr;
+            constexpr size_t kBlock = 1 << 20;
+            if (fd < 0 || posix_memalign(&block, 4096, kBlock) != 0) {
+                std::fprintf(stderr, "busy disk: cannot write %s\n", file.constData());
+                if (fd >= 0)
+                    close(fd);
+                return;
+            }
+            std::memset(block, 0x5a, kBlock);
+            for (off_t at = 0; !m_stop.load(); at = (at + off_t(kBlock)) % (off_t(1) << 30)) {
+                if (pwrite(fd, block, kBlock, at) < 0)
+                    break;
+            }
+            std::free(block);
+            close(fd);
+        })
+    {
+    }
+    ~DiskWriter()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+void print(const char *label, const Figures &f, double timeGoal)
+{
+    std::printf("%s: median %.3f s, peak memory %ld KiB\n", label, f.appSeconds, f.appKiB);
+    std::printf("  bare Qt window: median %.3f s, peak memory %ld KiB\n", f.bareSeconds, f.bareKiB);
+    std::printf("  ratio: time %.2fx (goal <= %.1f), memory %.2fx (goal <= 2)\n", f.appSeconds / f.bareSeconds, timeGoal,
+                double(f.appKiB) / double(f.bareKiB));
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    int runs = 15;
+    QByteArray binary = LUMENO_BINARY;
+    bool busyDisk = false;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--app") == 0 && i + 1 < argc)
+            binary = argv[++i];
+        else if (qstrcmp(argv[i], "--busy-disk") == 0)
+            busyDisk = true;
+        else
+            runs = std::max(1, atoi(argv[i]));
+    }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     Sandbox::Config config = Sandbox::Config::defaults();
@@ -82,37 +178,39 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "sandbox: %s\n", qPrintable(error));
         return 1;
     }
-    const QString home = dir.filePath(u"app"_s);
-    QDir().mkpath(home + u"/Documents"_s);
-    const std::vector<QByteArray> lumeno{LUMENO_BINARY, "--server-root", server.serverRoot().toUtf8(), "--home",
-                                         home.toUtf8(), "--device-dir", dir.filePath(u"device"_s).toUtf8(),
-                                         "--quit-when-ready"};
+    const auto launch = [&](const QString &home, const QString &deviceDir) {
+        return std::vector<QByteArray>{binary,          "--server-root", server.serverRoot().toUtf8(),
+                                       "--home",        home.toUtf8(),   "--device-dir",
+                                       deviceDir.toUtf8(), "--quit-when-ready"};
+    };
     const std::vector<QByteArray> bare{BARE_BINARY};
 
-    std::vector<double> appTimes, bareTimes;
-    std::vector<long> appPeaks, barePeaks;
-    for (int i = 0; i < runs; ++i) {
+    std::unique_ptr<DiskWriter> writer;
+    if (busyDisk)
+        writer = std::make_unique<DiskWriter>(dir.filePath(u"busy.bin"_s));
+
+    const QString home = dir.filePath(u"app"_s);
+    QDir().mkpath(home + u"/Documents"_s);
+    const auto stored = measure("stored visitor", runs, launch(home, dir.filePath(u"device"_s)), bare, [&] {
         QFile record(home + u"/Documents/kUser.json"_s);
         if (!record.exists() && record.open(QIODevice::WriteOnly))
             record.write(R"({"id":"0","mobile":"","password":"","exchanged_count":1})");
-        record.close();
-        const Sample a = runOnce(lumeno);
-        const Sample b = runOnce(bare);
-        if (a.status != 0 || b.status != 0) {
-            std::fprintf(stderr, "run %d failed (lumeno %d, bare %d)\n", i, a.status, b.status);
-            return 1;
-        }
-        appTimes.push_back(a.seconds);
-        bareTimes.push_back(b.seconds);
-        appPeaks.push_back(a.peakKiB);
-        barePeaks.push_back(b.peakKiB);
-    }
-    const double at = median(appTimes), bt = median(bareTimes);
-    const long am = median(appPeaks), bm = median(barePeaks);
-    std::printf("runs: %d\n", runs);
-    std::printf("lumeno launch to tab shell: median %.3f s, peak memory %ld KiB\n", at, am);
-    std::printf("bare Qt window:             median %.3f s, peak memory %ld KiB\n", bt, bm);
-    std::printf("ratio: time %.2fx (goal <= 3), memory %.2fx (goal <= 2)\n", at / bt, double(am) / double(bm));
+    });
+    if (!stored)
+        return 1;
+
+    const QString fresh = dir.filePath(u"fresh"_s);
+    const auto first = measure("first launch", runs, launch(fresh, dir.filePath(u"fresh-device"_s)), bare, [&] {
+        QDir(fresh).removeRecursively();
+        QDir().mkpath(fresh);
+    });
+    if (!first)
+        return 1;
+
+    writer.reset();
+    std::printf("runs: %d of each%s\n", runs, busyDisk ? ", on a busy disk" : "");
+    print("stored visitor, launch to tab shell", *stored, 2.5);
+    print("first launch, launch to guide", *first, 3.0);
     server.stop();
     return 0;
 }

@@ -48,24 +48,27 @@ void KorUIGuideViewController::viewDidLoad()
     m_scrollView->setContentSize(QSizeF(view()->width() * kPageCount, m_pageHeight));
     connect(m_scrollView, &ScrollView::didEndDecelerating, this,
             &KorUIGuideViewController::scrollViewDidEndDecelerating);
+    // A page's picture is decoded when the page starts to come into view, not before.
+    connect(m_scrollView, &ScrollView::didScroll, this, &KorUIGuideViewController::loadPagesInView);
 
-    for (int i = 0; i < kPageCount; ++i)
-        loadScrollViewPage(i);
+    for (int i = 0; i < kPageCount; ++i) {
+        auto *page = new QLabel(m_scrollView->contentView());
+        page->setObjectName(u"guidePage%1"_s.arg(i + 1));
+        page->setScaledContents(true);
+        m_pages.append(page);
+        layoutPage(i);
+        page->show();
+    }
+    loadPagesInView();
 }
 
 void KorUIGuideViewController::loadScrollViewPage(int page)
 {
-    if (page < 0 || page >= kPageCount || !m_scrollView)
+    if (page < 0 || page >= m_pages.size() || !m_pages.at(page) || m_loaded.contains(page))
         return;
-    auto *image = new QLabel(m_scrollView->contentView());
-    image->setObjectName(u"guidePage%1"_s.arg(page + 1));
-    image->setScaledContents(true);
+    m_loaded.insert(page);
+    QLabel *image = m_pages.at(page);
     image->setPixmap(Images::image(arrayImages.value(page)));
-    while (m_pages.size() <= page)
-        m_pages.append(nullptr);
-    m_pages[page] = image;
-    layoutPage(page);
-    image->show();
 
     if (page != kPageCount - 1)
         return;
@@ -80,6 +83,21 @@ void KorUIGuideViewController::loadScrollViewPage(int page)
     start->setImage(Images::image(u"startBtn_off.png"_s), Button::Highlighted);
     start->setImage(Images::image(u"startBtn_off.png"_s), Button::Selected);
     connect(start, &Button::clicked, this, &KorUIGuideViewController::closePage);
+    start->show();
+}
+
+void KorUIGuideViewController::loadPagesInView()
+{
+    const int width = m_scrollView ? m_scrollView->width() : 0;
+    if (width <= 0) {
+        loadScrollViewPage(0);
+        return;
+    }
+    const qreal left = m_scrollView->contentOffset().x();
+    const int first = static_cast<int>(std::floor(left / width));
+    const int last = static_cast<int>(std::ceil((left + width) / width)) - 1;
+    for (int i = first; i <= last; ++i)
+        loadScrollViewPage(i);
 }
 
 void KorUIGuideViewController::layoutPage(int page)

@@ -6,11 +6,12 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 // Four full-screen introduction pages shown on the first run without a stored user. Creating
 // it sets "kIsNotFirstRun", so it is shown once; the last page's start button opens the login
-// screen.
+// screen. A page's picture is decoded when the page first comes into view.
 class KorUIGuideViewController : public ViewController, public HttpUtilDelegate
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
 
     QStringList arrayImages;
 
+    // The page's picture and, on the last page, the start button; built once.
     void loadScrollViewPage(int page);
     // When a swipe has settled: the page in view and its neighbours are laid out again.
     void scrollViewDidEndDecelerating();
@@ -39,8 +41,10 @@ protected:
 
 private:
     void layoutPage(int page);
+    void loadPagesInView();
 
     QPointer<ScrollView> m_scrollView;
     QList<QPointer<QLabel>> m_pages;
+    QSet<int> m_loaded;
     int m_pageHeight = 0;
 };

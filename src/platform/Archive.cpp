@@ -11,6 +11,15 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr quint32 kMagic = 0x4C4D4152; // "LMAR"
 constexpr quint32 kFormat = 1;
+
+QByteArray encoded(const QVariant &value)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << kMagic << kFormat << value;
+    return bytes;
+}
 } // namespace
 
 namespace Archive {
@@ -22,13 +31,16 @@ QString filePath(const QString &key)
 bool write(const QString &key, const QVariant &value)
 {
     const QString path = filePath(key);
+    return !path.isEmpty() && SecureFile::write(path, encoded(value));
+}
+
+bool writeLater(const QString &key, const QVariant &value)
+{
+    const QString path = filePath(key);
     if (path.isEmpty())
         return false;
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_4);
-    out << kMagic << kFormat << value;
-    return SecureFile::write(path, bytes);
+    SecureFile::writeLater(path, encoded(value));
+    return true;
 }
 
 std::optional<QVariant> read(const QString &key)

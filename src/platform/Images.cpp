@@ -1,10 +1,14 @@
 #include "platform/Images.h"
 
 #include "platform/Log.h"
+#include "platform/Singletons.h"
+#include "platform/Window.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -27,14 +31,23 @@ QList<Candidate> candidates(const QString &name)
     }
     if (base.endsWith(u"@2x"_s))
         return {{kRoot + base + u'.' + extension, 2.0}};
-    return {{kRoot + base + u"@2x."_s + extension, 2.0}, {kRoot + base + u'.' + extension, 1.0}};
+    const Candidate doubled{kRoot + base + u"@2x."_s + extension, 2.0};
+    const Candidate plain{kRoot + base + u'.' + extension, 1.0};
+    // Decoding four times the pixels for a plain window costs time and memory for nothing.
+    if (Images::scale() > 1.0)
+        return {doubled, plain};
+    return {plain, doubled};
 }
 
-// Loaded images stay: the same name gives the same pixmap (and cache key) every time.
-QHash<QString, QPixmap> &cache()
+// Loaded images stay: the same file gives the same pixmap (and cache key) every time.
+struct Loaded;
+QHash<QString, QPixmap> &cache() { return Singletons::resettable<Loaded, QHash<QString, QPixmap>>(); }
+struct ScaleOverride;
+std::optional<qreal> &scaleOverride() { return Singletons::resettable<ScaleOverride, std::optional<qreal>>(); }
+struct DecodeObserver;
+std::function<void(const QString &)> &decodeObserver()
 {
-    static QHash<QString, QPixmap> images;
-    return images;
+    return Singletons::resettable<DecodeObserver, std::function<void(const QString &)>>();
 }
 } // namespace
 
@@ -54,14 +67,18 @@ bool exists(const QString &name) { return !resourcePath(name).isEmpty(); }
 
 QPixmap image(const QString &name)
 {
-    if (const auto it = cache().constFind(name); it != cache().constEnd())
-        return *it;
-    const auto list = candidates(name);
+    const auto list = name.isEmpty() ? QList<Candidate>() : candidates(name);
     for (const Candidate &c : list) {
+        if (const auto it = cache().constFind(c.path); it != cache().constEnd())
+            return *it;
+        if (!QFile::exists(c.path))
+            continue;
+        if (decodeObserver())
+            decodeObserver()(c.path);
         QPixmap pixmap;
-        if (QFile::exists(c.path) && pixmap.load(c.path)) {
+        if (pixmap.load(c.path)) {
             pixmap.setDevicePixelRatio(c.scale);
-            cache().insert(name, pixmap);
+            cache().insert(c.path, pixmap);
             return pixmap;
         }
     }
@@ -90,4 +107,18 @@ QPixmap missingImage()
     painter.drawLine(box.topRight(), box.bottomLeft());
     return pixmap;
 }
+qreal scale()
+{
+    if (scaleOverride())
+        return *scaleOverride();
+    if (const Window *window = Window::instance())
+        return window->devicePixelRatioF();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->devicePixelRatio();
+    return 1.0;
+}
+
+void setScale(std::optional<qreal> scale) { scaleOverride() = scale; }
+
+void setDecodeObserver(std::function<void(const QString &path)> observer) { decodeObserver() = std::move(observer); }
 } // namespace Images

@@ -4,7 +4,9 @@
 #include <QtGlobal>
 #include <optional>
 
-// Strings, integers and flags by key in the application's preferences, written through at once.
+// Strings, integers and flags by key in the application's preferences. Readers see a value
+// at once; the file is replaced (atomically, owner-only) once per turn of the event loop,
+// off the main thread, and before the application quits.
 namespace UserDefaults {
 std::optional<QString> string(const QString &key);
 void setString(const QString &key, const QString &value);
@@ -14,6 +16,11 @@ bool flag(const QString &key);      // false when absent
 void setFlag(const QString &key, bool value);
 bool contains(const QString &key);
 void remove(const QString &key);
+// Writes what has changed now and waits until it is on disk, for values that must
+// survive a crash right after.
+void synchronize();
 // The file behind it (for tests and the launcher).
 QString filePath();
+// How many times the file has been replaced in this process (for tests).
+int fileWriteCount();
 } // namespace UserDefaults

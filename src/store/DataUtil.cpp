@@ -10,23 +10,46 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// The session must outlive a crash right after sign-in, as the cookie and the user record
+// do; other values may wait for the end of the event loop's turn.
+void keepSessionAtOnce(const QString &key)
+{
+    if (key == u"session_id"_s || key == u"cookiePath"_s)
+        UserDefaults::synchronize();
+}
+} // namespace
+
 void DataUtil::wrtiteString(const std::optional<QString> &value, const QString &key)
 {
     if (value)
         UserDefaults::setString(key, *value);
     else
         UserDefaults::remove(key);
+    keepSessionAtOnce(key);
 }
 
 std::optional<QString> DataUtil::readString(const QString &key) { return UserDefaults::string(key); }
-void DataUtil::wrtiteInteger(qint64 value, const QString &key) { UserDefaults::setInteger(key, value); }
+void DataUtil::wrtiteInteger(qint64 value, const QString &key)
+{
+    UserDefaults::setInteger(key, value);
+    keepSessionAtOnce(key);
+}
 qint64 DataUtil::readInteger(const QString &key) { return UserDefaults::integer(key); }
-void DataUtil::removeString(const QString &key) { UserDefaults::remove(key); }
-void DataUtil::removeKey(const QString &key) { UserDefaults::remove(key); }
+void DataUtil::removeString(const QString &key) { removeKey(key); }
+void DataUtil::removeKey(const QString &key)
+{
+    UserDefaults::remove(key);
+    keepSessionAtOnce(key);
+}
 
 void DataUtil::wrtiteObject(const QVariant &object, const QString &key)
 {
-    if (!Archive::write(key, object))
+    // Lists the next launch fetches again need not hold up the screens; the cookie and the
+    // unsent scores are on disk before this returns.
+    static const QStringList kRefetched = {u"taskList"_s, u"taskkeys"_s, u"tab_bar_name"_s};
+    const bool written = kRefetched.contains(key) ? Archive::writeLater(key, object) : Archive::write(key, object);
+    if (!written)
         Log::write(u"archive write failed: "_s + key);
 }
 

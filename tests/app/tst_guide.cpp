@@ -21,6 +21,7 @@ private slots:
     void layout_data();
     void layout();
     void pagingByDrag();
+    void picturesDecodedAsPagesComeIntoView();
     void shownOnce();
 
 private:
@@ -83,6 +84,9 @@ void TestGuide::layout()
         QVERIFY(Images::exists(guide.arrayImages[i]));
         QCOMPARE(page->geometry(), QRect(320 * i, 0, 320, scrollHeight));
     }
+    // The last page's button comes with its picture, when the page comes into view.
+    QVERIFY(!UiTest::find<Button>(&guide, "startBtn"));
+    scroll->setContentOffset(QPointF(960, 0));
     auto *start = UiTest::find<Button>(&guide, "startBtn");
     QVERIFY(start);
     QCOMPARE(start->parentWidget()->objectName(), QString("guidePage4"));
@@ -90,6 +94,7 @@ void TestGuide::layout()
     QVERIFY(Images::exists("startBtn_on.png") && Images::exists("startBtn_off.png"));
     QCOMPARE(start->image(Button::Normal).cacheKey(), Images::image("startBtn_on.png").cacheKey());
     QCOMPARE(start->image(Button::Highlighted).cacheKey(), Images::image("startBtn_off.png").cacheKey());
+    QCOMPARE(UiTest::find<QLabel>(&guide, "guidePage4")->pixmap().cacheKey(), Images::image("guide4.png").cacheKey());
 }
 
 void TestGuide::pagingByDrag()
@@ -119,6 +124,41 @@ void TestGuide::pagingByDrag()
     QTRY_COMPARE(app().topName(), QString("KorLoginViewController"));
     QCOMPARE(app().root()->viewControllers().size(), 4); // tabs, splash, guide, login
     QVERIFY(app().sandbox().requestsTo("users/ios/visitorLogin").isEmpty());
+}
+
+void TestGuide::picturesDecodedAsPagesComeIntoView()
+{
+    QStringList decoded;
+    Images::setDecodeObserver([&decoded](const QString &path) {
+        if (path.contains("guide") || path.contains("startBtn"))
+            decoded.append(path.section('/', -1));
+    });
+    KorUIGuideViewController *guide = openGuide();
+    QVERIFY(guide);
+    QCOMPARE(decoded, QStringList({"guide1.png"})); // the window is at scale 1
+    const auto pageShows = [guide](int page) {
+        return !UiTest::find<QLabel>(guide, QString("guidePage%1").arg(page))->pixmap().isNull();
+    };
+    QVERIFY(pageShows(1) && !pageShows(2));
+
+    swipe(guide, -200);
+    QTRY_COMPARE(guide->scrollView()->contentOffset(), QPointF(320, 0));
+    QTRY_VERIFY(!guide->scrollView()->isDecelerating());
+    QCOMPARE(decoded, QStringList({"guide1.png", "guide2.png"}));
+    QVERIFY(pageShows(2) && !pageShows(3));
+
+    // Back and on again: nothing is decoded twice.
+    swipe(guide, 200);
+    QTRY_COMPARE(guide->scrollView()->contentOffset(), QPointF(0, 0));
+    QTRY_VERIFY(!guide->scrollView()->isDecelerating());
+    for (int page = 1; page < 4; ++page) {
+        swipe(guide, -200);
+        QTRY_COMPARE(guide->scrollView()->contentOffset(), QPointF(320 * page, 0));
+        QTRY_VERIFY(!guide->scrollView()->isDecelerating());
+    }
+    QCOMPARE(decoded, QStringList({"guide1.png", "guide2.png", "guide3.png", "guide4.png", "startBtn_on.png",
+                                   "startBtn_off.png"}));
+    QVERIFY(pageShows(4));
 }
 
 void TestGuide::shownOnce()

@@ -3,11 +3,20 @@
 #include "platform/AppPaths.h"
 #include "platform/Archive.h"
 #include "platform/Keychain.h"
+#include "platform/SecureFile.h"
 #include "platform/Singletons.h"
+#include "platform/Terminator.h"
 #include "platform/UserDefaults.h"
+#include "store/DataUtil.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QtTest>
+
+namespace {
+// What another process reading the file sees.
+QVariant onDisk(const QString &key) { return QSettings(UserDefaults::filePath(), QSettings::IniFormat).value(key); }
+} // namespace
 
 class TestStorage : public QObject
 {
@@ -23,6 +32,13 @@ private slots:
     void userDefaultsSurviveRestart();
     void userDefaultsIntegerReading_data();
     void userDefaultsIntegerReading();
+    void userDefaultsOneFileWritePerTurn();
+    void writtenBeforeQuitting();
+    void archiveWrittenLater();
+    void userDefaultsFileReadsBackElsewhere_data();
+    void userDefaultsFileReadsBackElsewhere();
+    void sessionValuesAreOnDiskAtOnce_data();
+    void sessionValuesAreOnDiskAtOnce();
     void keychainSurvivesDeletingTheApplication();
     void keychainIsOwnerOnly();
 
@@ -109,6 +125,121 @@ void TestStorage::userDefaultsIntegerReading()
     UserDefaults::setString("k", stored);
     QCOMPARE(UserDefaults::integer("k"), expected);
     QCOMPARE(UserDefaults::integer("never"), 0);
+}
+
+void TestStorage::userDefaultsOneFileWritePerTurn()
+{
+    UserDefaults::setString("stale", "x");
+    UserDefaults::synchronize();
+    const int before = UserDefaults::fileWriteCount();
+    UserDefaults::setString("taskKey", "26");
+    UserDefaults::setInteger("session_last_date", 1765540800);
+    UserDefaults::setFlag("kIsNotFirstRun", true);
+    UserDefaults::remove("stale");
+    // Readers in this process see every change at once.
+    QCOMPARE(UserDefaults::string("taskKey"), std::optional<QString>("26"));
+    QCOMPARE(UserDefaults::integer("session_last_date"), 1765540800);
+    QVERIFY(!UserDefaults::contains("stale"));
+    QCOMPARE(UserDefaults::fileWriteCount(), before);
+
+    QCoreApplication::processEvents(); // the end of this turn
+    UserDefaults::synchronize();
+    QCOMPARE(UserDefaults::fileWriteCount(), before + 1);
+    QCOMPARE(onDisk("taskKey").toString(), QString("26"));
+    QCOMPARE(onDisk("kIsNotFirstRun").toString(), QString("true"));
+    QVERIFY(!onDisk("stale").isValid());
+
+    // Setting what is stored already writes nothing.
+    UserDefaults::setString("taskKey", "26");
+    QCoreApplication::processEvents();
+    UserDefaults::synchronize();
+    QCOMPARE(UserDefaults::fileWriteCount(), before + 1);
+}
+
+void TestStorage::writtenBeforeQuitting()
+{
+    // Set in the very turn that ends the application: no later turn writes it.
+    const QVariant tasks = QVariantList{QVariantMap{{"key", "26"}}};
+    QTimer::singleShot(0, [tasks] {
+        UserDefaults::setString("taskName", "签到");
+        QVERIFY(Archive::writeLater("taskList", tasks));
+        Terminator::terminate(0);
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(onDisk("taskName").toString(), QString("签到"));
+    QFile archive(Archive::filePath("taskList"));
+    QVERIFY(archive.open(QIODevice::ReadOnly));
+    QDataStream in(&archive);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0, format = 0;
+    QVariant stored;
+    in >> magic >> format >> stored;
+    QCOMPARE(stored, tasks);
+    QCOMPARE(QFile::permissions(UserDefaults::filePath()) & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestStorage::archiveWrittenLater()
+{
+    QVERIFY(Archive::writeLater("tab_bar_name", QStringList{"a"}));
+    QVERIFY(Archive::writeLater("tab_bar_name", QStringList{"b"}));
+    QCOMPARE(Archive::read("tab_bar_name"), std::optional<QVariant>(QStringList{"b"})); // at once
+    // A write that must be on disk now is not overtaken by one still waiting.
+    QVERIFY(Archive::writeLater("cookieObj", QVariantMap{{"JSESSIONID", "OLD"}}));
+    QVERIFY(Archive::write("cookieObj", QVariantMap{{"JSESSIONID", "NEW"}}));
+    SecureFile::flush();
+    QCOMPARE(Archive::read("cookieObj"), std::optional<QVariant>(QVariantMap{{"JSESSIONID", "NEW"}}));
+    QCOMPARE(Archive::read("tab_bar_name"), std::optional<QVariant>(QStringList{"b"}));
+    QCOMPARE(QFile::permissions(Archive::filePath("tab_bar_name")) & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(!Archive::writeLater("../escape", 1));
+}
+
+void TestStorage::userDefaultsFileReadsBackElsewhere_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << "taskKey" << "26";
+    QTest::newRow("empty") << "current_network_type" << "";
+    QTest::newRow("separators") << "k" << "a,b;c=d";
+    QTest::newRow("outer spaces") << "k" << "  padded ";
+    QTest::newRow("at sign") << "k" << "@ByteArray(x)";
+    QTest::newRow("quotes and backslashes") << "k" << "say \"hi\" C:\\dir\\";
+    QTest::newRow("controls") << "k" << "line\nbreak\ttab\x01" "1f";
+    QTest::newRow("chinese and emoji") << "k" << "任务 \U0001F600";
+    QTest::newRow("odd key") << "wall 3/选中%" << "true";
+}
+
+void TestStorage::userDefaultsFileReadsBackElsewhere()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    UserDefaults::setString(key, value);
+    UserDefaults::synchronize();
+    QCOMPARE(onDisk(key), QVariant(value));
+    Singletons::resetAll();
+    QCOMPARE(UserDefaults::string(key), std::optional<QString>(value));
+}
+
+void TestStorage::sessionValuesAreOnDiskAtOnce_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("session id") << "session_id";
+    QTest::newRow("cookie path") << "cookiePath";
+}
+
+void TestStorage::sessionValuesAreOnDiskAtOnce()
+{
+    QFETCH(QString, key);
+    DataUtil::wrtiteString(QString("ABC"), key);
+    QCOMPARE(onDisk(key).toString(), QString("ABC")); // no turn of the event loop needed
+    DataUtil::removeKey(key);
+    QVERIFY(!onDisk(key).isValid());
+    // The cookie and unsent scores too.
+    DataUtil::wrtiteObject(QVariantMap{{"JSESSIONID", "ABC"}}, "cookieObj");
+    DataUtil::wrtiteObject(QVariantList{1}, "error_scores");
+    QVERIFY(QFile::exists(Archive::filePath("cookieObj")));
+    QVERIFY(QFile::exists(Archive::filePath("error_scores")));
 }
 
 void TestStorage::keychainSurvivesDeletingTheApplication()

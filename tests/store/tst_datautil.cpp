@@ -38,8 +38,8 @@ void TestDataUtil::stringsIntegersAndObjects()
     DataUtil::wrtiteInteger(2, "is_login_point");
     QCOMPARE(DataUtil::readInteger("is_login_point"), 2);
     DataUtil::wrtiteObject(QStringList{"26", "27"}, "taskkeys");
-    QVERIFY(QFile::exists(AppPaths::documents() + "/archivetaskkeys.dat"));
     QCOMPARE(DataUtil::readObject("taskkeys")->toStringList(), QStringList({"26", "27"}));
+    QTRY_VERIFY(QFile::exists(AppPaths::documents() + "/archivetaskkeys.dat")); // written off the main thread
     QVERIFY(!DataUtil::readObject("taskList"));
 }
 

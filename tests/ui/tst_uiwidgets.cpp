@@ -215,6 +215,7 @@ void TestUiWidgets::homeCellFollowsScreenHeight()
 
 void TestUiWidgets::bundledImagesAreDoubleResolution()
 {
+    Images::setScale(2.0); // a double-density window
     for (const char *name : {"icon_home_on.png", "icon_home_over.png", "icon_exchange_on.png", "icon_exchange_over.png",
                              "icon_role_on.png", "icon_role_over.png", "icon_aboutme_on.png", "icon_aboutme_over.png",
                              "icon_more_on.png", "icon_more_over.png", "back_selected.png", "done.png"}) {
