@@ -17,11 +17,16 @@ Reachability &Reachability::internet()
     return *r;
 }
 
+namespace {
+constexpr int kBackendDelayMs = 300;
+} // namespace
+
 Reachability::Reachability()
 {
-    // Loading the system's backend takes a few milliseconds; it is done after launch, and
-    // until then the status is unknown, which counts as reachable.
-    QTimer::singleShot(0, this, [this] {
+    // Loading the system's backend blocks on the system bus for several milliseconds; it is
+    // done once the first screen is up, and until then the status is unknown, which counts
+    // as reachable.
+    QTimer::singleShot(kBackendDelayMs, this, [this] {
         if (!QNetworkInformation::instance())
             QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
         if (auto *info = QNetworkInformation::instance()) {
