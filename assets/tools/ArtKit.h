@@ -2,7 +2,9 @@
 
 // Shared by the programs that draw the committed artwork.
 
+#include <QColor>
 #include <QFont>
+#include <QLinearGradient>
 #include <QImage>
 #include <QPainter>
 #include <QSizeF>
@@ -40,6 +42,17 @@ inline bool save(const QString &dir, const QString &name, const QSizeF &points,
             return false;
     }
     return true;
+}
+
+// A rounded tile with a soft top highlight: the icon background of lists and pop-ups.
+inline void roundedTile(QPainter &p, const QRectF &rect, qreal radius, const QColor &colour, int lighter)
+{
+    QLinearGradient g(0, 0, 0, rect.top() + rect.bottom()); // the glyph grid, equal margins
+    g.setColorAt(0, colour.lighter(lighter));
+    g.setColorAt(1, colour);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(rect, radius, radius);
 }
 
 } // namespace ArtKit

@@ -21,17 +21,10 @@ using namespace Qt::StringLiterals;
 namespace {
 using Glyph = std::function<void(QPainter &)>;
 
-
-
 // A 40-point rounded tile with a soft top highlight; glyphs draw in white on a 40 x 40 grid.
 void tile(QPainter &p, const QColor &colour, const Glyph &glyph)
 {
-    QLinearGradient g(0, 0, 0, 40);
-    g.setColorAt(0, colour.lighter(118));
-    g.setColorAt(1, colour);
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(1, 1, 38, 38), 9, 9);
+    ArtKit::roundedTile(p, QRectF(1, 1, 38, 38), 9, colour, 118);
     p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     glyph(p);

@@ -27,12 +27,7 @@ using Glyph = std::function<void(QPainter &)>;
 // The reward icons: a 65-point rounded tile with a soft highlight; glyphs on a 65 x 65 grid.
 void tile(QPainter &p, const QColor &colour, const Glyph &glyph)
 {
-    QLinearGradient g(0, 0, 0, 65);
-    g.setColorAt(0, colour.lighter(120));
-    g.setColorAt(1, colour);
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(2, 2, 61, 61), 14, 14);
+    ArtKit::roundedTile(p, QRectF(2, 2, 61, 61), 14, colour, 120);
     glyph(p);
 }
 
