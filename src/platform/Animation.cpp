@@ -5,6 +5,7 @@
 #include <QPauseAnimation>
 #include <QPointer>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 namespace {
