@@ -4,8 +4,9 @@
 #include "net/AlertUtil.h"
 #include "net/HttpUtil.h"
 #include "platform/Alert.h"
-#include "platform/Log.h"
+#include "platform/Animation.h"
 #include "platform/Button.h"
+#include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
@@ -15,15 +16,18 @@
 #include "ui/MyTabBarViewController.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int kTickMs = 100;
-constexpr int kSettleTicks = 5;
-constexpr int kLimitTicks = 600; // one minute
+constexpr int kTickMs = 20;
+// A screen has settled when nothing moved or waited on two looks in a row: the second look
+// catches what the first one's turn of the event loop started.
+constexpr int kSettleTicks = 2;
+constexpr int kLimitTicks = 60000 / kTickMs; // one minute
 
 bool is(ViewController *screen, const char *className)
 {
@@ -81,6 +85,20 @@ void TourDriver::shootFirstScreen()
         shoot(QString::fromLatin1(app->rootViewController->topViewController()->metaObject()->className()));
 }
 
+bool TourDriver::busy(ViewController *screen) const
+{
+    KorAppDelegate *app = KorAppDelegate::shared();
+    if (!app || !app->rootViewController || app->rootViewController->isTransitioning())
+        return true;
+    if (Animation::runningCount() > 0 || AlertUtil::sharedInstance().isShowing() || HttpUtil::inFlightCount() > 0)
+        return true;
+    // The wall reports a completed offer on its own connection and says so in its status line.
+    if (screen && m_offerDone && is(screen, "OfferWallScreen"))
+        if (auto *status = child<QLabel>(screen, u"wallStatus"_s))
+            return status->text() == m_wallStatus;
+    return false;
+}
+
 void TourDriver::tick()
 {
     if (++m_ticks > kLimitTicks) {
@@ -89,11 +107,7 @@ void TourDriver::tick()
         return;
     }
     KorAppDelegate *app = KorAppDelegate::shared();
-    if (!app || !app->rootViewController || app->rootViewController->isTransitioning()) {
-        m_stableTicks = 0;
-        return;
-    }
-    if (AlertUtil::sharedInstance().isShowing() || HttpUtil::inFlightCount() > 0) {
+    if (busy(nullptr)) {
         m_stableTicks = 0;
         return;
     }
@@ -103,8 +117,10 @@ void TourDriver::tick()
     ViewController *screen = qobject_cast<MyTabBarViewController *>(top) && !presenting
         ? top
         : app->rootViewController->visibleViewController();
-    if (!screen)
+    if (!screen || busy(screen)) {
+        m_stableTicks = 0;
         return;
+    }
     // A step that leaves the same screen on top still earns a new picture.
     const QString key = currentKey(screen) + u'#' + QString::number(m_actions);
     if (key != m_lastKey) {
@@ -146,7 +162,9 @@ void TourDriver::act(ViewController *screen)
         return;
     }
     if (is(screen, "OfferWallScreen")) {
-        // Complete a demo offer, then close the wall.
+        // Complete a demo offer, then close the wall once it has told the service.
+        if (auto *status = child<QLabel>(screen, u"wallStatus"_s); status && !m_offerDone)
+            m_wallStatus = status->text();
         if (auto *done = child<Button>(screen, m_offerDone ? u"closeWallButton"_s : u"completeOffer0"_s))
             done->click();
         m_offerDone = true;

@@ -7,7 +7,8 @@
 
 class ViewController;
 
-// Walks the main road headless: whenever a new screen has settled it writes a screenshot
+// Walks the main road headless: whenever a new screen has settled (no slide, flight, request
+// or progress overlay under way, the same screen on two looks in a row) it writes a screenshot
 // (NN-ClassName.png) and takes the step a user would take there. Ends the process when the
 // five tabs have been seen, or after a time limit.
 class TourDriver : public QObject
@@ -20,6 +21,8 @@ public:
 
 private:
     void tick();
+    // Something is still moving or waiting; screen may be null.
+    bool busy(ViewController *screen) const;
     QString currentKey(ViewController *screen) const;
     void act(ViewController *screen);
     bool shoot(const QString &name); // false when the picture could not be written
@@ -34,5 +37,6 @@ private:
     int m_actions = 0;
     bool m_wallOpened = false;
     bool m_offerDone = false;
+    QString m_wallStatus; // the wall's status line before its offer was completed
     QSet<int> m_tabsSeen;
 };

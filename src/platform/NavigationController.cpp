@@ -1,5 +1,6 @@
 #include "platform/NavigationController.h"
 
+#include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/FlipTransition.h"
 #include "platform/Font.h"
@@ -243,7 +244,7 @@ void NavigationController::changeStack(const QList<ViewController *> &stack, boo
     }
     connect(animation, &QAbstractAnimation::finished, this, finish);
     m_transition = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    Animation::start(animation);
 }
 
 void NavigationController::finishTransition()

@@ -1,5 +1,7 @@
 #include "platform/ScrollView.h"
 
+#include "platform/Animation.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
@@ -322,7 +324,7 @@ void ScrollView::animateTo(const QPointF &target, bool byUser)
     });
     m_decelerating = byUser;
     m_animation = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    Animation::start(animation);
 }
 
 void ScrollView::stopAnimation()

@@ -1,5 +1,6 @@
 #include "platform/ViewController.h"
 
+#include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
@@ -307,7 +308,7 @@ void ViewController::presentViewController(ViewController *controller, bool anim
     shown->move(slide->startValue().toPoint());
     connect(slide, &QAbstractAnimation::finished, host, std::move(done));
     host->m_presentation = slide;
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    Animation::start(slide);
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion)
@@ -368,7 +369,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     slide->setEasingCurve(QEasingCurve::InCubic);
     connect(slide, &QAbstractAnimation::finished, host, std::move(done));
     host->m_presentation = slide;
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    Animation::start(slide);
 }
 
 void ViewController::finishPresentation()

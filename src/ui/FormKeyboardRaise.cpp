@@ -1,5 +1,6 @@
 #include "ui/FormKeyboardRaise.h"
 
+#include "platform/Animation.h"
 #include "platform/Frame.h"
 #include "platform/TextField.h"
 
@@ -38,5 +39,5 @@ void FormKeyboardRaise::moveView(QWidget *view, int y)
     auto *animation = new QPropertyAnimation(view, "pos", view);
     animation->setDuration(kAnimationMSecs);
     animation->setEndValue(QPoint(m_variant.homeX, y));
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    Animation::start(animation);
 }

@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 #include "UiTest.h"
 
+#include "platform/Animation.h"
 #include "platform/NavigationController.h"
 #include "platform/PlaceholderViewController.h"
 #include "platform/ScreenFactory.h"
@@ -53,6 +54,22 @@ private:
     QString m_name;
 };
 
+// Where a widget has been, move by move.
+class MoveLog : public QObject
+{
+public:
+    explicit MoveLog(QWidget *widget) { widget->installEventFilter(this); }
+    QList<int> xs;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move)
+            xs.append(static_cast<QWidget *>(watched)->x());
+        return false;
+    }
+};
+
 // Registered by name, as every screen of the application is.
 class RegisteredScreen : public ViewController
 {
@@ -89,6 +106,8 @@ private slots:
     void secondPresentFromSameHostIsRefused();
     void rebuildViewReplacesViewInPlace();
     void flipTransitionPlaysOverPush();
+    void pushSlidesAtTheDurationScale_data();
+    void pushSlidesAtTheDurationScale();
     void navigationControllerIsTheNearestOne();
     void shakeGoesToFirstResponderThenUp();
     void factoryCreatesRegisteredScreens();
@@ -314,6 +333,41 @@ void TestViewControllers::flipTransitionPlaysOverPush()
     m_nav->popViewController(true);
     QVERIFY(!UiTest::findWidget(m_nav->view(), "flipTransition"));
     QTRY_VERIFY(m_events.endsWith("A:didAppear"));
+}
+
+// Tests run animations near-instant. As designed, a push slides the new page in over many
+// frames; near-instant, it jumps there on the next frame. Either way the slide ends after the
+// call that started it, as the callers expect.
+void TestViewControllers::pushSlidesAtTheDurationScale_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("seenOnTheWay");
+    QTest::newRow("as designed") << 1.0 << true;
+    QTest::newRow("near-instant") << 0.0 << false;
+}
+
+void TestViewControllers::pushSlidesAtTheDurationScale()
+{
+    QFETCH(qreal, scale);
+    QFETCH(bool, seenOnTheWay);
+    const qreal testScale = Animation::durationScale();
+    Animation::setDurationScale(scale);
+    const auto restore = qScopeGuard([testScale] { Animation::setDurationScale(testScale); });
+    showNavigation();
+    auto *b = new Recorder(QStringLiteral("B"));
+    MoveLog log(b->view());
+    m_nav->pushViewController(b, true);
+    QVERIFY(m_nav->isTransitioning());
+    QCOMPARE(Animation::runningCount(), 1);
+    QVERIFY(!m_events.contains("B:didAppear"));
+    QTRY_VERIFY(!m_nav->isTransitioning());
+    QCOMPARE(Animation::runningCount(), 0);
+    QVERIFY(m_events.endsWith("B:didAppear"));
+    const int width = m_nav->view()->width();
+    const QList<int> slide = log.xs.mid(log.xs.indexOf(width)); // in from the right edge
+    QVERIFY2(!slide.isEmpty() && slide.last() == 0, qPrintable(QString::number(slide.size()) + " moves"));
+    const bool onTheWay = std::any_of(slide.cbegin(), slide.cend(), [width](int x) { return x > 0 && x < width; });
+    QCOMPARE(onTheWay, seenOnTheWay);
 }
 
 void TestViewControllers::navigationControllerIsTheNearestOne()

@@ -1,5 +1,6 @@
 #include "ui/widgets/KorAlertView.h"
 
+#include "platform/Animation.h"
 #include "platform/Background.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
@@ -285,7 +286,7 @@ void KorAlertView::fly(const QRectF &to, qreal rotation, int easing, std::functi
             done();
     });
     m_flight = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    Animation::start(animation);
 }
 
 bool KorAlertView::isAnimating() const { return m_flight && m_flight->state() == QAbstractAnimation::Running; }

@@ -1,0 +1,73 @@
+# Who may include whom (README, "House rules"): fails, naming the file and the include, when a
+# source under src/ or sandbox/ includes a folder above its own.
+#   cmake -DROOT=<source folder> -P tests/IncludeRules.cmake
+#
+# Levels: protocol 0, platform 1, the core 2, the features 3, the launcher 4. A folder may
+# include a lower level and its own folder; the core's folders may include one another; a
+# feature never includes another feature (it opens that feature's screens through the screen
+# factory). The sandbox includes only src/protocol.
+set(level_protocol 0)
+set(level_platform 1)
+foreach(core app net store ui ui/widgets)
+    set(level_${core} 2)
+endforeach()
+foreach(feature account earn exchange games)
+    set(level_${feature} 3)
+endforeach()
+set(level_launcher 4)
+
+# The folder a path below src/ belongs to ("ui/widgets/X.h" -> ui/widgets, "earn/X.h" -> earn).
+function(folder_of path out)
+    if(path MATCHES "^ui/widgets/")
+        set(${out} ui/widgets PARENT_SCOPE)
+    elseif(path MATCHES "^([A-Za-z0-9_]+)/")
+        set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+    else()
+        set(${out} "" PARENT_SCOPE)
+    endif()
+endfunction()
+
+function(allowed from to out)
+    set(ok FALSE)
+    if(from STREQUAL "sandbox")
+        if(to STREQUAL "sandbox" OR to STREQUAL "protocol")
+            set(ok TRUE)
+        endif()
+    elseif(DEFINED level_${to} AND DEFINED level_${from})
+        if(to STREQUAL from OR level_${to} LESS level_${from} OR (level_${to} EQUAL 2 AND level_${from} EQUAL 2))
+            set(ok TRUE)
+        endif()
+    endif()
+    set(${out} ${ok} PARENT_SCOPE)
+endfunction()
+
+set(violations 0)
+file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/sandbox/*.h ${ROOT}/sandbox/*.cpp)
+foreach(source IN LISTS sources)
+    if(source MATCHES "^sandbox/")
+        set(from sandbox)
+    else()
+        string(REGEX REPLACE "^src/" "" below ${source})
+        folder_of(${below} from) # platform/sdk belongs to platform
+        if(NOT DEFINED level_${from})
+            message(SEND_ERROR "${source}: src/${from} has no place in the include rules")
+            math(EXPR violations "${violations} + 1")
+            continue()
+        endif()
+    endif()
+    file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+        folder_of(${included} to)
+        allowed("${from}" "${to}" ok)
+        if(NOT ok)
+            message(SEND_ERROR "${source}: ${from} may not include \"${included}\"")
+            math(EXPR violations "${violations} + 1")
+        endif()
+    endforeach()
+endforeach()
+if(violations GREATER 0)
+    message(FATAL_ERROR "${violations} include(s) against the house rules")
+endif()
+list(LENGTH sources checked)
+message(STATUS "${checked} files follow the include rules")
