@@ -4,6 +4,7 @@
 #include "app/SignInRecord.h"
 #include "net/LoginRequests.h"
 #include "net/Reply.h"
+#include "platform/Background.h"
 #include "platform/Button.h"
 #include "platform/Device.h"
 #include "platform/Images.h"
@@ -41,10 +42,7 @@ void KorUIGuideViewController::viewDidLoad()
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setShowsVerticalScrollIndicator(false);
     m_scrollView->setBounces(false);
-    m_scrollView->setAutoFillBackground(true);
-    QPalette palette = m_scrollView->palette();
-    palette.setColor(QPalette::Window, QColor(211, 211, 211));
-    m_scrollView->setPalette(palette);
+    Background::set(m_scrollView, QColor(211, 211, 211));
     m_scrollView->setContentSize(QSizeF(view()->width() * kPageCount, m_pageHeight));
     connect(m_scrollView, &ScrollView::didEndDecelerating, this,
             &KorUIGuideViewController::scrollViewDidEndDecelerating);
