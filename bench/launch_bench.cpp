@@ -23,10 +23,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -148,8 +148,8 @@ void print(const char *label, const Figures &f, double timeGoal)
 {
     std::printf("%s: median %.3f s, peak memory %ld KiB\n", label, f.appSeconds, f.appKiB);
     std::printf("  bare Qt window: median %.3f s, peak memory %ld KiB\n", f.bareSeconds, f.bareKiB);
-    std::printf("  ratio: time %.2fx (goal <= %.1f), memory %.2fx (goal <= 2)\n", f.appSeconds / f.bareSeconds, timeGoal,
-                double(f.appKiB) / double(f.bareKiB));
+    std::printf("  ratio: time %.2fx (goal <= %.1f), memory %.2fx (goal <= 2)\n", f.appSeconds / f.bareSeconds,
+                timeGoal, double(f.appKiB) / double(f.bareKiB));
 }
 } // namespace
 
@@ -179,9 +179,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     const auto launch = [&](const QString &home, const QString &deviceDir) {
-        return std::vector<QByteArray>{binary,          "--server-root", server.serverRoot().toUtf8(),
-                                       "--home",        home.toUtf8(),   "--device-dir",
-                                       deviceDir.toUtf8(), "--quit-when-ready"};
+        return std::vector<QByteArray>{
+            binary,        "--server-root", server.serverRoot().toUtf8(), "--home",
+            home.toUtf8(), "--device-dir",  deviceDir.toUtf8(),           "--quit-when-ready"};
     };
     const std::vector<QByteArray> bare{BARE_BINARY};
 

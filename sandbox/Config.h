@@ -10,18 +10,18 @@ namespace Sandbox {
 // Start-up settings of the server. The values it must share with the client default to
 // the built-in protocol constants.
 struct Config {
-    quint16 port = 0;   // 0: any free port; the server always binds 127.0.0.1
-    QString dataDir;    // holds sandbox.sqlite
+    quint16 port = 0; // 0: any free port; the server always binds 127.0.0.1
+    QString dataDir;  // holds sandbox.sqlite
 
-    QString versionName;     // "iosVersion" reply
+    QString versionName; // "iosVersion" reply
     QString versionContent;
     QString versionUrl;
 
     ClientToken::Table commonTimeTable{};
     ClientToken::Table loginTimeTable{};
-    QByteArray reportKey;            // DES key of score reports; the first 8 bytes count
-    qint64 tokenWindowMSecs = 0;     // accepted distance of a token's time from now
-    qint64 sessionIdleMSecs = 0;     // a session unused this long is dead
+    QByteArray reportKey;        // DES key of score reports; the first 8 bytes count
+    qint64 tokenWindowMSecs = 0; // accepted distance of a token's time from now
+    qint64 sessionIdleMSecs = 0; // a session unused this long is dead
     int workerThreads = 0;
 
     static Config defaults();

@@ -36,7 +36,9 @@ ApiReply pointsOf(Server &server, const QString &userId)
 ApiReply handleControl(Server &server, const QString &method, const QString &name,
                        const QList<RecordedRequest::Pair> &params)
 {
-    const auto arg = [&params](const char16_t *key) { return valueOf(params, QString::fromUtf16(key)).value_or(QString()); };
+    const auto arg = [&params](const char16_t *key) {
+        return valueOf(params, QString::fromUtf16(key)).value_or(QString());
+    };
     if (name == u"points"_s)
         return pointsOf(server, arg(u"user"));
     if (method != u"POST"_s)

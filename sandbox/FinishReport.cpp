@@ -27,7 +27,8 @@ std::optional<FinishReport> FinishReport::decipher(const QString &data, const QB
 {
     if (data.isEmpty() || data.size() % 2 != 0 || !isHex(data))
         return std::nullopt;
-    const auto plain = Crypto::des(QByteArray::fromHex(data.toLatin1()), desKey(reportKey), Crypto::DesOperation::Decrypt);
+    const auto plain =
+        Crypto::des(QByteArray::fromHex(data.toLatin1()), desKey(reportKey), Crypto::DesOperation::Decrypt);
     if (!plain)
         return std::nullopt;
     const QString text = QString::fromUtf8(*plain).trimmed();

@@ -51,7 +51,9 @@ class RecordingStream : public httplib::Stream
 {
 public:
     RecordingStream(socket_t sock, int readTimeoutMs, int writeTimeoutMs)
-        : m_sock(sock), m_readTimeoutMs(readTimeoutMs), m_writeTimeoutMs(writeTimeoutMs)
+        : m_sock(sock)
+        , m_readTimeoutMs(readTimeoutMs)
+        , m_writeTimeoutMs(writeTimeoutMs)
     {
     }
 

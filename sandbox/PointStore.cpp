@@ -50,7 +50,8 @@ PointStore::Payout PointStore::takeWallCredits(const QString &userId, int wallId
             payout.doubled = s.intAt(1) != 0;
         }
     }
-    auto mark = m_db.prepare("UPDATE wall_credits SET announced = 1 WHERE user_id = ?1 AND wall_id = ?2 AND announced = 0");
+    auto mark =
+        m_db.prepare("UPDATE wall_credits SET announced = 1 WHERE user_id = ?1 AND wall_id = ?2 AND announced = 0");
     mark.bind(1, userId.toLongLong()).bind(2, qint64(wallId));
     if (!mark.run()) {
         m_db.exec("ROLLBACK");
@@ -75,7 +76,11 @@ PointStore::ReportResult PointStore::creditReport(const QString &userId, const Q
         } else {
             auto s = m_db.prepare("INSERT INTO finish_reports (user_id, report_time, wall_id, points, received_ms)"
                                   " VALUES (?1, ?2, ?3, ?4, ?5)");
-            s.bind(1, userId.toLongLong()).bind(2, reportTime).bind(3, qint64(wallId)).bind(4, points).bind(5, nowMSecs);
+            s.bind(1, userId.toLongLong())
+                .bind(2, reportTime)
+                .bind(3, qint64(wallId))
+                .bind(4, points)
+                .bind(5, nowMSecs);
             if (s.run() && UserStore::addPointsLocked(m_db, userId, points))
                 result = ReportResult::Credited;
         }

@@ -11,7 +11,10 @@ class SqliteDb;
 class PointStore
 {
 public:
-    explicit PointStore(SqliteDb &db) : m_db(db) {}
+    explicit PointStore(SqliteDb &db)
+        : m_db(db)
+    {
+    }
 
     bool createSchema();
 

@@ -14,15 +14,15 @@ struct RecordedRequest {
     using Pair = QPair<QString, QString>;
     using Header = QPair<QByteArray, QByteArray>;
 
-    QString method;               // "GET", "POST", ...
-    QByteArray rawTarget;         // path + "?" + query exactly as received, undecoded
-    QString endpoint;             // decoded path below the API base, e.g. "users/ios/login"
-    QList<Header> headers;        // in the order received
-    QList<Pair> parameters;       // query first, then form body fields; percent-decoded
-    QList<Pair> cookieList;       // from every Cookie header, in order
+    QString method;         // "GET", "POST", ...
+    QByteArray rawTarget;   // path + "?" + query exactly as received, undecoded
+    QString endpoint;       // decoded path below the API base, e.g. "users/ios/login"
+    QList<Header> headers;  // in the order received
+    QList<Pair> parameters; // query first, then form body fields; percent-decoded
+    QList<Pair> cookieList; // from every Cookie header, in order
     QByteArray body;
-    QString sessionId;            // the live session the cookies named; empty when none
-    QString sessionUser;          // that session's user id; empty when none
+    QString sessionId;   // the live session the cookies named; empty when none
+    QString sessionUser; // that session's user id; empty when none
 
     // The first value of a parameter, or nullopt.
     std::optional<QString> param(const QString &name) const;
@@ -31,7 +31,7 @@ struct RecordedRequest {
     // Every Cookie header value, joined with "; " (empty when there is none).
     QString cookieHeader() const;
     std::optional<QString> cookie(const QString &name) const;
-    bool hasHeader(const QByteArray &name) const;          // case-insensitive
+    bool hasHeader(const QByteArray &name) const;                   // case-insensitive
     std::optional<QByteArray> header(const QByteArray &name) const; // first value
 };
 

@@ -56,8 +56,8 @@ QList<RecordedRequest::Pair> parseCookies(const QList<RecordedRequest::Header> &
             if (eq < 0)
                 cookies.append({QString::fromUtf8(part), QString()});
             else
-                cookies.append({QString::fromUtf8(part.left(eq).trimmed()),
-                                QString::fromUtf8(part.mid(eq + 1).trimmed())});
+                cookies.append(
+                    {QString::fromUtf8(part.left(eq).trimmed()), QString::fromUtf8(part.mid(eq + 1).trimmed())});
         }
     }
     return cookies;

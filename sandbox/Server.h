@@ -66,7 +66,7 @@ public:
     // Points an advertising network reported for the user on a wall: booked on the account
     // at once and handed out once by the next "select/point" for that wall.
     bool creditWall(const QString &userId, int wallId, qint64 points);
-    QString openSession(const QString &userId); // a live session id for the user
+    QString openSession(const QString &userId);      // a live session id for the user
     void expireSessions(const QString &userId = {}); // the user's, or all when empty
     // The "iosVersion" reply; content and url keep their values when not given.
     void setVersion(const QString &name, const std::optional<QString> &content = std::nullopt,

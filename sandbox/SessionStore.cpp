@@ -19,8 +19,8 @@ QString SessionStore::open(const QString &userId, qint64 nowMSecs)
     // session ids must not be guessable: they are the only credential of later requests
     quint32 words[4];
     QRandomGenerator::system()->fillRange(words);
-    const QString id = QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char *>(words), sizeof(words)).toHex().toUpper());
+    const QString id =
+        QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof(words)).toHex().toUpper());
 
     auto lock = m_db.lock();
     auto s = m_db.prepare("INSERT INTO sessions (id, user_id, created_ms, last_used_ms) VALUES (?1, ?2, ?3, ?3)");

@@ -12,7 +12,10 @@ class SqliteDb;
 class SessionStore
 {
 public:
-    explicit SessionStore(SqliteDb &db) : m_db(db) {}
+    explicit SessionStore(SqliteDb &db)
+        : m_db(db)
+    {
+    }
 
     bool createSchema();
 

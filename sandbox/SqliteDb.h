@@ -38,8 +38,8 @@ public:
         bool isValid() const { return m_stmt != nullptr; }
         Statement &bind(int index, qint64 value);
         Statement &bind(int index, const QString &value);
-        bool next();  // true while a row is available
-        bool run();   // runs to completion; false on error (also on a constraint)
+        bool next(); // true while a row is available
+        bool run();  // runs to completion; false on error (also on a constraint)
         qint64 intAt(int column) const;
         QString textAt(int column) const;
 

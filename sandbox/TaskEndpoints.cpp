@@ -7,9 +7,8 @@ namespace Sandbox {
 
 void addTaskEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"GET"_s, Api::tasksIos, [&service](const ApiCall &) {
-        return ApiReply::json(WallTask::toJson(service.tasks()));
-    });
+    table.add(u"GET"_s, Api::tasksIos,
+              [&service](const ApiCall &) { return ApiReply::json(WallTask::toJson(service.tasks())); });
 }
 
 } // namespace Sandbox

@@ -30,7 +30,7 @@ bool finishTokenOk(const QString &token, const ClientToken::Table &commonTable, 
         return false;
     const auto parsed = ClientToken::parse(token, commonTable);
     return parsed && timeOk(*parsed, nowMSecs, windowMSecs)
-        && parsed->sessionTail == Crypto::md5Hex(Crypto::md5Hex(sessionId));
+           && parsed->sessionTail == Crypto::md5Hex(Crypto::md5Hex(sessionId));
 }
 
 } // namespace Sandbox::TokenCheck

@@ -23,8 +23,8 @@ struct User {
     qint64 refererCount = 0;
     qint64 spreadCount = 0;
     qint64 spreadValid = 0;
-    QString referer;        // inviter's id; empty when none ("-1" in replies)
-    QString imei;           // the bound device; empty when none
+    QString referer; // inviter's id; empty when none ("-1" in replies)
+    QString imei;    // the bound device; empty when none
     QString imsi;
     QString phoneModel;
     bool banned = false;

@@ -12,7 +12,10 @@ class SqliteDb;
 class UserStore
 {
 public:
-    explicit UserStore(SqliteDb &db) : m_db(db) {}
+    explicit UserStore(SqliteDb &db)
+        : m_db(db)
+    {
+    }
 
     bool createSchema();
 

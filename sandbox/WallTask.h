@@ -8,7 +8,7 @@ namespace Sandbox {
 
 // One offer wall of the "tasks/ios" list.
 struct WallTask {
-    QString id;    // wall id, 211 to 230
+    QString id; // wall id, 211 to 230
     QString key;
     QString title;
     QString state;

@@ -4,8 +4,8 @@
 
 #include <QColor>
 #include <QFont>
-#include <QLinearGradient>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QSizeF>
 #include <QString>

@@ -5,10 +5,10 @@
 //
 // The PNGs are committed; run this again after changing a drawing here.
 
+#include "ArtKit.h"
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
-#include "ArtKit.h"
 
 #include <QImage>
 #include <QPainter>
@@ -25,8 +25,6 @@ const QColor kTabBackground(250, 250, 250);
 const QColor kHairline(214, 214, 214);
 
 using Drawing = std::function<void(QPainter &, const QColor &)>;
-
-
 
 // The icons sit in a 24-point square whose top left is the origin.
 void home(QPainter &p, const QColor &c)
@@ -166,8 +164,8 @@ int main(int argc, char *argv[])
         Drawing icon;
     };
     const QList<Tab> tabs = {
-        {u"icon_home"_s, u"首页"_s, home},       {u"icon_exchange"_s, u"兑换"_s, gift},
-        {u"icon_role"_s, u"赚钱"_s, coin},       {u"icon_aboutme"_s, u"我的"_s, person},
+        {u"icon_home"_s, u"首页"_s, home}, {u"icon_exchange"_s, u"兑换"_s, gift},
+        {u"icon_role"_s, u"赚钱"_s, coin}, {u"icon_aboutme"_s, u"我的"_s, person},
         {u"icon_more"_s, u"更多"_s, more},
     };
     bool ok = true;

@@ -6,10 +6,10 @@
 //
 // The PNGs are committed; run this again after changing a drawing here.
 
+#include "ArtKit.h"
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
-#include "ArtKit.h"
 
 #include <QImage>
 #include <QPainter>
@@ -210,18 +210,10 @@ int main(int argc, char *argv[])
     };
     icon(u"icon_zhaopin"_s, QColor(250, 150, 40), invite);
     const QList<QPair<QColor, Glyph>> tasks = {
-        {QColor(70, 150, 240), phone},
-        {QColor(245, 185, 40), star},
-        {QColor(140, 100, 230), gamepad},
-        {QColor(40, 190, 160), download},
-        {QColor(240, 110, 80), bolt},
-        {QColor(90, 170, 90), book},
-        {QColor(60, 120, 200), chart},
-        {QColor(235, 90, 130), heart},
-        {QColor(250, 130, 50), rocket},
-        {QColor(120, 130, 240), music},
-        {QColor(50, 170, 200), camera},
-        {QColor(200, 160, 60), star},
+        {QColor(70, 150, 240), phone},    {QColor(245, 185, 40), star},   {QColor(140, 100, 230), gamepad},
+        {QColor(40, 190, 160), download}, {QColor(240, 110, 80), bolt},   {QColor(90, 170, 90), book},
+        {QColor(60, 120, 200), chart},    {QColor(235, 90, 130), heart},  {QColor(250, 130, 50), rocket},
+        {QColor(120, 130, 240), music},   {QColor(50, 170, 200), camera}, {QColor(200, 160, 60), star},
     };
     for (int i = 0; i < tasks.size(); ++i)
         icon(u"icon_renwu%1"_s.arg(i + 1), tasks.at(i).first, tasks.at(i).second);
@@ -229,6 +221,6 @@ int main(int argc, char *argv[])
     icon(u"icon_laohuji"_s, QColor(150, 80, 200), slot);
 
     ok &= ArtKit::save(dir, u"horizontal_line"_s, {400, 1},
-        [](QPainter &p) { p.fillRect(QRectF(0, 0, 400, 1), QColor(214, 214, 214)); });
+                       [](QPainter &p) { p.fillRect(QRectF(0, 0, 400, 1), QColor(214, 214, 214)); });
     return ok ? 0 : 1;
 }

@@ -6,9 +6,9 @@
 //
 // The PNGs are committed; run this again after changing a drawing here.
 
+#include "ArtKit.h"
 #include <QDir>
 #include <QGuiApplication>
-#include "ArtKit.h"
 
 #include <QLinearGradient>
 #include <QPainter>

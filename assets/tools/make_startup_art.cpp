@@ -6,10 +6,10 @@
 //
 // The PNGs are committed; run this again after changing a drawing here.
 
+#include "ArtKit.h"
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
-#include "ArtKit.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -26,8 +26,6 @@ const QColor kDeep(30, 150, 90);
 const QColor kInk(60, 70, 66);
 const QColor kSoftInk(120, 130, 126);
 const QColor kGold(255, 190, 50);
-
-
 
 void text(QPainter &p, const QRectF &r, const QString &s, int size, bool bold, const QColor &c)
 {
@@ -128,7 +126,8 @@ void friends(QPainter &p, const QPointF &c)
         p.drawEllipse(at + QPointF(0, -s * 0.55), s * 0.32, s * 0.32);
         QPainterPath body;
         body.moveTo(at + QPointF(-s * 0.55, s * 0.5));
-        body.cubicTo(at + QPointF(-s * 0.55, -s * 0.1), at + QPointF(s * 0.55, -s * 0.1), at + QPointF(s * 0.55, s * 0.5));
+        body.cubicTo(at + QPointF(-s * 0.55, -s * 0.1), at + QPointF(s * 0.55, -s * 0.1),
+                     at + QPointF(s * 0.55, s * 0.5));
         body.closeSubpath();
         p.drawPath(body);
     };
@@ -182,10 +181,18 @@ void guide(QPainter &p, int page)
     p.setBrush(QColor(255, 255, 255, 28));
     p.drawEllipse(QPointF(160, 150), 110, 110);
     switch (page) {
-    case 0: tasks(p, QRectF(60, 83, 200, 135)); break;
-    case 1: giftBox(p, QPointF(160, 163)); break;
-    case 2: friends(p, QPointF(160, 158)); break;
-    default: slot(p, QPointF(150, 155)); break;
+    case 0:
+        tasks(p, QRectF(60, 83, 200, 135));
+        break;
+    case 1:
+        giftBox(p, QPointF(160, 163));
+        break;
+    case 2:
+        friends(p, QPointF(160, 158));
+        break;
+    default:
+        slot(p, QPointF(150, 155));
+        break;
     }
     text(p, QRectF(0, 274, 320, 34), QString::fromUtf8(titles[page]), 24, true, Qt::white);
     text(p, QRectF(20, 310, 280, 22), QString::fromUtf8(lines[page]), 14, false, QColor(255, 255, 255, 225));

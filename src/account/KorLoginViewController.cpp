@@ -1,6 +1,5 @@
 #include "account/KorLoginViewController.h"
 
-#include "platform/TextField.h"
 #include "app/AppNavigation.h"
 #include "app/SignInRecord.h"
 #include "net/HttpUtil.h"
@@ -14,8 +13,10 @@
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
+#include "platform/TextField.h"
 #include "platform/TextNumber.h"
 #include "platform/ViewTag.h"
+#include "protocol/ApiNames.h"
 #include "store/AppConfig.h"
 #include "store/JsonValue.h"
 #include "store/KorConfigDeviceInfo.h"
@@ -23,7 +24,6 @@
 #include "ui/KorUILabel.h"
 #include "ui/KorUITextField.h"
 #include "ui/widgets/WidgetTap.h"
-#include "protocol/ApiNames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,8 +59,8 @@ void KorLoginViewController::loadView()
     bar->setObjectName(u"titleBar"_s);
     bar->setGeometry(0, 20 + dy, 420, 44);
     Background::set(bar, AppColors::bar());
-    auto *title = new KorUILabel(QRectF(0, 0, 320, 44), KorUILabel::Size{20}, KorUILabel::AlignCenter,
-                                 QColor(Qt::white), bar);
+    auto *title =
+        new KorUILabel(QRectF(0, 0, 320, 44), KorUILabel::Size{20}, KorUILabel::AlignCenter, QColor(Qt::white), bar);
     title->setText(u"Lumeno登录"_s);
 
     auto makeField = [&](qreal y, const QString &name, const QString &placeholder) {
@@ -83,8 +83,8 @@ void KorLoginViewController::loadView()
         ViewTag::set(box, tag);
         box->setImage(Images::image(u"cb_glossy_on.png"_s), Button::Normal);
         connect(box, &Button::clicked, this, [this, box] { btnAction(box); });
-        auto *label = new KorUILabel(QRectF(x + 30, 174 + dy, 60, 30), KorUILabel::Size{14}, AppColors::systemGray(),
-                                     view);
+        auto *label =
+            new KorUILabel(QRectF(x + 30, 174 + dy, 60, 30), KorUILabel::Size{14}, AppColors::systemGray(), view);
         label->setText(caption);
         return box;
     };
@@ -105,8 +105,8 @@ void KorLoginViewController::loadView()
     connect(loginBtn, &Button::clicked, this, [this] { btnAction(loginBtn); });
 
     auto makeTapLabel = [&](qreal x, int tag, const QString &name, const QString &caption) {
-        auto *label = new KorUILabel(QRectF(x, 294 + dy, 60, 20), KorUILabel::Size{14}, KorUILabel::AlignRight, kOrange,
-                                     view);
+        auto *label =
+            new KorUILabel(QRectF(x, 294 + dy, 60, 20), KorUILabel::Size{14}, KorUILabel::AlignRight, kOrange, view);
         label->setObjectName(name);
         label->setText(caption);
         ViewTag::set(label, tag);
@@ -136,10 +136,17 @@ void KorLoginViewController::loadView()
 void KorLoginViewController::btnAction(Button *sender)
 {
     switch (ViewTag::of(sender)) {
-    case kRememberPhoneTag: toggle(sender, isRememberPhone); break;
-    case kRememberPasswordTag: toggle(sender, isRememberPassword); break;
-    case kLoginTag: login(); break;
-    default: break;
+    case kRememberPhoneTag:
+        toggle(sender, isRememberPhone);
+        break;
+    case kRememberPasswordTag:
+        toggle(sender, isRememberPassword);
+        break;
+    case kLoginTag:
+        login();
+        break;
+    default:
+        break;
     }
 }
 
@@ -163,14 +170,12 @@ void KorLoginViewController::login()
         return;
     }
     // The typed password never leaves the device; only its digest does.
-    const QJsonObject credentials{{UserField::mobile, phone}, {UserField::password, KorConfigDeviceInfo::md5(password)}};
+    const QJsonObject credentials{{UserField::mobile, phone},
+                                  {UserField::password, KorConfigDeviceInfo::md5(password)}};
     LoginRequests::mobileLogin(credentials).to(this).cancellable().asLogin().queued().send();
 }
 
-void KorLoginViewController::akeyRegistgerGesture()
-{
-    LoginRequests::visitorLogin(u"请稍后"_s).to(this).send();
-}
+void KorLoginViewController::akeyRegistgerGesture() { LoginRequests::visitorLogin(u"请稍后"_s).to(this).send(); }
 
 void KorLoginViewController::findPasswordGesture()
 {
@@ -216,10 +221,10 @@ void KorLoginViewController::httpOk(const HttpResult &result)
 void KorLoginViewController::loginReply(const Reply::Parsed &reply)
 {
     const auto record = Reply::triage(reply, {.error = [](const QString &text) {
-        Log::write(u"errorMsg="_s + text);
-        Log::write(u"isReal=%1"_s.arg(text == Reply::kLockedAccount ? 1 : 0));
-        showSignInError(text);
-    }});
+                                          Log::write(u"errorMsg="_s + text);
+                                          Log::write(u"isReal=%1"_s.arg(text == Reply::kLockedAccount ? 1 : 0));
+                                          showSignInError(text);
+                                      }});
     if (!record)
         return;
     SignInRecord::store(record->object(), {.markNotFirstRun = true, .reloadUserDic = true});
@@ -232,10 +237,9 @@ void KorLoginViewController::registrationReply(const Reply::Parsed &reply)
     aKeyRegisterOKNSObject = record ? record->object() : QJsonObject();
     if (!record)
         return;
-    SignInRecord::store(aKeyRegisterOKNSObject, {.keychainIdfa = true,
-                                                 .openOnExchangeTab = true,
-                                                 .markNotFirstRun = true,
-                                                 .reloadUserDic = true});
+    SignInRecord::store(
+        aKeyRegisterOKNSObject,
+        {.keychainIdfa = true, .openOnExchangeTab = true, .markNotFirstRun = true, .reloadUserDic = true});
     AppNavigation::backToTabs(true);
 }
 
@@ -253,9 +257,6 @@ void KorLoginViewController::retrievalReply(const Reply::Parsed &reply)
         userPassword->setText(newPassword);
 }
 
-void KorLoginViewController::textFieldDidBeginEditing(TextField *field)
-{
-    m_keyboard.beginEditing(view(), field);
-}
+void KorLoginViewController::textFieldDidBeginEditing(TextField *field) { m_keyboard.beginEditing(view(), field); }
 
 bool KorLoginViewController::textFieldShouldReturn(TextField *field) { return m_keyboard.shouldReturn(view(), field); }

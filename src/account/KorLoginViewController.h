@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/FormKeyboardRaise.h"
 #include "net/HttpResult.h"
 #include "net/Reply.h"
 #include "platform/Alert.h"
 #include "platform/Button.h"
 #include "platform/TextField.h"
 #include "platform/ViewController.h"
+#include "ui/FormKeyboardRaise.h"
 #include "ui/KorUILabel.h"
 #include "ui/KorUITextField.h"
 

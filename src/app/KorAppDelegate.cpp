@@ -89,6 +89,6 @@ void KorAppDelegate::prepareSharing()
     share.connectQQ({config.qqAppId, config.qqAppKey, config.webSiteRoot()});
     share.connectWeChat({config.weChatAppId, config.weChatAppSecret, config.webSiteRoot()});
     Analytics::startWithAppKey(config.shareAppKey);
-    share.setPlatforms({u"sina"_s, u"tencent"_s, u"qzone"_s, u"wxsession"_s, u"wxtimeline"_s, u"qq"_s, u"renren"_s,
-                        u"sms"_s});
+    share.setPlatforms(
+        {u"sina"_s, u"tencent"_s, u"qzone"_s, u"wxsession"_s, u"wxtimeline"_s, u"qq"_s, u"renren"_s, u"sms"_s});
 }

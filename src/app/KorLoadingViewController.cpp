@@ -15,12 +15,12 @@
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
+#include "protocol/ApiNames.h"
 #include "store/AppConfig.h"
 #include "store/DataUtil.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/Task.h"
-#include "protocol/ApiNames.h"
 #include "store/UserRecord.h"
 
 #include <QFile>
@@ -119,16 +119,15 @@ void KorLoadingViewController::skip()
     const QJsonObject user = KorBusinessContext::sharedInstance().loadUserDic();
     const bool mobile = UserRecord(user).hasCredentials();
     Log::write(mobile ? u"stored record loaded: mobile login"_s : u"stored record loaded: visitor login"_s);
-    HttpRequest request = mobile ? LoginRequests::mobileLogin(user)
-                                 : std::move(LoginRequests::visitorLogin(u"请稍后"_s).quiet());
+    HttpRequest request =
+        mobile ? LoginRequests::mobileLogin(user) : std::move(LoginRequests::visitorLogin(u"请稍后"_s).quiet());
     request.asLogin().queued().to(this).send();
 }
 
 void KorLoadingViewController::gotoLogin()
 {
-    AppNavigation::push(UserDefaults::flag(u"kIsNotFirstRun"_s) ? u"KorLoginViewController"_s
-                                                               : u"KorUIGuideViewController"_s,
-                        true);
+    AppNavigation::push(
+        UserDefaults::flag(u"kIsNotFirstRun"_s) ? u"KorLoginViewController"_s : u"KorUIGuideViewController"_s, true);
 }
 
 void KorLoadingViewController::httpOk(const HttpResult &result)
@@ -185,8 +184,8 @@ void KorLoadingViewController::loginReply(const Reply::Parsed &reply, bool visit
     // The record itself stays out of the log.
     if (visitor)
         Log::write(u"Context.userDic: visitor login answered"_s);
-    const auto record = Reply::triage(reply, {.unparsed = [this] { gotoLogin(); },
-                                              .error = [this](const QString &text) { showErrorAlert(text); }});
+    const auto record = Reply::triage(
+        reply, {.unparsed = [this] { gotoLogin(); }, .error = [this](const QString &text) { showErrorAlert(text); }});
     if (!record)
         return;
     SignInRecord::Steps steps;

@@ -120,10 +120,7 @@ void KorUIGuideViewController::scrollViewDidEndDecelerating()
         layoutPage(i);
 }
 
-void KorUIGuideViewController::closePage()
-{
-    AppNavigation::push(u"KorLoginViewController"_s, true);
-}
+void KorUIGuideViewController::closePage() { AppNavigation::push(u"KorLoginViewController"_s, true); }
 
 void KorUIGuideViewController::httpOk(const HttpResult &result)
 {
@@ -132,10 +129,9 @@ void KorUIGuideViewController::httpOk(const HttpResult &result)
     const auto record = Reply::triage(Reply::parseRecord(result));
     if (!record)
         return;
-    SignInRecord::store(record->object(), {.keychainIdfa = true,
-                                           .openOnExchangeTab = true,
-                                           .markNotFirstRun = true,
-                                           .reloadUserDic = true});
+    SignInRecord::store(
+        record->object(),
+        {.keychainIdfa = true, .openOnExchangeTab = true, .markNotFirstRun = true, .reloadUserDic = true});
     NavigationController *root = AppNavigation::root();
     if (!root)
         return;

@@ -2,13 +2,13 @@
 
 #include "app/KorAppDelegate.h"
 #include "platform/UserDefaults.h"
+#include "protocol/ApiNames.h"
 #include "store/DataUtil.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
-#include "ui/MyTabBarViewController.h"
 #include "store/UserRecord.h"
-#include "protocol/ApiNames.h"
+#include "ui/MyTabBarViewController.h"
 
 using namespace Qt::StringLiterals;
 

@@ -19,6 +19,7 @@
 #include "platform/ScreenFactory.h"
 #include "platform/ViewTag.h"
 #include "platform/sdk/OfferWall.h"
+#include "protocol/ApiNames.h"
 #include "store/DataUtil.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
@@ -26,7 +27,6 @@
 #include "ui/AppColors.h"
 #include "ui/KorUILabel.h"
 #include "ui/MyTabBarViewController.h"
-#include "protocol/ApiNames.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -45,30 +45,19 @@ struct Look {
 };
 // By the earn list's row index; one icon ahead of the list's own.
 constexpr Look kLooks[] = {
-    {u"icon_zhaopin.png", u"100万+"},
-    {u"icon_renwu2.png", u"50万+"},
-    {u"icon_renwu3.png", u"98万+"},
-    {u"icon_renwu4.png", u"50万+"},
-    {u"icon_renwu5.png", u"80万+"},
-    {u"icon_renwu6.png", u"65万+"},
-    {u"icon_renwu7.png", u"60万+"},
-    {u"icon_renwu8.png", u"60万+"},
-    {u"icon_renwu9.png", u"68万+"},
-    {u"icon_renwu10.png", u"87万+"},
-    {u"icon_renwu11.png", u"90万+"},
-    {u"icon_renwu11.png", u"90万+"},
-    {u"icon_renwu11.png", u"90万+"},
-    {u"icon_renwu11.png", u"90万+"},
-    {u"icon_renwu11.png", u"90万+"},
-    {u"icon_renwu2.png", u"98万+"},
-    {u"icon_renwu4.png", u"98万+"},
+    {u"icon_zhaopin.png", u"100万+"}, {u"icon_renwu2.png", u"50万+"},  {u"icon_renwu3.png", u"98万+"},
+    {u"icon_renwu4.png", u"50万+"},   {u"icon_renwu5.png", u"80万+"},  {u"icon_renwu6.png", u"65万+"},
+    {u"icon_renwu7.png", u"60万+"},   {u"icon_renwu8.png", u"60万+"},  {u"icon_renwu9.png", u"68万+"},
+    {u"icon_renwu10.png", u"87万+"},  {u"icon_renwu11.png", u"90万+"}, {u"icon_renwu11.png", u"90万+"},
+    {u"icon_renwu11.png", u"90万+"},  {u"icon_renwu11.png", u"90万+"}, {u"icon_renwu11.png", u"90万+"},
+    {u"icon_renwu2.png", u"98万+"},   {u"icon_renwu4.png", u"98万+"},
 };
 constexpr int kLookCount = int(std::size(kLooks));
 
 const QString kInstructions = u"打开应用列表，按照要求完成任务，然后返回Lumeno领取对应Lumbi奖励。"
-                               u"部分广告需广告商确认数据，可以延迟几小时或隔日发放，敬请谅解。"
-                               u"如果根据规则操作，没有获得收入，可稍后重试。"
-                               u"如果还是没有，请进任务点进行反馈，反馈一般在任务点进去右下角。"_s;
+                              u"部分广告需广告商确认数据，可以延迟几小时或隔日发放，敬请谅解。"
+                              u"如果根据规则操作，没有获得收入，可稍后重试。"
+                              u"如果还是没有，请进任务点进行反馈，反馈一般在任务点进去右下角。"_s;
 
 KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points)
 {
@@ -80,9 +69,9 @@ KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame,
 } // namespace
 
 KorQuDao2ViewController::KorQuDao2ViewController(QObject *parent)
-    : ViewController(parent), m_relogin(this, {SilentReLogin::Form::Full, SilentReLogin::Trigger::SessionErrorReply, [] {
-                                                   Alert::show(u"登录成功"_s, u"重新进入该页面"_s, {Reply::kOk});
-                                               }})
+    : ViewController(parent)
+    , m_relogin(this, {SilentReLogin::Form::Full, SilentReLogin::Trigger::SessionErrorReply,
+                       [] { Alert::show(u"登录成功"_s, u"重新进入该页面"_s, {Reply::kOk}); }})
 {
 }
 
@@ -248,9 +237,11 @@ void KorQuDao2ViewController::selectPoint(const QString &wallId)
 {
     // The device-change counter is consulted only for an opened wall.
     if (QudaoUtil::getSelectPoint(wallId) == u"true"_s && DataUtil::checkKeychainIDfa() != 1) {
-        HttpUtil::get(Api::selectPoint, this).quiet().send({{u"taskId"_s, wallId},
-                                                         {u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
-                                                         {u"imsi"_s, Device::instance().sharedDeviceIdentifier()}});
+        HttpUtil::get(Api::selectPoint, this)
+            .quiet()
+            .send({{u"taskId"_s, wallId},
+                   {u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
+                   {u"imsi"_s, Device::instance().sharedDeviceIdentifier()}});
         QudaoUtil::clearSelectPoint(wallId);
         return;
     }

@@ -19,7 +19,8 @@ class KorQuDao2ViewController : public ViewController,
                                 public HttpUtilDelegate,
                                 public OfferWallDelegate,
                                 public ScoreReportListener,
-                                public BackActionTarget {
+                                public BackActionTarget
+{
     Q_OBJECT
 public:
     explicit KorQuDao2ViewController(QObject *parent = nullptr);

@@ -10,8 +10,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString kRecommend
-    = u"今天无聊玩了一下，真就赚了几块钱哈哈，推荐给各位吧，我这么笨都可以，太简单了，真心推荐，不用谢我各位。"_s;
+const QString kRecommend =
+    u"今天无聊玩了一下，真就赚了几块钱哈哈，推荐给各位吧，我这么笨都可以，太简单了，真心推荐，不用谢我各位。"_s;
 } // namespace
 
 QString KorShareText::Ten_to_N_Scale(qint64 n, int radix)

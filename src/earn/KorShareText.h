@@ -4,7 +4,8 @@
 
 // The signed-in user's invitation link and the texts that recommend the application on
 // each platform. Every text is built afresh from the current user id.
-class KorShareText {
+class KorShareText
+{
 public:
     static QString getUrl();
     static QString getShareWeibo();

@@ -11,11 +11,11 @@
 #include "platform/TableCells.h"
 #include "platform/TextNumber.h"
 #include "platform/ViewTag.h"
+#include "protocol/ApiNames.h"
 #include "store/DataUtil.h"
 #include "ui/AppColors.h"
 #include "ui/KorEarnPublicCell.h"
 #include "ui/UiViewTop.h"
-#include "protocol/ApiNames.h"
 
 #include <QLabel>
 
@@ -29,7 +29,10 @@ const QString kOfferTime = u"system_offer_time"_s;
 constexpr int kFallbackEntry = 5;
 } // namespace
 
-KorZhuanViewController::KorZhuanViewController(QObject *parent) : ViewController(parent) { }
+KorZhuanViewController::KorZhuanViewController(QObject *parent)
+    : ViewController(parent)
+{
+}
 
 void KorZhuanViewController::init2()
 {
@@ -38,14 +41,32 @@ void KorZhuanViewController::init2()
     const QString nine = u"推荐指数:★★★★★★★★★"_s;
     const QString eight = u"推荐指数:★★★★★★★★"_s;
     const QString seven = u"推荐指数:★★★★★★★"_s;
-    m_detailArr1 = {u"邀请奖励20万Lumbi＋35%任务分成"_s, nine, eight, nine, eight, eight, nine, nine, seven, seven,
-        seven, seven, seven, seven, seven, seven, u"参与活动可以免费得Lumbi喔"_s, u"参加有奖竞猜两万博百万"_s};
-    m_valueArr1 = {u"100万+"_s, u"50万+"_s, u"98万+"_s, u"50万+"_s, u"80万+"_s, u"65万+"_s, u"60万+"_s, u"60万+"_s,
-        u"68万+"_s, u"87万+"_s, u"90万+"_s, u"90万+"_s, u"90万+"_s, u"90万+"_s, u"90万+"_s, u"98万+"_s, u"98万+"_s};
-    m_imgName1 = {u"icon_zhaopin.png"_s, u"icon_renwu1.png"_s, u"icon_renwu2.png"_s, u"icon_renwu3.png"_s,
-        u"icon_renwu4.png"_s, u"icon_renwu5.png"_s, u"icon_renwu6.png"_s, u"icon_renwu7.png"_s, u"icon_renwu8.png"_s,
-        u"icon_renwu9.png"_s, u"icon_renwu10.png"_s, u"icon_renwu11.png"_s, u"icon_renwu12.png"_s, u"icon_renwu1.png"_s,
-        u"icon_renwu2.png"_s, u"icon_renwu4.png"_s, u"icon_renwu3.png"_s, u"icon_renwu8.png"_s};
+    m_detailArr1 = {u"邀请奖励20万Lumbi＋35%任务分成"_s,
+                    nine,
+                    eight,
+                    nine,
+                    eight,
+                    eight,
+                    nine,
+                    nine,
+                    seven,
+                    seven,
+                    seven,
+                    seven,
+                    seven,
+                    seven,
+                    seven,
+                    seven,
+                    u"参与活动可以免费得Lumbi喔"_s,
+                    u"参加有奖竞猜两万博百万"_s};
+    m_valueArr1 = {u"100万+"_s, u"50万+"_s, u"98万+"_s, u"50万+"_s, u"80万+"_s, u"65万+"_s,
+                   u"60万+"_s,  u"60万+"_s, u"68万+"_s, u"87万+"_s, u"90万+"_s, u"90万+"_s,
+                   u"90万+"_s,  u"90万+"_s, u"90万+"_s, u"98万+"_s, u"98万+"_s};
+    m_imgName1 = {u"icon_zhaopin.png"_s, u"icon_renwu1.png"_s, u"icon_renwu2.png"_s,  u"icon_renwu3.png"_s,
+                  u"icon_renwu4.png"_s,  u"icon_renwu5.png"_s, u"icon_renwu6.png"_s,  u"icon_renwu7.png"_s,
+                  u"icon_renwu8.png"_s,  u"icon_renwu9.png"_s, u"icon_renwu10.png"_s, u"icon_renwu11.png"_s,
+                  u"icon_renwu12.png"_s, u"icon_renwu1.png"_s, u"icon_renwu2.png"_s,  u"icon_renwu4.png"_s,
+                  u"icon_renwu3.png"_s,  u"icon_renwu8.png"_s};
 }
 
 void KorZhuanViewController::loadView()

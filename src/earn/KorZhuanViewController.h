@@ -16,7 +16,8 @@
 class KorZhuanViewController : public ViewController,
                                public TableViewDataSource,
                                public TableViewDelegate,
-                               public HttpUtilDelegate {
+                               public HttpUtilDelegate
+{
     Q_OBJECT
 public:
     static constexpr qint64 kRefetchSecs = 300;

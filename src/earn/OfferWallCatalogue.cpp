@@ -87,7 +87,7 @@ OfferWallSetup OfferWallCatalogue::baseSetup(int wallId, const QString &uid, Vie
         s.userId = uid;
         s.options = {{u"channel"_s, u"IOS1.2.4"_s}};
         s.steps = {u"configuration.set"_s, u"initService.requestStartUpData"_s, u"createWallController"_s,
-            u"configuration.setCooperationInfo"_s};
+                   u"configuration.setCooperationInfo"_s};
         break;
     case 215:
         s.identifiers = ids(wallId, {u"publisherId"_s});
@@ -181,8 +181,9 @@ OfferWallShow OfferWallCatalogue::show(int wallId)
         break;
     case 229:
         show.options = {{u"siteId"_s, settings.identifier(229, u"siteId"_s)},
-            {u"siteKey"_s, settings.identifier(229, u"siteKey"_s)},
-            {u"mediaId"_s, settings.identifier(229, u"campaignId"_s)}, {u"sandbox"_s, kNo}};
+                        {u"siteKey"_s, settings.identifier(229, u"siteKey"_s)},
+                        {u"mediaId"_s, settings.identifier(229, u"campaignId"_s)},
+                        {u"sandbox"_s, kNo}};
         break;
     case 230:
         show.options = {{u"positionCorrection"_s, kNo}};

@@ -12,18 +12,14 @@ class ViewController;
 // Which network's SDK each wall id of the task list uses and what it is given: the
 // initialisation values (the user id always among them), the show call's flags, and whether
 // the wall's opened marker is set before or after the show call.
-class OfferWallCatalogue {
+class OfferWallCatalogue
+{
 public:
     static constexpr int kFirstWall = 211;
     static constexpr int kLastWall = 230;
     static bool isWallId(int wallId) { return wallId >= kFirstWall && wallId <= kLastWall; }
 
-    enum class Marker {
-        None,
-        Before,
-        After,
-        Only
-    };
+    enum class Marker { None, Before, After, Only };
     struct Entry {
         int wallId = 0;
         OfferWallKind kind = OfferWallKind::WallObject;
@@ -36,7 +32,7 @@ public:
     static std::optional<Entry> entry(int wallId);
 
     // The initialisation of the wall's SDK. delegate is the screen; delegateObject guards it.
-    template <typename Screen>
+    template<typename Screen>
     static OfferWallSetup setup(int wallId, const QString &userId, Screen *screen, ViewController *host)
     {
         OfferWallSetup s = baseSetup(wallId, userId, host);

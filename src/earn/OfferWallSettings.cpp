@@ -17,9 +17,10 @@ OfferWallSettings OfferWallSettings::defaults()
         {211, {u"Aurora Ads"_s, {{u"appId"_s, u"0a1b2c3d4e5f6211"_s}, {u"appSecret"_s, u"f6e5d4c3b2a19211"_s}}}},
         {212, {u"Birch Offers"_s, {{u"publisherId"_s, u"21205"_s}, {u"appSecret"_s, u"k2m4p6r8t0v2x212"_s}}}},
         {213,
-            {u"Cobalt Wall"_s,
-                {{u"userAppId"_s, u"21301"_s}, {u"developerId"_s, u"21302"_s},
-                    {u"appKey"_s, u"LUMENO213DEMOKEY0000000000000000AB"_s}}}},
+         {u"Cobalt Wall"_s,
+          {{u"userAppId"_s, u"21301"_s},
+           {u"developerId"_s, u"21302"_s},
+           {u"appKey"_s, u"LUMENO213DEMOKEY0000000000000000AB"_s}}}},
         {215, {u"Delta Media"_s, {{u"publisherId"_s, u"lm215/Demo/Pub0001"_s}}}},
         {216, {u"Ember Rewards"_s, {{u"publisherId"_s, u"216a0b1c2d3e4f5a6b7c8d9e0f1a2b3c"_s}}}},
         {218, {u"Fjord Tasks"_s, {{u"appKey"_s, u"A218B218C218D218"_s}}}},
@@ -29,9 +30,10 @@ OfferWallSettings OfferWallSettings::defaults()
         {226, {u"Jade Points"_s, {{u"appId"_s, u"226a1b2c3d4e5f60"_s}, {u"secretKey"_s, u"0f1e2d3c4b5a6226"_s}}}},
         {227, {u"Kestrel Media"_s, {{u"appId"_s, u"22701"_s}, {u"appSecret"_s, u"q1w2e3r4t5y6u227"_s}}}},
         {229,
-            {u"Lumen Network"_s,
-                {{u"siteId"_s, u"2290"_s}, {u"siteKey"_s, u"229d8c7b6a5f4e3d2c1b0a9f8e7d6c5b"_s},
-                    {u"campaignId"_s, u"229"_s}}}},
+         {u"Lumen Network"_s,
+          {{u"siteId"_s, u"2290"_s},
+           {u"siteKey"_s, u"229d8c7b6a5f4e3d2c1b0a9f8e7d6c5b"_s},
+           {u"campaignId"_s, u"229"_s}}}},
         {230, {u"Maple Offers"_s, {{u"appKey"_s, u"230b1c2d3e4f5a6b7c8d9e0f1a2b3c4d"_s}}}},
     };
     return s;
@@ -58,7 +60,8 @@ bool OfferWallSettings::isSettingKey(const QString &key) const
     if (role == u"name"_s)
         return true;
     const auto &identifiers = networks.value(wallId).identifiers;
-    return std::any_of(identifiers.cbegin(), identifiers.cend(), [&role](const auto &pair) { return pair.first == role; });
+    return std::any_of(identifiers.cbegin(), identifiers.cend(),
+                       [&role](const auto &pair) { return pair.first == role; });
 }
 
 bool OfferWallSettings::loadOverrides(const QString &iniPath, QString *error)

@@ -7,7 +7,8 @@
 // Finish reports not yet settled by the server, kept in the store across runs. A report is
 // added before it is first sent and removed only by a reply that settles it, so a transport
 // failure, an error page or an expired session loses no points.
-class PendingScoreReports {
+class PendingScoreReports
+{
 public:
     static QList<ScoreReport> all();
     static void add(const ScoreReport &report);

@@ -5,7 +5,8 @@
 
 // The per-wall "opened" markers: set when a wall is opened, so that the next appearance of
 // the channel screen asks the server for that wall's points.
-class QudaoUtil {
+class QudaoUtil
+{
 public:
     static void setSelectPoint(const QString &wallId);
     static std::optional<QString> getSelectPoint(const QString &wallId);

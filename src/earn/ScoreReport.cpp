@@ -52,7 +52,7 @@ QString ScoreReport::record() const
     const Device &device = Device::instance();
     return u"{'imei':'%1','imsi':'%2','android_id':'','phone_model':'%3 U795','task_id':'%4','reward_point':'%5','time':'%6'}"_s
         .arg(KorConfigDeviceInfo::getDeviceID(), device.sharedDeviceIdentifier(), device.modelName(), wallId, points,
-            time);
+             time);
 }
 
 std::optional<QString> ScoreReport::data() const
@@ -71,5 +71,5 @@ ScoreReport ScoreReport::fromVariant(const QVariant &v)
 {
     const QVariantMap m = v.toMap();
     return {m.value(u"wallId"_s).toString(), m.value(u"points"_s).toString(), m.value(u"time"_s).toString(),
-        m.value(u"check"_s).toString()};
+            m.value(u"check"_s).toString()};
 }

@@ -10,8 +10,8 @@
 struct ScoreReport {
     QString wallId;
     QString points; // decimal text
-    QString time; // "%lli" milliseconds since 1970
-    QString check; // digest of the stored fields; a report that fails it is never sent
+    QString time;   // "%lli" milliseconds since 1970
+    QString check;  // digest of the stored fields; a report that fails it is never sent
 
     static ScoreReport make(const QString &wallId, const QString &points, const QString &time);
     // Now in milliseconds, later than every report made before in this run and every report

@@ -5,14 +5,16 @@
 #include "net/HttpUtil.h"
 #include "net/Reply.h"
 #include "platform/Log.h"
+#include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
 #include "store/KorConfigDeviceInfo.h"
-#include "protocol/ApiNames.h"
 
 using namespace Qt::StringLiterals;
 
 ScoreReportRequest::ScoreReportRequest(const ScoreReport &report, QObject *guard, ScoreReportListener *listener)
-    : m_report(report), m_guard(guard), m_listener(listener)
+    : m_report(report)
+    , m_guard(guard)
+    , m_listener(listener)
 {
 }
 

@@ -7,7 +7,8 @@
 #include <QPointer>
 
 // The screen that sent a finish report and wants to hear how it ended.
-class ScoreReportListener {
+class ScoreReportListener
+{
 public:
     virtual ~ScoreReportListener() = default;
     // The server no longer knows the session: the report stays stored for the next try.
@@ -21,13 +22,15 @@ public:
 // goes out and leaves the store only with a reply that settles it: a success (booked here,
 // whether or not the screen still exists) or a refusal other than an expired session or
 // a rejected token.
-class ScoreReportRequest : public QObject, public HttpUtilDelegate {
+class ScoreReportRequest : public QObject, public HttpUtilDelegate
+{
     Q_OBJECT
 public:
     // resend: a stored report sent again ("finish_type" = "1"). False when nothing went out:
     // the report is already under way (it goes out again only after its reply or failure),
     // or its record could not be enciphered.
-    template <typename Listener> static bool send(const ScoreReport &report, bool resend, Listener *listener)
+    template<typename Listener>
+    static bool send(const ScoreReport &report, bool resend, Listener *listener)
     {
         return send(report, resend, listener, listener);
     }

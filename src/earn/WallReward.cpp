@@ -15,6 +15,6 @@ void credit(const QJsonValue &point, const QJsonObject &reply)
     RewardBooking::bookReward(point);
     const bool doubled = JsonValue::intValue(reply.value(u"isDouble"_s)) == 1;
     Reply::showNotice(doubled ? u"完成体验应用任务成功,双倍活动获得%1Lumbi奖励。"_s.arg(shown)
-                                  : u"完成体验应用任务成功,获得%1Lumbi奖励。"_s.arg(shown));
+                              : u"完成体验应用任务成功,获得%1Lumbi奖励。"_s.arg(shown));
 }
 } // namespace WallReward

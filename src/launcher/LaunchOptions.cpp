@@ -36,7 +36,8 @@ bool isWritableFolder(const QString &dir)
 QString LaunchOptions::usage()
 {
     return u"Usage: lumeno [--server-root URL] [--home DIR] [--device-dir DIR] [--device iphone4|iphone5]\n"
-           "              [--system-version V] [--scale N] [--settings FILE] [--tour DIR [--tour-until SCREEN]] [--quit-when-ready]\n"
+           "              [--system-version V] [--scale N] [--settings FILE] [--tour DIR [--tour-until SCREEN]] "
+           "[--quit-when-ready]\n"
            "              [--desktop-frame]\n"_s;
 }
 

@@ -12,8 +12,8 @@ struct LaunchOptions {
     QString device = QStringLiteral("iphone5");
     QString systemVersion = QStringLiteral("7.1");
     QString settingsFile;
-    QString tourDir;        // --tour DIR: walk the main road headless, a screenshot per screen
-    QString tourUntil;      // --tour-until CLASS: end the tour on reaching that screen
+    QString tourDir;   // --tour DIR: walk the main road headless, a screenshot per screen
+    QString tourUntil; // --tour-until CLASS: end the tour on reaching that screen
     bool quitWhenReady = false;
     bool desktopFrame = false; // --desktop-frame: the desktop frame even with --tour or --quit-when-ready
     double scale = 2.0;

@@ -53,7 +53,9 @@ void tap(QWidget *widget)
 } // namespace
 
 TourDriver::TourDriver(const QString &outDir, const QString &stopAt, QObject *parent)
-    : QObject(parent), m_dir(outDir), m_stopAt(stopAt)
+    : QObject(parent)
+    , m_dir(outDir)
+    , m_stopAt(stopAt)
 {
     m_dir.mkpath(u"."_s);
     // Only the pictures of an earlier tour go; the folder may hold other files.
@@ -69,7 +71,8 @@ QString TourDriver::currentKey(ViewController *screen) const
 {
     QString key = QString::fromLatin1(screen->metaObject()->className());
     if (auto *tabs = qobject_cast<MyTabBarViewController *>(screen))
-        key = u"tab%1-"_s.arg(tabs->currentIndex()) + QString::fromLatin1(screen->visibleViewController()->metaObject()->className());
+        key = u"tab%1-"_s.arg(tabs->currentIndex())
+              + QString::fromLatin1(screen->visibleViewController()->metaObject()->className());
     if (auto *pages = is(screen, "KorUIGuideViewController") ? child<ScrollView>(screen, u"scrollView"_s) : nullptr)
         key += u"-page%1"_s.arg(qRound(pages->contentOffset().x() / 320) + 1);
     if (Alert::topAlert())
@@ -115,8 +118,8 @@ void TourDriver::tick()
     ViewController *top = app->rootViewController->topViewController();
     const bool presenting = app->rootViewController->presentedViewController() || top->presentedViewController();
     ViewController *screen = qobject_cast<MyTabBarViewController *>(top) && !presenting
-        ? top
-        : app->rootViewController->visibleViewController();
+                                 ? top
+                                 : app->rootViewController->visibleViewController();
     if (!screen || busy(screen)) {
         m_stableTicks = 0;
         return;

@@ -51,7 +51,8 @@ QString loadSettings(const QString &path)
         if (!AppConfig::isSettingKey(key) && !walls.isSettingKey(key))
             return u"settings file %1: unknown setting %2"_s.arg(path, key);
     QString error;
-    if (!AppConfig::instance().loadOverrides(path, &error) || !OfferWallSettings::instance().loadOverrides(path, &error))
+    if (!AppConfig::instance().loadOverrides(path, &error)
+        || !OfferWallSettings::instance().loadOverrides(path, &error))
         return u"settings file %1: %2"_s.arg(path, error);
     return {};
 }
@@ -88,7 +89,8 @@ int main(int argc, char *argv[])
     // A folder that cannot be written would lose the user's record, the keychain or the
     // screenshots without a word.
     const QString home = QDir::cleanPath(AppPaths::home());
-    if (!isWritableFolder(home) || !isWritableFolder(AppPaths::documents()) || !isWritableFolder(AppPaths::preferences())) {
+    if (!isWritableFolder(home) || !isWritableFolder(AppPaths::documents())
+        || !isWritableFolder(AppPaths::preferences())) {
         refuse(u"cannot write to the home folder "_s + home);
         return 2;
     }

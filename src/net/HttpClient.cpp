@@ -28,7 +28,9 @@ HttpClient &HttpClient::instance()
     return *c;
 }
 
-HttpClient::HttpClient() : m_manager(new QNetworkAccessManager(this)), m_jar(new Jar)
+HttpClient::HttpClient()
+    : m_manager(new QNetworkAccessManager(this))
+    , m_jar(new Jar)
 {
     m_manager->setCookieJar(m_jar); // the manager owns the jar
     m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);

@@ -42,7 +42,10 @@ std::optional<QString> decodeBody(const QByteArray &bytes, const QByteArray &con
 class OwnedHandler : public QObject, public HttpUtilDelegate
 {
 public:
-    explicit OwnedHandler(std::function<void(const HttpResult &)> handler) : m_handler(std::move(handler)) {}
+    explicit OwnedHandler(std::function<void(const HttpResult &)> handler)
+        : m_handler(std::move(handler))
+    {
+    }
     void httpOk(const HttpResult &result) override { m_handler(result); }
 
 private:
@@ -66,10 +69,19 @@ HttpUtil::~HttpUtil()
         --g_inFlight;
 }
 
-HttpRequest HttpUtil::get(const QString &endpoint, HttpUtilDelegate *delegate) { return make(endpoint, delegate, true); }
-HttpRequest HttpUtil::post(const QString &endpoint, HttpUtilDelegate *delegate) { return make(endpoint, delegate, false); }
+HttpRequest HttpUtil::get(const QString &endpoint, HttpUtilDelegate *delegate)
+{
+    return make(endpoint, delegate, true);
+}
+HttpRequest HttpUtil::post(const QString &endpoint, HttpUtilDelegate *delegate)
+{
+    return make(endpoint, delegate, false);
+}
 
-HttpRequest::HttpRequest(std::unique_ptr<HttpUtil> request) : m_request(std::move(request)) {}
+HttpRequest::HttpRequest(std::unique_ptr<HttpUtil> request)
+    : m_request(std::move(request))
+{
+}
 HttpRequest::HttpRequest(HttpRequest &&) noexcept = default;
 HttpRequest &HttpRequest::operator=(HttpRequest &&) noexcept = default;
 HttpRequest::~HttpRequest() = default;

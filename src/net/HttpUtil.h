@@ -87,7 +87,8 @@ public:
     HttpRequest &to(HttpUtilDelegate *delegate);
     // The request keeps its reply's handler: it lives exactly as long as the request, so the
     // reply is handled whatever has become of the screen that sent it.
-    template <typename Handler> HttpRequest &keeping(Handler *handler)
+    template<typename Handler>
+    HttpRequest &keeping(Handler *handler)
     {
         handler->setParent(m_request.get());
         return to(handler);

@@ -7,7 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
-QUrl KorConfigGlobalConfig::getUrlWithTransaction(const QString &transaction, const std::optional<RequestParams> &argument)
+QUrl KorConfigGlobalConfig::getUrlWithTransaction(const QString &transaction,
+                                                  const std::optional<RequestParams> &argument)
 {
     if (!argument || argument->isEmpty())
         return ApiAddress::url(transaction);

@@ -17,7 +17,7 @@ public:
     // A transition as the phone's animation object describes it; addTo() hands it to a
     // navigation controller, which plays it over the change of page that follows.
     struct Transition {
-        QString type;                                 // "oglFlip"
+        QString type; // "oglFlip"
         QString subtype = QStringLiteral("fromLeft");
         int durationMs = 500;
         QEasingCurve::Type timing = QEasingCurve::Linear;

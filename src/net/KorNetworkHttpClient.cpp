@@ -6,9 +6,9 @@
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SecureFile.h"
+#include "protocol/ApiNames.h"
 #include "store/AppConfig.h"
 #include "store/JsonValue.h"
-#include "protocol/ApiNames.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,13 +37,17 @@ std::optional<QByteArray> storedCookie()
 
 KorNetworkHttpClient::KorNetworkHttpClient(const QString &transaction, const std::optional<RequestParams> &argument,
                                            QObject *parent)
-    : QObject(parent), m_transaction(transaction), m_url(KorConfigGlobalConfig::getUrlWithTransaction(transaction, argument))
+    : QObject(parent)
+    , m_transaction(transaction)
+    , m_url(KorConfigGlobalConfig::getUrlWithTransaction(transaction, argument))
 {
-    NotificationCenter::addObserver(this, NotificationCenter::DidEnterBackground,
-                                    [this](const NotificationCenter::Notification &) { applicationDidEnterBackgroundNotification(); });
+    NotificationCenter::addObserver(
+        this, NotificationCenter::DidEnterBackground,
+        [this](const NotificationCenter::Notification &) { applicationDidEnterBackgroundNotification(); });
 }
 
-KorNetworkHttpClient::KorNetworkHttpClient(const QString &transaction, const PostArgument &postArgument, QObject *parent)
+KorNetworkHttpClient::KorNetworkHttpClient(const QString &transaction, const PostArgument &postArgument,
+                                           QObject *parent)
     : KorNetworkHttpClient(transaction, std::nullopt, parent)
 {
     m_post = true;

@@ -2,11 +2,11 @@
 
 #include "platform/Device.h"
 #include "platform/UserDefaults.h"
+#include "protocol/ApiNames.h"
 #include "store/DataUtil.h"
 #include "store/JsonValue.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "store/KorRefererUtil.h"
-#include "protocol/ApiNames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,9 +46,15 @@ RequestParams mobileParams(const QJsonObject &user)
 
 HttpRequest visitorLogin(const QString &overlayText, bool currentDeviceIdAsImei)
 {
-    return std::move(HttpUtil::post(Api::usersIosVisitorLogin).overlay(overlayText).asLogin().queued().with(
-        visitorParams(currentDeviceIdAsImei)));
+    return std::move(HttpUtil::post(Api::usersIosVisitorLogin)
+                         .overlay(overlayText)
+                         .asLogin()
+                         .queued()
+                         .with(visitorParams(currentDeviceIdAsImei)));
 }
 
-HttpRequest mobileLogin(const QJsonObject &user) { return std::move(HttpUtil::get(Api::usersIosLogin).with(mobileParams(user))); }
+HttpRequest mobileLogin(const QJsonObject &user)
+{
+    return std::move(HttpUtil::get(Api::usersIosLogin).with(mobileParams(user)));
+}
 } // namespace LoginRequests

@@ -10,7 +10,10 @@ class RequestParams
 {
 public:
     RequestParams() = default;
-    RequestParams(std::initializer_list<QPair<QString, QString>> pairs) : m_pairs(pairs) {}
+    RequestParams(std::initializer_list<QPair<QString, QString>> pairs)
+        : m_pairs(pairs)
+    {
+    }
 
     // Replaces the value of an existing key in place, or appends.
     void set(const QString &key, const QString &value);

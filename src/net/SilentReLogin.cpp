@@ -3,8 +3,8 @@
 #include "net/HttpUtil.h"
 #include "net/LoginRequests.h"
 #include "platform/Log.h"
-#include "store/KorBusinessContext.h"
 #include "protocol/ApiNames.h"
+#include "store/KorBusinessContext.h"
 #include "store/UserRecord.h"
 
 using namespace Qt::StringLiterals;
@@ -50,7 +50,7 @@ std::optional<Reply::Parsed> SilentReLogin::ownReply(const HttpResult &result)
 bool SilentReLogin::loginReply(const HttpResult &result)
 {
     const bool isLogin = result.resultType == Api::usersIosLogin
-        || (m_config.form == Form::Full && result.resultType == Api::usersIosVisitorLogin);
+                         || (m_config.form == Form::Full && result.resultType == Api::usersIosVisitorLogin);
     if (!isLogin)
         return false;
     if (const auto record = Reply::triage(Reply::parseRecord(result))) {

@@ -30,7 +30,10 @@ public:
     };
 
     template<typename Screen>
-    SilentReLogin(Screen *screen, Config config) : m_screen(screen), m_delegate(screen), m_config(std::move(config))
+    SilentReLogin(Screen *screen, Config config)
+        : m_screen(screen)
+        , m_delegate(screen)
+        , m_config(std::move(config))
     {
     }
 

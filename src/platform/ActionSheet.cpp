@@ -27,8 +27,11 @@ QList<QPointer<ActionSheet>> &openSheets()
 }
 } // namespace
 
-ActionSheet::ActionSheet(const QString &title, const QStringList &choices, Callback onChoice, const QString &cancelTitle)
-    : m_title(title), m_choices(choices), m_callback(std::move(onChoice))
+ActionSheet::ActionSheet(const QString &title, const QStringList &choices, Callback onChoice,
+                         const QString &cancelTitle)
+    : m_title(title)
+    , m_choices(choices)
+    , m_callback(std::move(onChoice))
 {
     setObjectName(QStringLiteral("actionSheet"));
     setAttribute(Qt::WA_StyledBackground);

@@ -27,7 +27,10 @@ QList<QPointer<Alert>> &openAlerts()
 } // namespace
 
 Alert::Alert(const QString &title, const QString &message, const QStringList &buttons, Callback onButton)
-    : m_title(title), m_message(message), m_buttons(buttons), m_callback(std::move(onButton))
+    : m_title(title)
+    , m_message(message)
+    , m_buttons(buttons)
+    , m_callback(std::move(onButton))
 {
     setObjectName(QStringLiteral("alert"));
     build();

@@ -16,10 +16,7 @@ QString &devDir()
     static QString d;
     return d;
 }
-QString base()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Lumeno"_s;
-}
+QString base() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Lumeno"_s; }
 QString ensured(const QString &path)
 {
     QDir().mkpath(path);

@@ -23,10 +23,7 @@ QByteArray encoded(const QVariant &value)
 } // namespace
 
 namespace Archive {
-QString filePath(const QString &key)
-{
-    return AppPaths::documentFile(u"archive"_s + key + u".dat"_s);
-}
+QString filePath(const QString &key) { return AppPaths::documentFile(u"archive"_s + key + u".dat"_s); }
 
 bool write(const QString &key, const QVariant &value)
 {

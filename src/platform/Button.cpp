@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-Button::Button(QWidget *parent) : QAbstractButton(parent)
+Button::Button(QWidget *parent)
+    : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     m_titleColors.insert(Normal, Qt::white);
@@ -51,7 +52,7 @@ Button::State Button::currentState() const
     return Normal;
 }
 
-template <typename T>
+template<typename T>
 T Button::forState(const QHash<int, T> &values) const
 {
     const auto it = values.constFind(currentState());

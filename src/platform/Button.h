@@ -40,7 +40,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    template <typename T>
+    template<typename T>
     T forState(const QHash<int, T> &values) const;
 
     QHash<int, QPixmap> m_images;

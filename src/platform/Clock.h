@@ -22,7 +22,10 @@ protected:
 class MockClock : public Clock
 {
 public:
-    explicit MockClock(qint64 msecs) : m_msecs(msecs) {}
+    explicit MockClock(qint64 msecs)
+        : m_msecs(msecs)
+    {
+    }
     void setMSecs(qint64 msecs) { m_msecs = msecs; }
     void advanceSecs(qint64 secs) { m_msecs += secs * 1000; }
     void advanceMSecs(qint64 msecs) { m_msecs += msecs; }

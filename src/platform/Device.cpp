@@ -56,7 +56,10 @@ Device &Device::instance()
     return *d;
 }
 
-Device::Device() : m_linkAddress(primaryInterfaceAddress) {}
+Device::Device()
+    : m_linkAddress(primaryInterfaceAddress)
+{
+}
 
 QSize Device::screenBounds() const { return m_model == Model::IPhone4 ? QSize(320, 480) : QSize(320, 568); }
 QSize Device::currentMode() const { return screenBounds() * 2; }

@@ -25,8 +25,8 @@ public:
 
     Model model() const { return m_model; }
     void setModel(Model model) { m_model = model; }
-    QSize screenBounds() const;  // points
-    QSize currentMode() const;   // pixels
+    QSize screenBounds() const; // points
+    QSize currentMode() const;  // pixels
     QString modelName() const { return QStringLiteral("iPhone"); }
     bool isPad() const { return false; }
 

@@ -4,7 +4,9 @@
 #include <QTransform>
 
 FlipTransition::FlipTransition(const QPixmap &from, const QPixmap &to, QWidget *parent)
-    : QWidget(parent), m_from(from), m_to(to)
+    : QWidget(parent)
+    , m_from(from)
+    , m_to(to)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setObjectName(QStringLiteral("flipTransition"));

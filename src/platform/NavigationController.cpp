@@ -17,7 +17,10 @@ using namespace Qt::StringLiterals;
 class NavigationView : public QWidget
 {
 public:
-    explicit NavigationView(NavigationController *owner) : m_owner(owner) {}
+    explicit NavigationView(NavigationController *owner)
+        : m_owner(owner)
+    {
+    }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
@@ -31,9 +34,13 @@ private:
     QPointer<NavigationController> m_owner;
 };
 
-NavigationController::NavigationController(QObject *parent) : ViewController(parent) {}
+NavigationController::NavigationController(QObject *parent)
+    : ViewController(parent)
+{
+}
 
-NavigationController::NavigationController(ViewController *root, QObject *parent) : ViewController(parent)
+NavigationController::NavigationController(ViewController *root, QObject *parent)
+    : ViewController(parent)
 {
     if (root)
         setViewControllers({root}, false);
@@ -68,7 +75,8 @@ void NavigationController::pushViewController(ViewController *controller, bool a
 {
     if (!controller)
         return;
-    if (viewControllers().contains(controller) || controller->parentViewController() || controller->presentingViewController()) {
+    if (viewControllers().contains(controller) || controller->parentViewController()
+        || controller->presentingViewController()) {
         Log::write(u"push: "_s + QString::fromLatin1(controller->metaObject()->className()) + u" is already shown"_s);
         return;
     }
@@ -125,10 +133,7 @@ void NavigationController::setViewControllers(const QList<ViewController *> &con
     changeStack(stack, animated, back ? Direction::Back : Direction::Forward, Transition::Slide);
 }
 
-void NavigationController::adopt(ViewController *controller)
-{
-    controller->setParentViewController(this);
-}
+void NavigationController::adopt(ViewController *controller) { controller->setParentViewController(this); }
 
 void NavigationController::release(ViewController *controller)
 {

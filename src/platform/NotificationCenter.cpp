@@ -37,9 +37,8 @@ void NotificationCenter::addObserver(QObject *observer, const QString &name, Han
 
 void NotificationCenter::removeObserver(QObject *observer, const QString &name)
 {
-    std::erase_if(entries(), [&](const Entry &e) {
-        return e.observer == observer && (name.isEmpty() || e.name == name);
-    });
+    std::erase_if(entries(),
+                  [&](const Entry &e) { return e.observer == observer && (name.isEmpty() || e.name == name); });
 }
 
 void NotificationCenter::post(const QString &name, const QVariant &object, const QVariantMap &userInfo)
@@ -64,8 +63,8 @@ void NotificationCenter::post(const QString &name, const QVariant &object, const
 int NotificationCenter::observerCount(const QString &name)
 {
     prune();
-    return static_cast<int>(std::count_if(entries().begin(), entries().end(),
-                                          [&](const Entry &e) { return e.name == name; }));
+    return static_cast<int>(
+        std::count_if(entries().begin(), entries().end(), [&](const Entry &e) { return e.name == name; }));
 }
 
 NotificationCenter::ApplicationState NotificationCenter::applicationState() { return state(); }

@@ -3,7 +3,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-PageControl::PageControl(QWidget *parent) : QWidget(parent) {}
+PageControl::PageControl(QWidget *parent)
+    : QWidget(parent)
+{
+}
 
 void PageControl::setNumberOfPages(int pages)
 {

@@ -49,7 +49,8 @@ Button *barButton(QWidget *bar, const QString &name, const QString &title, const
 } // namespace
 
 PlaceholderViewController::PlaceholderViewController(const QString &className, QObject *parent)
-    : ViewController(parent), m_className(className)
+    : ViewController(parent)
+    , m_className(className)
 {
     setTitle(className);
 }

@@ -4,7 +4,10 @@
 #include <QPainter>
 #include <QTimer>
 
-ProgressHud::ProgressHud(QWidget *parent) : QWidget(parent), m_label(new QLabel(this)), m_spin(new QTimer(this))
+ProgressHud::ProgressHud(QWidget *parent)
+    : QWidget(parent)
+    , m_label(new QLabel(this))
+    , m_spin(new QTimer(this))
 {
     setObjectName(QStringLiteral("progressHud"));
     m_label->setObjectName(QStringLiteral("progressHudLabel"));

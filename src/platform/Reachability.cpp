@@ -53,7 +53,8 @@ Reachability::Status Reachability::currentReachabilityStatus() const
     default:
         break;
     }
-    return info->transportMedium() == QNetworkInformation::TransportMedium::Cellular ? Status::ViaWWAN : Status::ViaWiFi;
+    return info->transportMedium() == QNetworkInformation::TransportMedium::Cellular ? Status::ViaWWAN
+                                                                                     : Status::ViaWiFi;
 }
 
 void Reachability::startNotifier() { m_notifying = true; }

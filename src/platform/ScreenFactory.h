@@ -27,8 +27,8 @@ public:
     static ViewController *create(const QString &className);
 };
 
-#define LUMENO_REGISTER_SCREEN(ClassName)                                                               \
-    namespace {                                                                                         \
-    [[maybe_unused]] const bool lumenoScreenRegistered_##ClassName =                                    \
-        ScreenFactory::add(QStringLiteral(#ClassName), []() -> ViewController * { return new ClassName; }); \
+#define LUMENO_REGISTER_SCREEN(ClassName)                                                                              \
+    namespace {                                                                                                        \
+    [[maybe_unused]] const bool lumenoScreenRegistered_##ClassName =                                                   \
+        ScreenFactory::add(QStringLiteral(#ClassName), []() -> ViewController * { return new ClassName; });            \
     }

@@ -9,8 +9,8 @@
 #include <cmath>
 
 namespace {
-constexpr qreal kDragThreshold = 8;      // points before a press becomes a drag
-constexpr qreal kFlingSpeed = 250;       // points per second that count as a flick
+constexpr qreal kDragThreshold = 8; // points before a press becomes a drag
+constexpr qreal kFlingSpeed = 250;  // points per second that count as a flick
 constexpr int kSettleMSecs = 300;
 constexpr int kWheelEndMSecs = 150;
 // The content widget is larger than the content so that children reaching past the content
@@ -57,7 +57,10 @@ protected:
     }
 
 private:
-    explicit DragTracker(QObject *parent) : QObject(parent) {}
+    explicit DragTracker(QObject *parent)
+        : QObject(parent)
+    {
+    }
 
     bool handle(QWidget *target, QMouseEvent *mouse)
     {
@@ -168,7 +171,8 @@ private:
     bool m_lastConsumed = false;
 };
 
-ScrollView::ScrollView(QWidget *parent) : QWidget(parent)
+ScrollView::ScrollView(QWidget *parent)
+    : QWidget(parent)
 {
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("scrollContent"));
@@ -203,14 +207,16 @@ void ScrollView::resizeEvent(QResizeEvent *event)
 
 QPointF ScrollView::maximumOffset() const
 {
-    return QPointF(std::max<qreal>(0, m_contentSize.width() - width()), std::max<qreal>(0, m_contentSize.height() - height()));
+    return QPointF(std::max<qreal>(0, m_contentSize.width() - width()),
+                   std::max<qreal>(0, m_contentSize.height() - height()));
 }
 
 bool ScrollView::canScroll(Qt::Orientation orientation) const
 {
     if (!m_scrollEnabled)
         return false;
-    return orientation == Qt::Horizontal ? m_contentSize.width() > width() + 0.5 : m_contentSize.height() > height() + 0.5;
+    return orientation == Qt::Horizontal ? m_contentSize.width() > width() + 0.5
+                                         : m_contentSize.height() > height() + 0.5;
 }
 
 QPointF ScrollView::clamped(const QPointF &offset) const
@@ -286,7 +292,8 @@ QPointF ScrollView::restingOffset(const QPointF &velocity) const
         return std::clamp(index * size, 0.0, max);
     };
     const QPointF max = maximumOffset();
-    return QPointF(page(m_offset.x(), width(), velocity.x(), max.x()), page(m_offset.y(), height(), velocity.y(), max.y()));
+    return QPointF(page(m_offset.x(), width(), velocity.x(), max.x()),
+                   page(m_offset.y(), height(), velocity.y(), max.y()));
 }
 
 void ScrollView::endDrag(const QPointF &velocity)
@@ -314,7 +321,8 @@ void ScrollView::animateTo(const QPointF &target, bool byUser)
     animation->setStartValue(m_offset);
     animation->setEndValue(target);
     animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { applyOffset(value.toPointF()); });
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { applyOffset(value.toPointF()); });
     connect(animation, &QAbstractAnimation::finished, this, [this, byUser] {
         m_decelerating = false;
         if (byUser)

@@ -9,7 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-StatusBar::StatusBar(QWidget *parent) : QWidget(parent)
+StatusBar::StatusBar(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(u"statusBar"_s);
     // Taps go to what lies under it, as on the phone.

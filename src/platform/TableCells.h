@@ -6,7 +6,7 @@
 
 // The cell of a row: the one the table kept for the row's identifier, else a new T. Every
 // row has its own identifier, so a kept cell is the row's own.
-template <typename T = TableViewCell>
+template<typename T = TableViewCell>
 T *cellFor(TableView *table, const IndexPath &indexPath, TableViewCell::Style style = TableViewCell::Style::Default)
 {
     const QString identifier = indexPath.identifier();

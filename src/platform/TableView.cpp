@@ -29,16 +29,15 @@ TableViewDelegate &defaultDelegate()
 int whole(qreal value) { return static_cast<int>(std::lround(value)); }
 } // namespace
 
-TableView::TableView(Style style, QWidget *parent) : ScrollView(parent), m_style(style)
+TableView::TableView(Style style, QWidget *parent)
+    : ScrollView(parent)
+    , m_style(style)
 {
     setBackgroundColor(style == Style::Grouped ? QColor(239, 239, 244) : QColor(Qt::white));
     connect(this, &ScrollView::didScroll, this, &TableView::updateVisibleRows);
 }
 
-void TableView::setBackgroundColor(const QColor &color)
-{
-    Background::set(this, color);
-}
+void TableView::setBackgroundColor(const QColor &color) { Background::set(this, color); }
 
 void TableView::setSeparatorStyle(SeparatorStyle style)
 {

@@ -135,9 +135,9 @@ private:
     WeakDelegate<TableViewDelegate> m_delegate;
     QList<Header> m_headers;
     QList<int> m_rowCounts;
-    QList<int> m_sectionStart; // flat index of each section's first row
-    QList<qreal> m_rowHeights; // by flat index
-    QList<qreal> m_rowTops;    // by flat index, content coordinates
+    QList<int> m_sectionStart;                     // flat index of each section's first row
+    QList<qreal> m_rowHeights;                     // by flat index
+    QList<qreal> m_rowTops;                        // by flat index, content coordinates
     std::map<int, QPointer<TableViewCell>> m_live; // flat index -> cell, rows in the band
     QList<QPointer<TableViewCell>> m_pool;         // oldest first
     bool m_updating = false;

@@ -13,7 +13,9 @@ constexpr int kSeparatorInset = 15;
 } // namespace
 
 TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
-    : QWidget(parent), m_style(style), m_reuseIdentifier(reuseIdentifier)
+    : QWidget(parent)
+    , m_style(style)
+    , m_reuseIdentifier(reuseIdentifier)
 {
     m_contentView = new QWidget(this);
     m_contentView->setObjectName(QStringLiteral("contentView"));

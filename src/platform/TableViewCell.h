@@ -18,7 +18,8 @@ public:
     enum class SelectionStyle { None, Default };
     enum class AccessoryType { None, DisclosureIndicator, Checkmark };
 
-    explicit TableViewCell(Style style = Style::Default, const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+    explicit TableViewCell(Style style = Style::Default, const QString &reuseIdentifier = {},
+                           QWidget *parent = nullptr);
 
     QString reuseIdentifier() const { return m_reuseIdentifier; }
     QWidget *contentView() const { return m_contentView; }

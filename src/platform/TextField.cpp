@@ -13,7 +13,11 @@ namespace {
 class KeyboardCharacters : public QValidator
 {
 public:
-    KeyboardCharacters(TextField::KeyboardType type, QObject *parent) : QValidator(parent), m_type(type) {}
+    KeyboardCharacters(TextField::KeyboardType type, QObject *parent)
+        : QValidator(parent)
+        , m_type(type)
+    {
+    }
 
     State validate(QString &input, int &position) const override
     {
@@ -52,7 +56,8 @@ private:
 };
 } // namespace
 
-TextField::TextField(QWidget *parent) : QLineEdit(parent)
+TextField::TextField(QWidget *parent)
+    : QLineEdit(parent)
 {
     setFrame(false);
     // Editing starts with a tap or from code, never because a window became active.
@@ -80,20 +85,35 @@ void TextField::setKeyboardType(KeyboardType type)
     m_keyboardType = type;
     Qt::InputMethodHints hints = Qt::ImhNone;
     switch (type) {
-    case KeyboardType::NumberPad: hints = Qt::ImhDigitsOnly; break;
-    case KeyboardType::DecimalPad: hints = Qt::ImhFormattedNumbersOnly; break;
-    case KeyboardType::PhonePad: hints = Qt::ImhDialableCharactersOnly; break;
-    case KeyboardType::EmailAddress: hints = Qt::ImhEmailCharactersOnly; break;
-    case KeyboardType::URL: hints = Qt::ImhUrlCharactersOnly; break;
-    case KeyboardType::NumbersAndPunctuation: hints = Qt::ImhPreferNumbers; break;
-    case KeyboardType::Default: break;
+    case KeyboardType::NumberPad:
+        hints = Qt::ImhDigitsOnly;
+        break;
+    case KeyboardType::DecimalPad:
+        hints = Qt::ImhFormattedNumbersOnly;
+        break;
+    case KeyboardType::PhonePad:
+        hints = Qt::ImhDialableCharactersOnly;
+        break;
+    case KeyboardType::EmailAddress:
+        hints = Qt::ImhEmailCharactersOnly;
+        break;
+    case KeyboardType::URL:
+        hints = Qt::ImhUrlCharactersOnly;
+        break;
+    case KeyboardType::NumbersAndPunctuation:
+        hints = Qt::ImhPreferNumbers;
+        break;
+    case KeyboardType::Default:
+        break;
     }
     // Only the keyboard's own hints change; others (no prediction, no capitals) stay.
-    constexpr Qt::InputMethodHints keyboardHints = Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly |
-        Qt::ImhDialableCharactersOnly | Qt::ImhEmailCharactersOnly | Qt::ImhUrlCharactersOnly | Qt::ImhPreferNumbers;
+    constexpr Qt::InputMethodHints keyboardHints = Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly
+                                                   | Qt::ImhDialableCharactersOnly | Qt::ImhEmailCharactersOnly
+                                                   | Qt::ImhUrlCharactersOnly | Qt::ImhPreferNumbers;
     setInputMethodHints((inputMethodHints() & ~keyboardHints) | hints);
 
-    const bool numeric = type == KeyboardType::NumberPad || type == KeyboardType::DecimalPad || type == KeyboardType::PhonePad;
+    const bool numeric =
+        type == KeyboardType::NumberPad || type == KeyboardType::DecimalPad || type == KeyboardType::PhonePad;
     const QValidator *old = validator();
     const bool ours = dynamic_cast<const KeyboardCharacters *>(old) != nullptr;
     if (numeric)
@@ -122,7 +142,8 @@ void TextField::applyLook()
     if (!m_background.isNull())
         sheet = u"QLineEdit { background: transparent; border: none; padding: 0 4px; }"_s;
     else if (m_borderStyle == BorderStyle::RoundedRect)
-        sheet = u"QLineEdit { background: white; border: 1px solid rgb(200,200,200); border-radius: 5px; padding: 0 6px; }"_s;
+        sheet =
+            u"QLineEdit { background: white; border: 1px solid rgb(200,200,200); border-radius: 5px; padding: 0 6px; }"_s;
     else if (m_borderStyle == BorderStyle::Line || m_borderStyle == BorderStyle::Bezel)
         sheet = u"QLineEdit { background: white; border: 1px solid rgb(120,120,120); padding: 0 4px; }"_s;
     else

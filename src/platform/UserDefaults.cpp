@@ -69,14 +69,31 @@ QByteArray iniValue(QString text)
         }
         escapeNextIfDigit = false;
         switch (ch) {
-        case u'\0': out += "\\0"; escapeNextIfDigit = true; break;
-        case u'\a': out += "\\a"; break;
-        case u'\b': out += "\\b"; break;
-        case u'\f': out += "\\f"; break;
-        case u'\n': out += "\\n"; break;
-        case u'\r': out += "\\r"; break;
-        case u'\t': out += "\\t"; break;
-        case u'\v': out += "\\v"; break;
+        case u'\0':
+            out += "\\0";
+            escapeNextIfDigit = true;
+            break;
+        case u'\a':
+            out += "\\a";
+            break;
+        case u'\b':
+            out += "\\b";
+            break;
+        case u'\f':
+            out += "\\f";
+            break;
+        case u'\n':
+            out += "\\n";
+            break;
+        case u'\r':
+            out += "\\r";
+            break;
+        case u'\t':
+            out += "\\t";
+            break;
+        case u'\v':
+            out += "\\v";
+            break;
         case u'"':
         case u'\\':
             out += '\\';
@@ -184,7 +201,8 @@ void writeSoon(Store &s)
         return;
     s.turnScheduled = true;
     // Every change made in this turn of the event loop goes into one file write.
-    QMetaObject::invokeMethod(app, [] { submitIfDirty(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [] { submitIfDirty(); }, Qt::QueuedConnection);
 }
 
 } // namespace

@@ -28,7 +28,8 @@ QString nameOf(const ViewController *controller)
 }
 } // namespace
 
-ViewController::ViewController(QObject *parent) : QObject(parent)
+ViewController::ViewController(QObject *parent)
+    : QObject(parent)
 {
     setObjectName(QString::fromLatin1(metaObject()->className()));
 }

@@ -5,7 +5,7 @@
 
 // A delegate reference that does not keep the delegate alive. When the delegate is a QObject
 // (a screen), a destroyed one reads as nullptr, so it is never called.
-template <typename T>
+template<typename T>
 class WeakDelegate
 {
 public:

@@ -69,7 +69,7 @@ inline const QString publicChestTop30 = QStringLiteral("public/chestTop30");
 // same way ("available_points_count" -> availablePointsCount).
 namespace UserField {
 inline const QString id = QStringLiteral("id");
-inline const QString mobile = QStringLiteral("mobile"); // empty for a visitor
+inline const QString mobile = QStringLiteral("mobile");     // empty for a visitor
 inline const QString password = QStringLiteral("password"); // the password's digest
 inline const QString nickname = QStringLiteral("nickname");
 inline const QString qq = QStringLiteral("qq");

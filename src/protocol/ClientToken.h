@@ -13,9 +13,9 @@ using Table = std::array<int, 7>;
 QByteArray scrambleTime(qint64 msecs, const Table &table);
 
 struct Parsed {
-    qint64 msecs = 0;     // the time read back through the table
-    QByteArray random;    // the 35 characters after it
-    QString sessionTail;  // for finish tokens: the 32 characters after the 64
+    qint64 msecs = 0;    // the time read back through the table
+    QByteArray random;   // the 35 characters after it
+    QString sessionTail; // for finish tokens: the 32 characters after the 64
 };
 
 // Reads a common or login token (64 chars) or a finish token (96 chars).

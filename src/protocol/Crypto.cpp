@@ -13,10 +13,7 @@ QString md5Hex(const QString &text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
 
-QString base64Encode(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes.toBase64());
-}
+QString base64Encode(const QByteArray &bytes) { return QString::fromLatin1(bytes.toBase64()); }
 
 std::optional<QByteArray> base64Decode(const QString &text)
 {
@@ -26,8 +23,8 @@ std::optional<QByteArray> base64Decode(const QString &text)
         const char16_t u = c.unicode();
         if (u == u' ' || u == u'\t' || u == u'\r' || u == u'\n' || u == u'=')
             continue;
-        const bool ok = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'+'
-            || u == u'/';
+        const bool ok =
+            (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'+' || u == u'/';
         if (!ok)
             return std::nullopt;
         clean.append(static_cast<char>(u));

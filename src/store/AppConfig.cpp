@@ -38,7 +38,7 @@ QString AppConfig::webSiteRoot() const
         return {};
     return server.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
                .toString()
-        + u'/';
+           + u'/';
 }
 
 AppConfig &AppConfig::instance()
@@ -70,9 +70,10 @@ bool readTable(const QSettings &s, const QString &key, ClientToken::Table &table
 } // namespace
 
 namespace {
-const QStringList kTextKeys{u"serverRoot"_s, u"reportKey"_s, u"keychainService"_s, u"bundleVersion"_s,
-                            u"customerServiceNumber"_s, u"officialGroupNumber"_s, u"shareAppKey"_s, u"qqAppId"_s,
-                            u"qqAppKey"_s, u"weChatAppId"_s, u"weChatAppSecret"_s, u"siteRoot"_s};
+const QStringList kTextKeys{
+    u"serverRoot"_s,          u"reportKey"_s,   u"keychainService"_s, u"bundleVersion"_s, u"customerServiceNumber"_s,
+    u"officialGroupNumber"_s, u"shareAppKey"_s, u"qqAppId"_s,         u"qqAppKey"_s,      u"weChatAppId"_s,
+    u"weChatAppSecret"_s,     u"siteRoot"_s};
 const QStringList kTableKeys{u"commonTimeTable"_s, u"loginTimeTable"_s};
 const QString kTimeoutKey = u"requestTimeoutMs"_s;
 } // namespace

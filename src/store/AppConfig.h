@@ -7,21 +7,21 @@
 // Values the application leaves to its builder: settings with built-in defaults, filled
 // in by the launcher and by tests. Read from this one place.
 struct AppConfig {
-    QString serverRoot;                 // ends in "/KorvexLumeno"
-    QString reportKey;                  // DES key of the score reports (first 8 bytes count)
+    QString serverRoot; // ends in "/KorvexLumeno"
+    QString reportKey;  // DES key of the score reports (first 8 bytes count)
     ClientToken::Table commonTimeTable;
     ClientToken::Table loginTimeTable;
-    QString keychainService;            // the keychain service of every item we keep
-    QString bundleVersion;              // "CFBundleVersion" of the phone build
-    QString customerServiceNumber;      // the customer-service QQ number
-    QString officialGroupNumber;        // the official QQ group
+    QString keychainService;       // the keychain service of every item we keep
+    QString bundleVersion;         // "CFBundleVersion" of the phone build
+    QString customerServiceNumber; // the customer-service QQ number
+    QString officialGroupNumber;   // the official QQ group
     // Identifiers of the other firms' SDKs (placeholders; real ones come from a settings file).
-    QString shareAppKey;                // 24 lower-case hex digits, also the analytics key
-    QString qqAppId;                    // 9 digits
-    QString qqAppKey;                   // 32 lower-case hex digits
-    QString weChatAppId;                // "wx" + 16 hex digits
-    QString weChatAppSecret;            // 32 lower-case hex digits
-    QString siteRoot;                   // the web site's root (share link); empty: see webSiteRoot()
+    QString shareAppKey;     // 24 lower-case hex digits, also the analytics key
+    QString qqAppId;         // 9 digits
+    QString qqAppKey;        // 32 lower-case hex digits
+    QString weChatAppId;     // "wx" + 16 hex digits
+    QString weChatAppSecret; // 32 lower-case hex digits
+    QString siteRoot;        // the web site's root (share link); empty: see webSiteRoot()
     int requestTimeoutMs = 10000;
 
     static AppConfig &instance();

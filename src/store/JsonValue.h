@@ -8,7 +8,7 @@
 // Reply values read with the phone platform's text semantics. Numbers may arrive as JSON
 // numbers or as texts ("1500", "5300.000000"); never call toInt()/toString() on them.
 namespace JsonValue {
-qint64 intValue(const QJsonValue &v);   // leading digits of a text, 0 when none
+qint64 intValue(const QJsonValue &v); // leading digits of a text, 0 when none
 double doubleValue(const QJsonValue &v);
 // The value as text: 12000 -> "12000", 1.5 -> "1.5"; null and missing -> nullopt.
 std::optional<QString> text(const QJsonValue &v);

@@ -19,10 +19,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QChar randomTokenChar()
-{
-    return QChar::fromLatin1(Protocol::kTokenAlphabet[Random::bounded(36)]);
-}
+QChar randomTokenChar() { return QChar::fromLatin1(Protocol::kTokenAlphabet[Random::bounded(36)]); }
 
 QString linkAddressFailureText(Device::LinkAddressFailure f)
 {
@@ -112,8 +109,8 @@ QString KorConfigDeviceInfo::getSsoByUserID(const QString &userId, const QString
 
 std::optional<QString> KorConfigDeviceInfo::desData(const QByteArray &data, const QString &key, CCOperation op)
 {
-    const auto out = CommonFunc::des(data, key, op == CCOperation::Encrypt ? Crypto::DesOperation::Encrypt
-                                                                           : Crypto::DesOperation::Decrypt);
+    const auto out = CommonFunc::des(
+        data, key, op == CCOperation::Encrypt ? Crypto::DesOperation::Encrypt : Crypto::DesOperation::Decrypt);
     if (!out || out->size() > 1024) {
         Log::write(u"des failed！"_s);
         return std::nullopt;

@@ -17,7 +17,10 @@ public:
 
     Task() = default;
     Task(const QString &title, const QString &key, const QString &state, const QString &taskId)
-        : key(key), title(title), state(state), taskId(taskId)
+        : key(key)
+        , title(title)
+        , state(state)
+        , taskId(taskId)
     {
     }
     bool operator==(const Task &) const = default;

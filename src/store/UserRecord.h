@@ -12,7 +12,10 @@ class UserRecord
 {
 public:
     UserRecord() = default;
-    explicit UserRecord(QJsonObject record) : m_record(std::move(record)) {}
+    explicit UserRecord(QJsonObject record)
+        : m_record(std::move(record))
+    {
+    }
 
     // The record held in KorBusinessContext::userDic.
     static UserRecord current();

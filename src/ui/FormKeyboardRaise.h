@@ -22,7 +22,10 @@ public:
         bool homeOnReturn = false;       // returning puts the view back home
     };
 
-    explicit FormKeyboardRaise(const Variant &variant) : m_variant(variant) {}
+    explicit FormKeyboardRaise(const Variant &variant)
+        : m_variant(variant)
+    {
+    }
 
     // How far the keyboard would cover the field: its frame's y + 32 - (view height - 250),
     // truncated toward zero.

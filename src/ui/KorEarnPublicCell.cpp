@@ -18,6 +18,6 @@ KorEarnPublicCell::KorEarnPublicCell(Style style, const QString &reuseIdentifier
     m_titleLabel = makeCellLabel(contentView(), u"titleLabel"_s, QRectF(55, 8, 200, 16), 15, Qt::AlignLeft);
     m_deltailLabel = makeCellLabel(contentView(), u"deltailLabel"_s, QRectF(55, 24, 200, 20), 12, Qt::AlignLeft,
                                    AppColors::systemGray());
-    m_valueLabel = makeCellLabel(contentView(), u"valueLabel"_s, QRectF(245, 14, 50, 20), 15, Qt::AlignRight,
-                                 AppColors::accent());
+    m_valueLabel =
+        makeCellLabel(contentView(), u"valueLabel"_s, QRectF(245, 14, 50, 20), 15, Qt::AlignRight, AppColors::accent());
 }

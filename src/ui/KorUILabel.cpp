@@ -27,27 +27,37 @@ QString withoutTrailingSpaces(const QString &line)
 }
 } // namespace
 
-KorUILabel::KorUILabel(QWidget *parent) : KorUILabel(QRectF(), parent) {}
+KorUILabel::KorUILabel(QWidget *parent)
+    : KorUILabel(QRectF(), parent)
+{
+}
 
-KorUILabel::KorUILabel(const QRectF &frame, QWidget *parent) : QLabel(parent)
+KorUILabel::KorUILabel(const QRectF &frame, QWidget *parent)
+    : QLabel(parent)
 {
     setUp();
     Frame::set(this, frame);
 }
 
-KorUILabel::KorUILabel(const QRectF &frame, const QFont &font, QWidget *parent) : KorUILabel(frame, parent)
+KorUILabel::KorUILabel(const QRectF &frame, const QFont &font, QWidget *parent)
+    : KorUILabel(frame, parent)
 {
     setFont(font);
 }
 
-KorUILabel::KorUILabel(const QRectF &frame, Size size, QWidget *parent) : KorUILabel(frame, Font::system(size.points), parent) {}
+KorUILabel::KorUILabel(const QRectF &frame, Size size, QWidget *parent)
+    : KorUILabel(frame, Font::system(size.points), parent)
+{
+}
 
-KorUILabel::KorUILabel(const QRectF &frame, const QColor &color, QWidget *parent) : KorUILabel(frame, parent)
+KorUILabel::KorUILabel(const QRectF &frame, const QColor &color, QWidget *parent)
+    : KorUILabel(frame, parent)
 {
     setTextColor(color);
 }
 
-KorUILabel::KorUILabel(const QRectF &frame, Alignment align, QWidget *parent) : KorUILabel(frame, parent)
+KorUILabel::KorUILabel(const QRectF &frame, Alignment align, QWidget *parent)
+    : KorUILabel(frame, parent)
 {
     setTextAlignment(align);
 }
@@ -64,7 +74,8 @@ KorUILabel::KorUILabel(const QRectF &frame, const QFont &font, const QColor &col
     setTextColor(color);
 }
 
-KorUILabel::KorUILabel(const QRectF &frame, Size size, Alignment align, QWidget *parent) : KorUILabel(frame, size, parent)
+KorUILabel::KorUILabel(const QRectF &frame, Size size, Alignment align, QWidget *parent)
+    : KorUILabel(frame, size, parent)
 {
     setTextAlignment(align);
 }
@@ -105,9 +116,14 @@ KorUILabel::KorUILabel(const QRectF &frame, const QFont &font, Alignment align, 
     setTextColor(color);
 }
 
-KorUILabel::KorUILabel(const QFont &font, QWidget *parent) : KorUILabel(parent) { setFont(font); }
+KorUILabel::KorUILabel(const QFont &font, QWidget *parent)
+    : KorUILabel(parent)
+{
+    setFont(font);
+}
 
-KorUILabel::KorUILabel(const QFont &font, Alignment align, QWidget *parent) : KorUILabel(font, parent)
+KorUILabel::KorUILabel(const QFont &font, Alignment align, QWidget *parent)
+    : KorUILabel(font, parent)
 {
     setTextAlignment(align);
 }
@@ -136,9 +152,15 @@ QColor KorUILabel::textColor() const { return palette().color(QPalette::WindowTe
 void KorUILabel::setTextAlignment(Alignment align)
 {
     switch (align) {
-    case AlignCenter: setAlignment(Qt::AlignCenter); break;
-    case AlignRight: setAlignment(Qt::AlignRight | Qt::AlignVCenter); break;
-    case AlignLeft: setAlignment(Qt::AlignLeft | Qt::AlignVCenter); break;
+    case AlignCenter:
+        setAlignment(Qt::AlignCenter);
+        break;
+    case AlignRight:
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        break;
+    case AlignLeft:
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        break;
     }
 }
 
@@ -155,10 +177,7 @@ qreal KorUILabel::lineHeight(const QFont &font)
     return kLineSpacing * size;
 }
 
-bool KorUILabel::drawsText() const
-{
-    return textFormat() == Qt::PlainText && pixmap().isNull() && !movie();
-}
+bool KorUILabel::drawsText() const { return textFormat() == Qt::PlainText && pixmap().isNull() && !movie(); }
 
 QStringList KorUILabel::allLines(qreal width) const
 {

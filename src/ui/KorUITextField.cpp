@@ -9,7 +9,8 @@ KorUITextField::KorUITextField(TextFieldDelegate *delegate, const QRectF &frame,
     createTextField();
 }
 
-KorUITextField::KorUITextField(const QRectF &frame, QWidget *parent) : TextField(parent)
+KorUITextField::KorUITextField(const QRectF &frame, QWidget *parent)
+    : TextField(parent)
 {
     Frame::set(this, frame);
     setText(QString());
@@ -17,7 +18,8 @@ KorUITextField::KorUITextField(const QRectF &frame, QWidget *parent) : TextField
 }
 
 // Like the phone's init, this passes through the frame initialiser (with an empty frame).
-KorUITextField::KorUITextField(QWidget *parent) : KorUITextField(QRectF(), parent)
+KorUITextField::KorUITextField(QWidget *parent)
+    : KorUITextField(QRectF(), parent)
 {
     createTextField();
 }

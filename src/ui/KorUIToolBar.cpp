@@ -6,7 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
-KorUIToolBar::KorUIToolBar(QWidget *parent) : QWidget(parent)
+KorUIToolBar::KorUIToolBar(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(u"textFieldToolBar"_s);
     setGeometry(0, 0, 320, 44);

@@ -18,7 +18,9 @@ const QString kNamesKey = u"tab_bar_name"_s;
 
 MyTabBarViewController::MyTabBarViewController(const QRect &frame, const QList<TabImages> &buttonImages,
                                                const QStringList &viewsName, QObject *parent)
-    : ViewController(parent), m_images(buttonImages), m_names(viewsName)
+    : ViewController(parent)
+    , m_images(buttonImages)
+    , m_names(viewsName)
 {
     Q_UNUSED(frame);
     DataUtil::wrtiteObject(QVariant(viewsName), kNamesKey);

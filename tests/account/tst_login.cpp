@@ -2,8 +2,6 @@
 #include "LoginReplyRows.h"
 #include "UiTest.h"
 
-#include "platform/TextField.h"
-#include "ui/FormKeyboardRaise.h"
 #include "account/KorLoginViewController.h"
 #include "net/HttpUtil.h"
 #include "platform/Alert.h"
@@ -11,6 +9,7 @@
 #include "platform/Frame.h"
 #include "platform/Images.h"
 #include "platform/SecureFile.h"
+#include "platform/TextField.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "platform/Window.h"
@@ -20,6 +19,7 @@
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "store/KorRefererUtil.h"
+#include "ui/FormKeyboardRaise.h"
 #include "ui/MyTabBarViewController.h"
 
 #include <QFile>
@@ -128,7 +128,8 @@ void TestLogin::layout()
     QCOMPARE(m_screen->aKeyRegister->text(), QString("一键注册"));
     QCOMPARE(UiTest::find<QLabel>(m_screen, "serviceLine")->text(), QString("客服QQ:800012345"));
     QCOMPARE(UiTest::find<QLabel>(m_screen, "groupLine")->text(), QString("官方Q群:300012345"));
-    for (const char *image : {"myTextfield.png", "cb_glossy_on.png", "cb_glossy_off.png", "300_80_A.png", "300_80_B.png"})
+    for (const char *image :
+         {"myTextfield.png", "cb_glossy_on.png", "cb_glossy_off.png", "300_80_A.png", "300_80_B.png"})
         QVERIFY2(Images::exists(image), image);
     QVERIFY(!UiTest::screenshot(app().window(), "login-system" + system.left(1)).isEmpty());
 }
@@ -138,9 +139,15 @@ void TestLogin::localChecks_data()
     QTest::addColumn<QString>("phone");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message");
-    QTest::newRow("both empty: the number first") << "" << "" << "手机号不能为空";
-    QTest::newRow("number empty") << "" << "abc" << "手机号不能为空";
-    QTest::newRow("password empty") << "13800000000" << "" << "密码不能为空";
+    QTest::newRow("both empty: the number first") << ""
+                                                  << ""
+                                                  << "手机号不能为空";
+    QTest::newRow("number empty") << ""
+                                  << "abc"
+                                  << "手机号不能为空";
+    QTest::newRow("password empty") << "13800000000"
+                                    << ""
+                                    << "密码不能为空";
 }
 
 void TestLogin::localChecks()
@@ -263,8 +270,8 @@ void TestLogin::oneTapRegistration_data()
     QTest::addColumn<int>("tabIndex");
     QTest::addColumn<bool>("noReferrer");
     QTest::newRow("new visitor") << QByteArray() << 1 << true;
-    QTest::newRow("has exchanged, invited") << QByteArray(R"({"id":"88","exchanged_count":"3","referer":"12"})") << 0
-                                            << false;
+    QTest::newRow("has exchanged, invited")
+        << QByteArray(R"({"id":"88","exchanged_count":"3","referer":"12"})") << 0 << false;
 }
 
 void TestLogin::oneTapRegistration()
@@ -353,8 +360,10 @@ void TestLogin::referrerId_data()
 {
     QTest::addColumn<QString>("plist");
     QTest::addColumn<QString>("referer");
-    QTest::newRow("shipped") << ":/bundle/RefererInfo.plist" << "0";
-    QTest::newRow("missing file") << "/nonexistent/RefererInfo.plist" << "0";
+    QTest::newRow("shipped") << ":/bundle/RefererInfo.plist"
+                             << "0";
+    QTest::newRow("missing file") << "/nonexistent/RefererInfo.plist"
+                                  << "0";
 }
 
 void TestLogin::referrerId()
@@ -466,8 +475,8 @@ void TestLogin::keyboardRaise()
     view.resize(320, viewHeight);
     TextField field(&view);
     Frame::set(&field, QRectF(30, fieldY, 260, 30));
-    FormKeyboardRaise rule({.homeX = 0, .extraRaise = extraRaise, .homeOnSmallOverlap = false,
-                            .homeOnReturn = homeOnReturn});
+    FormKeyboardRaise rule(
+        {.homeX = 0, .extraRaise = extraRaise, .homeOnSmallOverlap = false, .homeOnReturn = homeOnReturn});
     rule.beginEditing(&view, &field);
     QTRY_COMPARE(view.pos(), QPoint(0, raisedY));
     QVERIFY(rule.shouldReturn(&view, &field));

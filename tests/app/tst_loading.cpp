@@ -75,13 +75,20 @@ void TestLoading::compareVersions_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("sign");
-    QTest::newRow("equal") << "1.0" << "1.0" << 0;
-    QTest::newRow("missing part is 0") << "1" << "1.0" << 0;
-    QTest::newRow("1.10 after 1.9") << "1.9" << "1.10" << -1;
-    QTest::newRow("1.2 before 1.10") << "1.2" << "1.10" << -1;
-    QTest::newRow("major wins") << "2.0" << "1.99" << 1;
-    QTest::newRow("longer is newer") << "1.0" << "1.0.1" << -1;
-    QTest::newRow("empty offer") << "1.0" << "" << 1;
+    QTest::newRow("equal") << "1.0"
+                           << "1.0" << 0;
+    QTest::newRow("missing part is 0") << "1"
+                                       << "1.0" << 0;
+    QTest::newRow("1.10 after 1.9") << "1.9"
+                                    << "1.10" << -1;
+    QTest::newRow("1.2 before 1.10") << "1.2"
+                                     << "1.10" << -1;
+    QTest::newRow("major wins") << "2.0"
+                                << "1.99" << 1;
+    QTest::newRow("longer is newer") << "1.0"
+                                     << "1.0.1" << -1;
+    QTest::newRow("empty offer") << "1.0"
+                                 << "" << 1;
 }
 
 void TestLoading::compareVersions()
@@ -99,11 +106,16 @@ void TestLoading::versionCheck_data()
     QTest::addColumn<QString>("installed");
     QTest::addColumn<QString>("offered");
     QTest::addColumn<bool>("update");
-    QTest::newRow("newer offered") << "1.0" << "1.1" << true;
-    QTest::newRow("equal") << "1.0" << "1.0" << false;
-    QTest::newRow("older offered") << "1.1" << "1.0" << false;
-    QTest::newRow("1.10 offered to 1.9") << "1.9" << "1.10" << true;
-    QTest::newRow("1.9 offered to 1.10") << "1.10" << "1.9" << false;
+    QTest::newRow("newer offered") << "1.0"
+                                   << "1.1" << true;
+    QTest::newRow("equal") << "1.0"
+                           << "1.0" << false;
+    QTest::newRow("older offered") << "1.1"
+                                   << "1.0" << false;
+    QTest::newRow("1.10 offered to 1.9") << "1.9"
+                                         << "1.10" << true;
+    QTest::newRow("1.9 offered to 1.10") << "1.10"
+                                         << "1.9" << false;
 }
 
 void TestLoading::versionCheck()
@@ -200,7 +212,8 @@ void TestLoading::withoutRecord()
     QCOMPARE(version[0].method, QString("GET"));
     QCOMPARE(version[0].rawTarget, QByteArray("/KorvexLumeno/api/v1/iosVersion?"));
     QCOMPARE(app().sandbox().requestsTo("tasks/ios")[0].rawTarget, QByteArray("/KorvexLumeno/api/v1/tasks/ios?"));
-    QCOMPARE(DataUtil::readString("system_offer_time"), std::optional<QString>(QString::number(TestEnv::kStartMSecs / 1000)));
+    QCOMPARE(DataUtil::readString("system_offer_time"),
+             std::optional<QString>(QString::number(TestEnv::kStartMSecs / 1000)));
     QVERIFY(app().sandbox().requestsTo("users/ios/login").isEmpty());
     QVERIFY(app().sandbox().requestsTo("users/ios/visitorLogin").isEmpty());
     QCOMPARE(app().root()->viewControllers().size(), 3); // tabs, splash, next screen
@@ -213,8 +226,8 @@ void TestLoading::storedVisitor_data()
     QTest::addColumn<bool>("noReferrer");
     QTest::newRow("nothing exchanged, no inviter")
         << QByteArray(R"({"id":"41","mobile":"","password":"","exchanged_count":0,"referer":"-1"})") << 1 << true;
-    QTest::newRow("exchanged 3, invited") << QByteArray(R"({"id":"42","exchanged_count":3,"referer":"12"})") << 0
-                                          << false;
+    QTest::newRow("exchanged 3, invited")
+        << QByteArray(R"({"id":"42","exchanged_count":3,"referer":"12"})") << 0 << false;
     QTest::newRow("count missing, referer a number") << QByteArray(R"({"id":"43","referer":-1})") << 1 << true;
 }
 

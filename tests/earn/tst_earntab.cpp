@@ -14,8 +14,10 @@ QByteArray taskList(int n, int firstWall = 211)
 {
     QJsonArray a;
     for (int i = 0; i < n; ++i)
-        a.append(QJsonObject{{"id", QString::number(firstWall + i)}, {"state", "1"},
-            {"title", QString("任务%1").arg(i + 1)}, {"key", QString("k%1").arg(i + 1)}});
+        a.append(QJsonObject{{"id", QString::number(firstWall + i)},
+                             {"state", "1"},
+                             {"title", QString("任务%1").arg(i + 1)},
+                             {"key", QString("k%1").arg(i + 1)}});
     return QJsonDocument(a).toJson(QJsonDocument::Compact);
 }
 
@@ -41,7 +43,8 @@ bool sameImage(const QLabel *label, const QString &name)
 }
 } // namespace
 
-class TestEarnTab : public QObject {
+class TestEarnTab : public QObject
+{
     Q_OBJECT
 private slots:
     void init()
@@ -391,7 +394,7 @@ void TestEarnTab::longTaskListShowsAtOnce()
     QWidget *tabBar = UiTest::find(m_world->tabs()->view(), "barView");
     QVERIFY(tabBar);
     QVERIFY(last->mapTo(last->window(), QPoint(0, last->height())).y()
-                <= tabBar->mapTo(tabBar->window(), QPoint(0, 0)).y());
+            <= tabBar->mapTo(tabBar->window(), QPoint(0, 0)).y());
     QTRY_VERIFY2(cells() <= bound, qPrintable(QString::number(cells())));
     QVERIFY(!UiTest::screenshot(m_world->window(), "earn_tab_long_list_end").isEmpty());
 }

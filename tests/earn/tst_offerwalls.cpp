@@ -12,7 +12,8 @@
 
 using Sandbox::ScriptedReply;
 
-class TestOfferWalls : public QObject {
+class TestOfferWalls : public QObject
+{
     Q_OBJECT
 private slots:
     void init()

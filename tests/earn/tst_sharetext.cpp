@@ -8,7 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestShareText : public QObject {
+class TestShareText : public QObject
+{
     Q_OBJECT
 private slots:
     void init()
@@ -98,16 +99,19 @@ void TestShareText::siteRootFollowsTheServerRoot_data()
     QTest::addColumn<QByteArray>("settings"); // the settings file; empty: none
     QTest::addColumn<QString>("serverRoot");  // --server-root; empty: not given
     QTest::addColumn<QString>("url");
-    QTest::newRow("built-in server root") << QByteArray() << "" << "http://127.0.0.1:8642/t/v8z";
+    QTest::newRow("built-in server root") << QByteArray() << ""
+                                          << "http://127.0.0.1:8642/t/v8z";
     QTest::newRow("another port") << QByteArray() << "http://127.0.0.1:9123/KorvexLumeno"
                                   << "http://127.0.0.1:9123/t/v8z";
     QTest::newRow("https host, default port") << QByteArray() << "https://api.lumeno.example/KorvexLumeno"
                                               << "https://api.lumeno.example/t/v8z";
-    QTest::newRow("IPv6 loopback") << QByteArray() << "http://[::1]:8642/KorvexLumeno" << "http://[::1]:8642/t/v8z";
-    QTest::newRow("user, query and fragment left out")
-        << QByteArray() << "http://u:p@localhost:8000/KorvexLumeno?x=1#f" << "http://localhost:8000/t/v8z";
+    QTest::newRow("IPv6 loopback") << QByteArray() << "http://[::1]:8642/KorvexLumeno"
+                                   << "http://[::1]:8642/t/v8z";
+    QTest::newRow("user, query and fragment left out") << QByteArray() << "http://u:p@localhost:8000/KorvexLumeno?x=1#f"
+                                                       << "http://localhost:8000/t/v8z";
     QTest::newRow("server root from the settings")
-        << QByteArray("serverRoot=http://127.0.0.1:7000/KorvexLumeno\n") << "" << "http://127.0.0.1:7000/t/v8z";
+        << QByteArray("serverRoot=http://127.0.0.1:7000/KorvexLumeno\n") << ""
+        << "http://127.0.0.1:7000/t/v8z";
     QTest::newRow("the option overrides the settings' server root")
         << QByteArray("serverRoot=http://127.0.0.1:7000/KorvexLumeno\n") << "http://127.0.0.1:9123/KorvexLumeno"
         << "http://127.0.0.1:9123/t/v8z";
@@ -142,13 +146,13 @@ void TestShareText::siteRootFollowsTheServerRoot()
 void TestShareText::texts()
 {
     KorBusinessContext::sharedInstance().userDic = QJsonObject{{"id", "1000"}};
-    const QString tail
-        = "今天无聊玩了一下，真就赚了几块钱哈哈，推荐给各位吧，我这么笨都可以，太简单了，真心推荐，不用谢我各位。"
-          "http://lumeno.example/t/v8z";
+    const QString tail =
+        "今天无聊玩了一下，真就赚了几块钱哈哈，推荐给各位吧，我这么笨都可以，太简单了，真心推荐，不用谢我各位。"
+        "http://lumeno.example/t/v8z";
     QCOMPARE(KorShareText::getShareWeibo(),
-        "之前一直听说朋友说玩这个软件就可以有钱赚，至少能交上每个月的手机流量费。" + tail);
+             "之前一直听说朋友说玩这个软件就可以有钱赚，至少能交上每个月的手机流量费。" + tail);
     QCOMPARE(KorShareText::getShareQQText(),
-        "之前一直听朋友说玩这个软件就可以有钱赚，至少能交上每个月的手机流量费。" + tail);
+             "之前一直听朋友说玩这个软件就可以有钱赚，至少能交上每个月的手机流量费。" + tail);
     QCOMPARE(KorShareText::getShareWx(), QString("有手机就可以免费赚钱，我已经赚了20多元，还不试试？！"));
     QCOMPARE(KorShareText::getShareQQQzoneContent(), KorShareText::getShareWx());
     QCOMPARE(KorShareText::getShareWxTitle(), QString("向你推荐Lumeno钱软件"));

@@ -18,7 +18,7 @@ const char *const kFinish = "finish_user_task_1001";
 QString decipheredRecord(const Sandbox::RecordedRequest &request)
 {
     const auto plain = Crypto::des(QByteArray::fromHex(request.param("data").value_or("").toLatin1()),
-        QByteArray(Protocol::kReportKey), Crypto::DesOperation::Decrypt);
+                                   QByteArray(Protocol::kReportKey), Crypto::DesOperation::Decrypt);
     return plain ? QString::fromUtf8(*plain) : QString();
 }
 
@@ -38,7 +38,8 @@ void deviceChangedTwice()
 }
 } // namespace
 
-class TestWallPoints : public QObject {
+class TestWallPoints : public QObject
+{
     Q_OBJECT
 private slots:
     void init()
@@ -128,8 +129,9 @@ void TestWallPoints::pointQueryReply_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("points") << QByteArray(R"({"point":500,"isDouble":0})") << qint64(500)
                             << "完成体验应用任务成功,获得500Lumbi奖励。";
-    QTest::newRow("double event shows the points as they are") << QByteArray(
-        R"({"point":"250","isDouble":1})") << qint64(250) << "完成体验应用任务成功,双倍活动获得250Lumbi奖励。";
+    QTest::newRow("double event shows the points as they are")
+        << QByteArray(R"({"point":"250","isDouble":1})") << qint64(250)
+        << "完成体验应用任务成功,双倍活动获得250Lumbi奖励。";
     QTest::newRow("no points") << QByteArray(R"({"point":0,"isDouble":0})") << qint64(0) << "";
     QTest::newRow("no point field") << QByteArray("{}") << qint64(0) << "";
     QTest::newRow("error text") << QByteArray(R"({"error":"该渠道暂停"})") << qint64(0) << "该渠道暂停";
@@ -259,12 +261,12 @@ void TestWallPoints::finishReply_data()
     QTest::newRow("success without point")
         << QByteArray(R"({"isDouble":0})") << 200 << qint64(0) << "" << false << false;
     // The alert names what was booked, and nothing booked is no task and no alert.
-    QTest::newRow("settled with point 0") << QByteArray(R"({"point":0,"isDouble":0})") << 200 << qint64(0) << ""
-                                          << false << false;
-    QTest::newRow("settled with point text 0") << QByteArray(R"({"point":"0","isDouble":1})") << 200 << qint64(0)
-                                               << "" << false << false;
-    QTest::newRow("negative point") << QByteArray(R"({"point":-300,"isDouble":0})") << 200 << qint64(0) << ""
-                                    << false << false;
+    QTest::newRow("settled with point 0")
+        << QByteArray(R"({"point":0,"isDouble":0})") << 200 << qint64(0) << "" << false << false;
+    QTest::newRow("settled with point text 0")
+        << QByteArray(R"({"point":"0","isDouble":1})") << 200 << qint64(0) << "" << false << false;
+    QTest::newRow("negative point") << QByteArray(R"({"point":-300,"isDouble":0})") << 200 << qint64(0) << "" << false
+                                    << false;
     QTest::newRow("fewer points than reported") << QByteArray(R"({"point":100,"isDouble":0})") << 200 << qint64(100)
                                                 << "完成体验应用任务成功,获得100Lumbi奖励。" << false << false;
     QTest::newRow("double event crediting less than twice")
@@ -329,8 +331,8 @@ void TestWallPoints::retriesAcrossFailureRestartAndAnotherWall()
     QVERIFY(SignedInWorld::takeAlert("提示", "网络连接失败，请重新进入该页面或重新登录"));
     const QList<ScoreReport> pending = PendingScoreReports::all();
     QCOMPARE(pending.size(), 2); // kept side by side, not overwritten
-    const QStringList times{
-        report(m_world->sandbox().requestsTo(kFinish)[0]).time, report(m_world->sandbox().requestsTo(kFinish)[1]).time};
+    const QStringList times{report(m_world->sandbox().requestsTo(kFinish)[0]).time,
+                            report(m_world->sandbox().requestsTo(kFinish)[1]).time};
     QCOMPARE(times, (QStringList{pending[0].time, pending[1].time}));
     QCOMPARE(m_world->serverAvailable(), qint64(0));
 
@@ -357,8 +359,8 @@ void TestWallPoints::retriesAcrossFailureRestartAndAnotherWall()
         a->press(0);
     }
     messages.sort();
-    QCOMPARE(
-        messages, (QStringList{"完成体验应用任务成功,获得100Lumbi奖励。", "完成体验应用任务成功,获得300Lumbi奖励。"}));
+    QCOMPARE(messages,
+             (QStringList{"完成体验应用任务成功,获得100Lumbi奖励。", "完成体验应用任务成功,获得300Lumbi奖励。"}));
     QCOMPARE(m_world->serverAvailable(), qint64(400));
     QCOMPARE(m_world->storedAvailable(), available + 400);
     QVERIFY(PendingScoreReports::all().isEmpty());
@@ -483,8 +485,8 @@ void TestWallPoints::refusedResendKeepsOneCopy()
 
 void TestWallPoints::reportInFlightIsNotSentAgain()
 {
-    m_world->sandbox().script(
-        kFinish, ScriptedReply::json(R"({"point":150,"isDouble":0})").withDelay(1500).afterEndpointRuns());
+    m_world->sandbox().script(kFinish,
+                              ScriptedReply::json(R"({"point":150,"isDouble":0})").withDelay(1500).afterEndpointRuns());
     open("218");
     RecordingOfferWall *sdk = RecordingOfferWall::last();
     sdk->reportScore(150);

@@ -7,7 +7,10 @@
 #include <QSettings>
 #include <QTest>
 
-LaunchedBinary::LaunchedBinary() : m_sandbox(std::make_unique<SandboxFixture>()) {}
+LaunchedBinary::LaunchedBinary()
+    : m_sandbox(std::make_unique<SandboxFixture>())
+{
+}
 
 QStringList LaunchedBinary::homeArgs() const
 {
@@ -22,10 +25,7 @@ int LaunchedBinary::tour(const QString &until)
     return run(args);
 }
 
-int LaunchedBinary::launchUntilReady(const QStringList &more)
-{
-    return run(homeArgs() << more << "--quit-when-ready");
-}
+int LaunchedBinary::launchUntilReady(const QStringList &more) { return run(homeArgs() << more << "--quit-when-ready"); }
 
 int LaunchedBinary::run(const QStringList &args)
 {
@@ -49,10 +49,7 @@ void LaunchedBinary::writeFile(const QString &name, const QByteArray &bytes)
     f.write(bytes);
 }
 
-QStringList LaunchedBinary::shots() const
-{
-    return QDir(path("tour")).entryList({"*.png"}, QDir::Files, QDir::Name);
-}
+QStringList LaunchedBinary::shots() const { return QDir(path("tour")).entryList({"*.png"}, QDir::Files, QDir::Name); }
 
 QString LaunchedBinary::deviceFile(const QString &name) const
 {

@@ -76,7 +76,7 @@ void TestLaunch::storedVisitorLogsInToTheTabs()
     QCOMPARE(reqs.size(), 1);
     QCOMPARE(reqs[0].method, QString("POST"));
     QCOMPARE(reqs[0].paramNames(), QStringList({"users[phoneModel]", "users[imei]", "users[imsi]", "net", "sign",
-                                                 "token", "users[referer]"}));
+                                                "token", "users[referer]"}));
     QCOMPARE(reqs[0].param("users[imei]"), std::optional<QString>(imei));
     QVERIFY(!reqs[0].hasHeader("Cookie"));
     // The reply became the record and its session cookie was kept.
@@ -96,14 +96,25 @@ void TestLaunch::storedVisitorLogsInToTheTabs()
 // one login, and the screen that follows is the one the stored record leads to.
 void TestLaunch::windowedLaunchRunsOnce_data()
 {
-    QTest::addColumn<QString>("record"); // "member", "visitor" or none
+    QTest::addColumn<QString>("record");  // "member", "visitor" or none
     QTest::addColumn<QString>("offered"); // the version the service offers
     QTest::addColumn<QString>("login");   // the login endpoint used, if any
     QTest::addColumn<QString>("ready");   // where the launch settled
-    QTest::newRow("first run opens the guide") << "" << "1.0" << "" << "KorUIGuideViewController, 0 alerts";
-    QTest::newRow("one update alert") << "" << "9.9" << "" << "KorLoadingViewController, 1 alerts";
-    QTest::newRow("stored visitor") << "visitor" << "1.0" << "users/ios/visitorLogin" << "MyTabBarViewController, 0 alerts";
-    QTest::newRow("stored member stays signed in") << "member" << "1.0" << "users/ios/login"
+    QTest::newRow("first run opens the guide") << ""
+                                               << "1.0"
+                                               << ""
+                                               << "KorUIGuideViewController, 0 alerts";
+    QTest::newRow("one update alert") << ""
+                                      << "9.9"
+                                      << ""
+                                      << "KorLoadingViewController, 1 alerts";
+    QTest::newRow("stored visitor") << "visitor"
+                                    << "1.0"
+                                    << "users/ios/visitorLogin"
+                                    << "MyTabBarViewController, 0 alerts";
+    QTest::newRow("stored member stays signed in") << "member"
+                                                   << "1.0"
+                                                   << "users/ios/login"
                                                    << "MyTabBarViewController, 0 alerts";
 }
 

@@ -38,9 +38,22 @@ void TestLaunchOptions::parse_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<bool>("ok");
     QTest::newRow("nothing") << QStringList{"lumeno"} << true;
-    QTest::newRow("all") << QStringList{"lumeno", "--server-root", "http://127.0.0.1:1/KorvexLumeno", "--home", "/tmp/h",
-                                        "--device-dir", "/tmp/d", "--device", "iphone4", "--system-version", "6.1",
-                                        "--scale", "1", "--tour", "/tmp/t", "--quit-when-ready"}
+    QTest::newRow("all") << QStringList{"lumeno",
+                                        "--server-root",
+                                        "http://127.0.0.1:1/KorvexLumeno",
+                                        "--home",
+                                        "/tmp/h",
+                                        "--device-dir",
+                                        "/tmp/d",
+                                        "--device",
+                                        "iphone4",
+                                        "--system-version",
+                                        "6.1",
+                                        "--scale",
+                                        "1",
+                                        "--tour",
+                                        "/tmp/t",
+                                        "--quit-when-ready"}
                          << true;
     QTest::newRow("qt option passes") << QStringList{"lumeno", "-platform", "offscreen"} << true;
     QTest::newRow("unknown device") << QStringList{"lumeno", "--device", "ipad"} << false;
@@ -54,7 +67,8 @@ void TestLaunchOptions::parse_data()
     QTest::newRow("system version dots only") << QStringList{"lumeno", "--system-version", "7..1"} << false;
     QTest::newRow("empty home") << QStringList{"lumeno", "--home", ""} << false;
     QTest::newRow("desktop frame") << QStringList{"lumeno", "--quit-when-ready", "--desktop-frame"} << true;
-    QTest::newRow("remote plain http") << QStringList{"lumeno", "--server-root", "http://10.0.0.1/KorvexLumeno"} << false;
+    QTest::newRow("remote plain http") << QStringList{"lumeno", "--server-root", "http://10.0.0.1/KorvexLumeno"}
+                                       << false;
 }
 
 void TestLaunchOptions::parse()

@@ -18,7 +18,8 @@ void TestTour::walksTheMainRoad()
     QCOMPARE(bin.tour(QString()), 0);
     const QStringList names = bin.shots();
     for (int tab = 0; tab < 5; ++tab)
-        QVERIFY2(!names.filter(QRegularExpression(QString("^\\d\\d-tab%1-").arg(tab))).isEmpty(), qPrintable(names.join(' ')));
+        QVERIFY2(!names.filter(QRegularExpression(QString("^\\d\\d-tab%1-").arg(tab))).isEmpty(),
+                 qPrintable(names.join(' ')));
     QVERIFY2(!names.filter("OfferWallScreen").isEmpty(), qPrintable(names.join(' ')));
     QVERIFY2(!bin.output().contains("image missing"), qPrintable(bin.output()));
     QVERIFY(bin.output().contains("tour: done"));

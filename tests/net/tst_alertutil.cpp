@@ -77,8 +77,10 @@ void TestAlertUtil::label_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("given") << "正在重新登录" << "正在重新登录";
-    QTest::newRow("empty gives the default") << "" << "正在卖力加载中...";
+    QTest::newRow("given") << "正在重新登录"
+                           << "正在重新登录";
+    QTest::newRow("empty gives the default") << ""
+                                             << "正在卖力加载中...";
 }
 
 void TestAlertUtil::label()

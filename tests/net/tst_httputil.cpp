@@ -12,10 +12,10 @@
 #include "store/DataUtil.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QJsonObject>
 #include <QtTest>
 
 using Sandbox::ScriptedReply;
@@ -92,8 +92,7 @@ void TestHttpUtil::getTarget_data()
     QTest::newRow("space and chinese") << RequestParams{{"name", "a b中"}} << QByteArray("name=a%20b%E4%B8%AD&");
     QTest::newRow("& = + cannot add parameters")
         << RequestParams{{"v", "1&admin=1+x"}} << QByteArray("v=1%26admin%3D1%2Bx&");
-    QTest::newRow("bracketed keys") << RequestParams{{"users[mobile]", "138"}}
-                                    << QByteArray("users%5Bmobile%5D=138&");
+    QTest::newRow("bracketed keys") << RequestParams{{"users[mobile]", "138"}} << QByteArray("users%5Bmobile%5D=138&");
 }
 
 void TestHttpUtil::getTarget()
@@ -130,10 +129,12 @@ void TestHttpUtil::cookieCapture_data()
     QTest::addColumn<QByteArray>("setCookie");
     QTest::addColumn<QString>("session");
     QTest::addColumn<QString>("path");
-    QTest::newRow("session then path") << QByteArray("JSESSIONID=ABC; Path=/KorvexLumeno") << "ABC" << "/KorvexLumeno";
+    QTest::newRow("session then path") << QByteArray("JSESSIONID=ABC; Path=/KorvexLumeno") << "ABC"
+                                       << "/KorvexLumeno";
     QTest::newRow("another cookie first") << QByteArray("other=1; JSESSIONID=ABC; Path=/KorvexLumeno") << ""
                                           << "/KorvexLumeno";
-    QTest::newRow("lower-case name is another cookie") << QByteArray("jsessionid=ABC") << "" << "";
+    QTest::newRow("lower-case name is another cookie") << QByteArray("jsessionid=ABC") << ""
+                                                       << "";
 }
 
 void TestHttpUtil::cookieCapture()
@@ -141,7 +142,8 @@ void TestHttpUtil::cookieCapture()
     QFETCH(QByteArray, setCookie);
     QFETCH(QString, session);
     QFETCH(QString, path);
-    m_sandbox->script("users/ios/visitorLogin", ScriptedReply::json(R"({"id":"1"})").withHeader("Set-Cookie", setCookie));
+    m_sandbox->script("users/ios/visitorLogin",
+                      ScriptedReply::json(R"({"id":"1"})").withHeader("Set-Cookie", setCookie));
     send(makeRequest(m_screen.get(), "users/ios/visitorLogin", false, true));
     QTRY_COMPARE(m_screen->results.size(), 1);
     const auto cookieObj = DataUtil::readObject("cookieObj");
@@ -253,10 +255,9 @@ void TestHttpUtil::replyCharset_data()
     QTest::newRow("ISO-8859-1") << QByteArray("application/json; charset=ISO-8859-1")
                                 << QByteArray("{\"n\":\"caf\xe9\"}") << QString("{\"n\":\"café\"}");
     QTest::newRow("quoted, lower case, more parameters")
-        << QByteArray("text/plain; charset=\"iso-8859-1\"; format=flowed") << QByteArray("\xe9t\xe9")
-        << QString("été");
-    QTest::newRow("unknown charset: UTF-8") << QByteArray("application/json; charset=x-unknown")
-                                           << QByteArray("\xe4\xb8\xad") << QString("中");
+        << QByteArray("text/plain; charset=\"iso-8859-1\"; format=flowed") << QByteArray("\xe9t\xe9") << QString("été");
+    QTest::newRow("unknown charset: UTF-8")
+        << QByteArray("application/json; charset=x-unknown") << QByteArray("\xe4\xb8\xad") << QString("中");
 }
 
 void TestHttpUtil::replyCharset()
@@ -347,7 +348,8 @@ void TestHttpUtil::undecodableBody()
     QFETCH(bool, get);
     QFETCH(bool, login);
     QFETCH(bool, delivered);
-    m_sandbox->script("bad", ScriptedReply::raw("\xff\xfe\xfd{").withHeader("Content-Type", "text/html; charset=UTF-8"));
+    m_sandbox->script("bad",
+                      ScriptedReply::raw("\xff\xfe\xfd{").withHeader("Content-Type", "text/html; charset=UTF-8"));
     m_sandbox->script("next", ScriptedReply::json("{}"));
     send(makeRequest(m_screen.get(), "bad", get, login));
     QTRY_COMPARE(m_sandbox->requestsTo("bad").size(), 1);
@@ -483,7 +485,8 @@ void TestHttpUtil::oneLineRequest_data()
     QTest::newRow("quiet") << true << QStringList{"quiet"} << true << "" << false << 3;
     QTest::newRow("queued, cancellable, own text")
         << false << QStringList{"queued", "cancellable", "overlay"} << true << "正在提交" << true << 1;
-    QTest::newRow("login sends no cookie") << true << QStringList{"asLogin", "queued"} << false << "请稍后" << false << 1;
+    QTest::newRow("login sends no cookie")
+        << true << QStringList{"asLogin", "queued"} << false << "请稍后" << false << 1;
 }
 
 void TestHttpUtil::oneLineRequest()

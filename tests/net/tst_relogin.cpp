@@ -139,8 +139,9 @@ void TestReLogin::plainRequest()
 void TestReLogin::fullMobileRequest()
 {
     storeUser(R"({"mobile":"13800000000","password":"ABC"})");
-    m_sandbox->script("users/ios/login",
-                      ScriptedReply::json(R"({"id":"5"})").withHeader("Set-Cookie", "JSESSIONID=NEW; Path=/KorvexLumeno"));
+    m_sandbox->script(
+        "users/ios/login",
+        ScriptedReply::json(R"({"id":"5"})").withHeader("Set-Cookie", "JSESSIONID=NEW; Path=/KorvexLumeno"));
     RecordsScreen screen(SilentReLogin::Form::Full, SilentReLogin::Trigger::SessionErrorInBody);
     screen.relogin.executeLoginAction();
     // Queued, with its own overlay text.
@@ -166,7 +167,8 @@ void TestReLogin::fullVisitorRequest()
     storeUser(R"({"id":"9","mobile":"","password":""})");
     m_sandbox->script("users/ios/visitorLogin", ScriptedReply::json(R"({"error":"x"})"));
     RecordsScreen screen(SilentReLogin::Form::Full, SilentReLogin::Trigger::SessionErrorInBody);
-    SilentReLogin relogin(&screen, {SilentReLogin::Form::Full, SilentReLogin::Trigger::SessionErrorInBody, {}, currentId});
+    SilentReLogin relogin(&screen,
+                          {SilentReLogin::Form::Full, SilentReLogin::Trigger::SessionErrorInBody, {}, currentId});
     relogin.executeLoginAction();
     QTRY_COMPARE(m_sandbox->requestsTo("users/ios/visitorLogin").size(), 1);
     const auto req = m_sandbox->requestsTo("users/ios/visitorLogin")[0];
@@ -308,7 +310,7 @@ void TestReLogin::sessionErrorInOwnReply()
     m_sandbox->script("list_user_tasks", ScriptedReply::json("[1]"));
     const auto f = static_cast<SilentReLogin::Form>(form);
     RecordsScreen screen(f, f == SilentReLogin::Form::Full ? SilentReLogin::Trigger::SessionErrorInBody
-                                                          : SilentReLogin::Trigger::UnparsableReply);
+                                                           : SilentReLogin::Trigger::UnparsableReply);
     screen.appear();
     if (relogs) {
         QTRY_COMPARE(screen.successes.size(), 1);
@@ -344,7 +346,8 @@ void TestReLogin::sessionErrorReplyTrigger()
     storeUser(R"({"id":"9","mobile":"138","password":"P"})");
     m_sandbox->script("users/ios/login", ScriptedReply::json(R"({"id":"9","mobile":"138","password":"P"})").always());
     for (const QByteArray &reply : replies)
-        m_sandbox->script("list_user_tasks", reply.startsWith('<') ? ScriptedReply::raw(reply) : ScriptedReply::json(reply));
+        m_sandbox->script("list_user_tasks",
+                          reply.startsWith('<') ? ScriptedReply::raw(reply) : ScriptedReply::json(reply));
     RecordsScreen screen(SilentReLogin::Form::Full, SilentReLogin::Trigger::SessionErrorReply);
     screen.appear();
     QTRY_COMPARE(m_sandbox->requestsTo("list_user_tasks").size(), replies.size());

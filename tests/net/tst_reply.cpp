@@ -32,17 +32,25 @@ void TestReply::triage_data()
     QTest::addColumn<QString>("alert"); // empty: none
 
     const std::optional<QString> none;
-    QTest::newRow("no body") << none << false << "" << "";
-    QTest::newRow("not JSON") << std::optional<QString>("<html>") << false << "" << "";
-    QTest::newRow("not JSON, the screen's step") << std::optional<QString>("<html>") << true << "unparsed" << "";
-    QTest::newRow("error text") << std::optional<QString>(R"({"error":"余额不足"})") << false << "" << "余额不足";
-    QTest::newRow("error number") << std::optional<QString>(R"({"error":12000})") << false << "" << "12000";
-    QTest::newRow("session error")
-        << std::optional<QString>(R"({"error":"session_error"})") << false << "" << "身份验证失败，请退出重新登录";
+    QTest::newRow("no body") << none << false << ""
+                             << "";
+    QTest::newRow("not JSON") << std::optional<QString>("<html>") << false << ""
+                              << "";
+    QTest::newRow("not JSON, the screen's step") << std::optional<QString>("<html>") << true << "unparsed"
+                                                 << "";
+    QTest::newRow("error text") << std::optional<QString>(R"({"error":"余额不足"})") << false << ""
+                                << "余额不足";
+    QTest::newRow("error number") << std::optional<QString>(R"({"error":12000})") << false << ""
+                                  << "12000";
+    QTest::newRow("session error") << std::optional<QString>(R"({"error":"session_error"})") << false << ""
+                                   << "身份验证失败，请退出重新登录";
     QTest::newRow("error, the screen's step")
-        << std::optional<QString>(R"({"error":"session_error"})") << true << "error session_error" << "";
-    QTest::newRow("object") << std::optional<QString>(R"({"point":5})") << false << R"(success {"point":5})" << "";
-    QTest::newRow("array") << std::optional<QString>("[1,2]") << true << "success [1,2]" << "";
+        << std::optional<QString>(R"({"error":"session_error"})") << true << "error session_error"
+        << "";
+    QTest::newRow("object") << std::optional<QString>(R"({"point":5})") << false << R"(success {"point":5})"
+                            << "";
+    QTest::newRow("array") << std::optional<QString>("[1,2]") << true << "success [1,2]"
+                           << "";
 }
 
 void TestReply::triage()
@@ -60,8 +68,9 @@ void TestReply::triage()
     const auto success = Reply::triage(HttpResult{"probe", body}, conventions);
     if (success) {
         const QJsonValue v = success->value;
-        got = "success " + QString::fromUtf8(v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
-                                                         : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+        got = "success "
+              + QString::fromUtf8(v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
+                                              : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
     }
     QCOMPARE(got, screenGets);
     if (alert.isEmpty()) {
@@ -78,9 +87,12 @@ void TestReply::signInErrorText_data()
 {
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("text");
-    QTest::newRow("session") << "session_error" << "身份验证失败，请退出重新登录";
-    QTest::newRow("locked") << "帐号被封" << "帐号被临时锁定，请咨询客服QQ" + AppConfig::instance().customerServiceNumber;
-    QTest::newRow("other") << "密码错误" << "密码错误";
+    QTest::newRow("session") << "session_error"
+                             << "身份验证失败，请退出重新登录";
+    QTest::newRow("locked") << "帐号被封"
+                            << "帐号被临时锁定，请咨询客服QQ" + AppConfig::instance().customerServiceNumber;
+    QTest::newRow("other") << "密码错误"
+                           << "密码错误";
 }
 
 void TestReply::signInErrorText()

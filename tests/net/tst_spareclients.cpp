@@ -77,9 +77,9 @@ void TestSpareClients::urlBuilder_data()
     QTest::newRow("no argument") << "tasks/ios" << std::optional<RequestParams>() << QByteArray("tasks/ios");
     QTest::newRow("empty argument") << "tasks/ios" << std::optional<RequestParams>(RequestParams{})
                                     << QByteArray("tasks/ios");
-    QTest::newRow("two entries in order") << "users/level"
-                                          << std::optional<RequestParams>(RequestParams{{"b", "2"}, {"a", "1"}})
-                                          << QByteArray("users/level?b=2&a=1");
+    QTest::newRow("two entries in order")
+        << "users/level" << std::optional<RequestParams>(RequestParams{{"b", "2"}, {"a", "1"}})
+        << QByteArray("users/level?b=2&a=1");
     QTest::newRow("space and chinese escaped")
         << "x" << std::optional<RequestParams>(RequestParams{{"name", "a b中"}}) << QByteArray("x?name=a%20b%E4%B8%AD");
     QTest::newRow("reserved characters cannot add parameters")

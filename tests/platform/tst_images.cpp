@@ -37,11 +37,14 @@ void TestImages::fileChosenForScale_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QSizeF>("points");
-    QTest::newRow("plain window") << 1.0 << "guide1.png" << ":/images/guide1.png" << QSizeF(320, 568);
-    QTest::newRow("double window") << 2.0 << "guide1.png" << ":/images/guide1@2x.png" << QSizeF(320, 568);
-    QTest::newRow("three times") << 3.0 << "icon_home_on" << ":/images/icon_home_on@2x.png" << QSizeF(64, 50);
-    QTest::newRow("double named, plain window") << 1.0 << "icon_home_on@2x.png" << ":/images/icon_home_on@2x.png"
-                                                << QSizeF(64, 50);
+    QTest::newRow("plain window") << 1.0 << "guide1.png"
+                                  << ":/images/guide1.png" << QSizeF(320, 568);
+    QTest::newRow("double window") << 2.0 << "guide1.png"
+                                   << ":/images/guide1@2x.png" << QSizeF(320, 568);
+    QTest::newRow("three times") << 3.0 << "icon_home_on"
+                                 << ":/images/icon_home_on@2x.png" << QSizeF(64, 50);
+    QTest::newRow("double named, plain window") << 1.0 << "icon_home_on@2x.png"
+                                                << ":/images/icon_home_on@2x.png" << QSizeF(64, 50);
 }
 
 void TestImages::fileChosenForScale()

@@ -73,19 +73,26 @@ void TestKeyboardTypes::userInput_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("kept");
 
-    const QList<QPair<const char *, Way>> ways = {{"typed", Way::Typed}, {"pasted", Way::Pasted}, {"committed", Way::Committed}};
+    const QList<QPair<const char *, Way>> ways = {
+        {"typed", Way::Typed}, {"pasted", Way::Pasted}, {"committed", Way::Committed}};
     for (const auto &[name, way] : ways) {
         const QByteArray w(name);
-        QTest::newRow(w + ": number pad, letters and a space") << KeyboardType::NumberPad << way << "abc 1" << "1";
+        QTest::newRow(w + ": number pad, letters and a space") << KeyboardType::NumberPad << way << "abc 1"
+                                                               << "1";
         QTest::newRow(w + ": number pad, a formatted number") << KeyboardType::NumberPad << way << "138-0013 8000"
                                                               << "13800138000";
-        QTest::newRow(w + ": number pad, no point or sign") << KeyboardType::NumberPad << way << "+1.5" << "15";
+        QTest::newRow(w + ": number pad, no point or sign") << KeyboardType::NumberPad << way << "+1.5"
+                                                            << "15";
         if (way != Way::Typed) { // keys give Latin characters; the rest comes from input methods
-            QTest::newRow(w + ": number pad, full-width digits") << KeyboardType::NumberPad << way << "１２３" << "123";
-            QTest::newRow(w + ": number pad, Chinese") << KeyboardType::NumberPad << way << "手机号" << "";
+            QTest::newRow(w + ": number pad, full-width digits") << KeyboardType::NumberPad << way << "１２３"
+                                                                 << "123";
+            QTest::newRow(w + ": number pad, Chinese") << KeyboardType::NumberPad << way << "手机号"
+                                                       << "";
         }
-        QTest::newRow(w + ": decimal pad, one point") << KeyboardType::DecimalPad << way << "12.5 yuan" << "12.5";
-        QTest::newRow(w + ": decimal pad, no comma") << KeyboardType::DecimalPad << way << "1,5" << "15";
+        QTest::newRow(w + ": decimal pad, one point") << KeyboardType::DecimalPad << way << "12.5 yuan"
+                                                      << "12.5";
+        QTest::newRow(w + ": decimal pad, no comma") << KeyboardType::DecimalPad << way << "1,5"
+                                                     << "15";
         QTest::newRow(w + ": phone pad, the phone's signs") << KeyboardType::PhonePad << way << "+86 (10) *#1;2,3"
                                                             << "+8610*#1;2,3";
         QTest::newRow(w + ": default keyboard takes anything") << KeyboardType::Default << way << "abc 1.5"

@@ -85,8 +85,7 @@ void TestStorage::archiveFileIsOwnerOnlyAndNamedByKey()
     QVERIFY(Archive::write("cookieObj", QVariantMap{{"JSESSIONID", "ABC"}}));
     const QString path = AppPaths::documents() + "/archivecookieObj.dat";
     QVERIFY(QFile::exists(path));
-    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser),
-             QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void TestStorage::userDefaultsSurviveRestart()
@@ -199,15 +198,25 @@ void TestStorage::userDefaultsFileReadsBackElsewhere_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("plain") << "taskKey" << "26";
-    QTest::newRow("empty") << "current_network_type" << "";
-    QTest::newRow("separators") << "k" << "a,b;c=d";
-    QTest::newRow("outer spaces") << "k" << "  padded ";
-    QTest::newRow("at sign") << "k" << "@ByteArray(x)";
-    QTest::newRow("quotes and backslashes") << "k" << "say \"hi\" C:\\dir\\";
-    QTest::newRow("controls") << "k" << "line\nbreak\ttab\x01" "1f";
-    QTest::newRow("chinese and emoji") << "k" << "任务 \U0001F600";
-    QTest::newRow("odd key") << "wall 3/选中%" << "true";
+    QTest::newRow("plain") << "taskKey"
+                           << "26";
+    QTest::newRow("empty") << "current_network_type"
+                           << "";
+    QTest::newRow("separators") << "k"
+                                << "a,b;c=d";
+    QTest::newRow("outer spaces") << "k"
+                                  << "  padded ";
+    QTest::newRow("at sign") << "k"
+                             << "@ByteArray(x)";
+    QTest::newRow("quotes and backslashes") << "k"
+                                            << "say \"hi\" C:\\dir\\";
+    QTest::newRow("controls") << "k"
+                              << "line\nbreak\ttab\x01"
+                                 "1f";
+    QTest::newRow("chinese and emoji") << "k"
+                                       << "任务 \U0001F600";
+    QTest::newRow("odd key") << "wall 3/选中%"
+                             << "true";
 }
 
 void TestStorage::userDefaultsFileReadsBackElsewhere()

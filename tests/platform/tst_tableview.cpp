@@ -35,8 +35,8 @@ public:
     {
         ++asked;
         // The row's own identifier goes through the application's helper.
-        TableViewCell *cell = sharedIdentifier.isEmpty() ? cellFor(table, path)
-                                                          : table->dequeueReusableCell(sharedIdentifier);
+        TableViewCell *cell =
+            sharedIdentifier.isEmpty() ? cellFor(table, path) : table->dequeueReusableCell(sharedIdentifier);
         if (!cell)
             cell = new TableViewCell(TableViewCell::Style::Default, sharedIdentifier);
         if (!cell->property("counted").toBool()) {

@@ -18,7 +18,10 @@ class Recorder : public ViewController
 {
     Q_OBJECT
 public:
-    explicit Recorder(const QString &name = QStringLiteral("R")) : m_name(name) {}
+    explicit Recorder(const QString &name = QStringLiteral("R"))
+        : m_name(name)
+    {
+    }
     int loads = 0;
     int didLoads = 0;
     bool shakable = false;
@@ -150,11 +153,13 @@ void TestViewControllers::appearanceOrder_data()
     QTest::newRow("present") << "present" << false
                              << QStringList{"A:willDisappear", "M:willAppear", "A:didDisappear", "M:didAppear"};
     QTest::newRow("present animated") << "present" << true
-                                      << QStringList{"A:willDisappear", "M:willAppear", "A:didDisappear", "M:didAppear"};
+                                      << QStringList{"A:willDisappear", "M:willAppear", "A:didDisappear",
+                                                     "M:didAppear"};
     QTest::newRow("dismiss") << "dismiss" << false
                              << QStringList{"M:willDisappear", "A:willAppear", "M:didDisappear", "A:didAppear"};
     QTest::newRow("dismiss animated") << "dismiss" << true
-                                      << QStringList{"M:willDisappear", "A:willAppear", "M:didDisappear", "A:didAppear"};
+                                      << QStringList{"M:willDisappear", "A:willAppear", "M:didDisappear",
+                                                     "A:didAppear"};
 }
 
 void TestViewControllers::appearanceOrder()
@@ -425,10 +430,14 @@ void TestViewControllers::placeholderKeepsAWayOut_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("button");
-    QTest::newRow("pushed: back") << "pushed" << "backButton";
-    QTest::newRow("presented: close") << "presented" << "closeButton";
-    QTest::newRow("first of a presented stack: close") << "presented stack" << "closeButton";
-    QTest::newRow("root of a stack: nothing to leave to") << "root" << "";
+    QTest::newRow("pushed: back") << "pushed"
+                                  << "backButton";
+    QTest::newRow("presented: close") << "presented"
+                                      << "closeButton";
+    QTest::newRow("first of a presented stack: close") << "presented stack"
+                                                       << "closeButton";
+    QTest::newRow("root of a stack: nothing to leave to") << "root"
+                                                          << "";
 }
 
 void TestViewControllers::placeholderKeepsAWayOut()

@@ -25,8 +25,10 @@ void TestCrypto::md5_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("digest");
-    QTest::newRow("empty") << "" << "D41D8CD98F00B204E9800998ECF8427E";
-    QTest::newRow("abc") << "abc" << "900150983CD24FB0D6963F7D28E17F72";
+    QTest::newRow("empty") << ""
+                           << "D41D8CD98F00B204E9800998ECF8427E";
+    QTest::newRow("abc") << "abc"
+                         << "900150983CD24FB0D6963F7D28E17F72";
     QTest::newRow("utf8") << QString::fromUtf8("中文") << "A7BAC2239FCDCB3A067903D8077C4A07";
 }
 
@@ -71,8 +73,8 @@ void TestCrypto::desKnownAnswers_data()
                                  << QByteArray("85e813540f0ab405");
     QTest::newRow("one padded block") << QByteArray("12345678") << QByteArray("abcdefgh")
                                       << QByteArray("94d4436bc3b5b693feb959b7d4642fcb");
-    QTest::newRow("empty input is one pad block") << QByteArray("12345678") << QByteArray()
-                                                  << QByteArray("feb959b7d4642fcb");
+    QTest::newRow("empty input is one pad block")
+        << QByteArray("12345678") << QByteArray() << QByteArray("feb959b7d4642fcb");
     QTest::newRow("report key") << QByteArray(Protocol::kReportKey) << QByteArray("{\"point\":\"300\"}")
                                 << QByteArray("c6a94bf7e7c2abb2313b7386a0399a6d");
 }

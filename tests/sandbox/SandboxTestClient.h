@@ -27,7 +27,10 @@ struct HttpResult {
 class SandboxTestClient
 {
 public:
-    explicit SandboxTestClient(quint16 port) : m_port(port) {}
+    explicit SandboxTestClient(quint16 port)
+        : m_port(port)
+    {
+    }
 
     // target below the API base: api("tasks/ios?") -> "/KorvexLumeno/api/v1/tasks/ios?"
     static QByteArray api(const QByteArray &endpointAndQuery);

@@ -18,11 +18,14 @@ constexpr qint64 kDay = 24LL * 3600 * 1000;
 const QString kDevice = "6F1D2C3B-4A59-4E8D-9C21-7B3E5A6D8F90";
 const QString kOtherDevice = "0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9";
 
-ParamList visitorParams(const QString &imei, const QString &token, const QString &sign,
-                        const QString &referer = "0")
+ParamList visitorParams(const QString &imei, const QString &token, const QString &sign, const QString &referer = "0")
 {
-    return {{"users[phoneModel]", "iPhone"}, {"users[imei]", imei},     {"users[imsi]", "A1B2C3"},
-            {"net", "wifi"},                 {"sign", sign},            {"token", token},
+    return {{"users[phoneModel]", "iPhone"},
+            {"users[imei]", imei},
+            {"users[imsi]", "A1B2C3"},
+            {"net", "wifi"},
+            {"sign", sign},
+            {"token", token},
             {"users[referer]", referer}};
 }
 
@@ -65,8 +68,8 @@ private:
     HttpResult login(const QString &mobile, const QString &digest, const QString &token)
     {
         return m_client->get(SandboxTestClient::api("users/ios/login?users[mobile]=" + mobile.toUtf8()
-                                                    + "&users[password]=" + digest.toUtf8()
-                                                    + "&token=" + token.toUtf8() + "&"));
+                                                    + "&users[password]=" + digest.toUtf8() + "&token=" + token.toUtf8()
+                                                    + "&"));
     }
 
     std::unique_ptr<SandboxFixture> m_sandbox;
@@ -137,8 +140,7 @@ void TestSandboxAccounts::visitorRefusals_data()
     QTest::newRow("token a day ahead") << kDevice << TestTokens::login(kNow + kDay - 1000) << sign << "";
     QTest::newRow("token a day old") << kDevice << TestTokens::login(kNow - kDay + 1000) << sign << "";
     QTest::newRow("expired token") << kDevice << TestTokens::login(kNow - kDay - 1000) << sign << "token_error";
-    QTest::newRow("token from the future") << kDevice << TestTokens::login(kNow + kDay + 1000) << sign
-                                           << "token_error";
+    QTest::newRow("token from the future") << kDevice << TestTokens::login(kNow + kDay + 1000) << sign << "token_error";
     QTest::newRow("common token") << kDevice << TestTokens::common(kNow) << sign << "token_error";
     QTest::newRow("forged token") << kDevice << QString(64, 'A') << sign << "token_error";
     QTest::newRow("finish-length token") << kDevice << TestTokens::finish(kNow, "X") << sign << "token_error";
@@ -147,11 +149,11 @@ void TestSandboxAccounts::visitorRefusals_data()
     QTest::newRow("tail of the alphabet") << kDevice << loginTokenWithTail(QByteArray(34, 'Z') + '0') << sign << "";
     QTest::newRow("NUL ending the tail") << kDevice << loginTokenWithTail(QByteArray(34, 'Z') + '\0') << sign
                                          << "token_error";
-    QTest::newRow("NUL starting the tail") << kDevice << loginTokenWithTail('\0' + QByteArray(34, 'Z')) << sign
-                                           << "token_error";
+    QTest::newRow("NUL starting the tail")
+        << kDevice << loginTokenWithTail('\0' + QByteArray(34, 'Z')) << sign << "token_error";
     QTest::newRow("lower-case sign") << kDevice << TestTokens::login(kNow) << sign.toLower() << "签名错误";
-    QTest::newRow("sign of another device") << kDevice << TestTokens::login(kNow) << Crypto::md5Hex(kOtherDevice)
-                                            << "签名错误";
+    QTest::newRow("sign of another device")
+        << kDevice << TestTokens::login(kNow) << Crypto::md5Hex(kOtherDevice) << "签名错误";
     QTest::newRow("no device") << "" << TestTokens::login(kNow) << Crypto::md5Hex("") << "缺少设备标识";
 }
 
@@ -162,8 +164,8 @@ void TestSandboxAccounts::visitorRefusals()
     QFETCH(QString, sign);
     QFETCH(QString, error);
 
-    const HttpResult r = m_client->postForm(SandboxTestClient::api("users/ios/visitorLogin"),
-                                            visitorParams(imei, token, sign));
+    const HttpResult r =
+        m_client->postForm(SandboxTestClient::api("users/ios/visitorLogin"), visitorParams(imei, token, sign));
     QCOMPARE(r.status, 200);
     QCOMPARE(errorOf(r), error);
     QCOMPARE(r.sessionCookie().isEmpty(), !error.isEmpty());
@@ -204,15 +206,17 @@ void TestSandboxAccounts::login_data()
     QTest::newRow("right digest") << "13800000001" << right << token << false << "";
     QTest::newRow("wrong digest") << "13800000001" << Crypto::md5Hex("Secret") << token << false << "用户名或密码错误";
     QTest::newRow("lower-case digest") << "13800000001" << right.toLower() << token << false << "用户名或密码错误";
-    QTest::newRow("plain password") << "13800000001" << "secret" << token << false << "用户名或密码错误";
+    QTest::newRow("plain password") << "13800000001"
+                                    << "secret" << token << false << "用户名或密码错误";
     QTest::newRow("unknown number") << "13800000009" << right << token << false << "用户名或密码错误";
     QTest::newRow("no number") << "" << right << token << false << "手机号和密码不能为空";
-    QTest::newRow("no password") << "13800000001" << "" << token << false << "手机号和密码不能为空";
+    QTest::newRow("no password") << "13800000001"
+                                 << "" << token << false << "手机号和密码不能为空";
     QTest::newRow("expired token") << "13800000001" << right << TestTokens::login(kNow - 2 * kDay) << false
                                    << "token_error";
     QTest::newRow("banned, right digest") << "13800000001" << right << token << true << "帐号被封";
-    QTest::newRow("banned, wrong digest") << "13800000001" << Crypto::md5Hex("x") << token << true
-                                          << "用户名或密码错误";
+    QTest::newRow("banned, wrong digest")
+        << "13800000001" << Crypto::md5Hex("x") << token << true << "用户名或密码错误";
 }
 
 void TestSandboxAccounts::login()
@@ -272,10 +276,15 @@ void TestSandboxAccounts::retrievePassword_data()
 
     QTest::newRow("bound device") << kDevice << "13800000001" << kDevice << "";
     QTest::newRow("another device") << kDevice << "13800000001" << kOtherDevice << "请在绑定该帐号的设备上找回密码";
-    QTest::newRow("device in lower case") << kDevice << "13800000001" << kDevice.toLower()
-                                          << "请在绑定该帐号的设备上找回密码";
-    QTest::newRow("no device sent") << kDevice << "13800000001" << "" << "请在绑定该帐号的设备上找回密码";
-    QTest::newRow("account bound to none") << "" << "13800000001" << "" << "请在绑定该帐号的设备上找回密码";
+    QTest::newRow("device in lower case")
+        << kDevice << "13800000001" << kDevice.toLower() << "请在绑定该帐号的设备上找回密码";
+    QTest::newRow("no device sent") << kDevice << "13800000001"
+                                    << ""
+                                    << "请在绑定该帐号的设备上找回密码";
+    QTest::newRow("account bound to none") << ""
+                                           << "13800000001"
+                                           << ""
+                                           << "请在绑定该帐号的设备上找回密码";
     QTest::newRow("unknown number") << kDevice << "13800000002" << kDevice << "该手机号未注册";
     QTest::newRow("no number") << kDevice << "" << kDevice << "手机号不能为空";
 }

@@ -76,9 +76,9 @@ private:
         HeaderList headers;
         if (!session.isEmpty())
             headers.append(qMakePair(QByteArray("Cookie"), "JSESSIONID=" + session.toLatin1()));
-        return m_client->get(SandboxTestClient::api("select/point?taskId=" + wall + "&imei=" + kDevice.toLatin1()
-                                                    + "&imsi=A1B2C3&"),
-                             headers);
+        return m_client->get(
+            SandboxTestClient::api("select/point?taskId=" + wall + "&imei=" + kDevice.toLatin1() + "&imsi=A1B2C3&"),
+            headers);
     }
     HttpResult finish(const QString &session, const QString &data, const QString &token, bool resent = false)
     {
@@ -185,7 +185,8 @@ void TestSandboxPoints::doublePointsEvent()
     QCOMPARE(r.value("point").toInteger(), qint64(200));
     QCOMPARE(r.value("isDouble").toInteger(), qint64(1));
 
-    const HttpResult f = finish(me.session, report("226", "40", kNow).encipher(kKey), TestTokens::finish(kNow, me.session));
+    const HttpResult f =
+        finish(me.session, report("226", "40", kNow).encipher(kKey), TestTokens::finish(kNow, me.session));
     QCOMPARE(f.json().value("point").toInteger(), qint64(80));
     QCOMPARE(f.json().value("isDouble").toInteger(), qint64(1));
     QCOMPARE(points(me.userId), qint64(280));
@@ -194,16 +195,16 @@ void TestSandboxPoints::doublePointsEvent()
 void TestSandboxPoints::controlEndpointCredits()
 {
     const SignedIn me = signIn();
-    const HttpResult credit = m_client->postForm("/sandbox/credit?user=" + me.userId.toLatin1() + "&wall=219&points=60",
-                                                 QByteArray());
+    const HttpResult credit =
+        m_client->postForm("/sandbox/credit?user=" + me.userId.toLatin1() + "&wall=219&points=60", QByteArray());
     QCOMPARE(credit.status, 200);
     QCOMPARE(credit.json().value("available_points_count").toInteger(), qint64(60));
     QCOMPARE(selectPoint("219", me.session).json().value("point").toInteger(), qint64(60));
 
     QCOMPARE(m_client->postForm("/sandbox/credit?user=99999&wall=219&points=60", QByteArray()).status, 400);
-    QCOMPARE(m_client->postForm("/sandbox/credit?user=" + me.userId.toLatin1() + "&wall=219&points=x", QByteArray())
-                 .status,
-             400);
+    QCOMPARE(
+        m_client->postForm("/sandbox/credit?user=" + me.userId.toLatin1() + "&wall=219&points=x", QByteArray()).status,
+        400);
     QCOMPARE(m_client->get("/sandbox/credit?user=" + me.userId.toLatin1() + "&wall=219&points=5").status, 405);
     QCOMPARE(m_client->get("/sandbox/points?user=" + me.userId.toLatin1()).json().value("points_count").toInteger(),
              qint64(60));
@@ -253,17 +254,28 @@ void TestSandboxPoints::finishReportRefusals_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("error");
-    QTest::newRow("no session") << "no session" << "session_error";
-    QTest::newRow("token of another session") << "other session" << "token_error";
-    QTest::newRow("expired token") << "expired token" << "token_error";
-    QTest::newRow("token made with the login table") << "login table" << "token_error";
-    QTest::newRow("common token without the session digest") << "short token" << "token_error";
-    QTest::newRow("data not hex") << "not hex" << "user_task_error";
-    QTest::newRow("data enciphered with another key") << "other key" << "user_task_error";
-    QTest::newRow("report of another device") << "other device" << "user_task_error";
-    QTest::newRow("wall outside 211 to 230") << "wall" << "user_task_error";
-    QTest::newRow("no points") << "zero points" << "user_task_error";
-    QTest::newRow("report dated two days ahead") << "future report" << "user_task_error";
+    QTest::newRow("no session") << "no session"
+                                << "session_error";
+    QTest::newRow("token of another session") << "other session"
+                                              << "token_error";
+    QTest::newRow("expired token") << "expired token"
+                                   << "token_error";
+    QTest::newRow("token made with the login table") << "login table"
+                                                     << "token_error";
+    QTest::newRow("common token without the session digest") << "short token"
+                                                             << "token_error";
+    QTest::newRow("data not hex") << "not hex"
+                                  << "user_task_error";
+    QTest::newRow("data enciphered with another key") << "other key"
+                                                      << "user_task_error";
+    QTest::newRow("report of another device") << "other device"
+                                              << "user_task_error";
+    QTest::newRow("wall outside 211 to 230") << "wall"
+                                             << "user_task_error";
+    QTest::newRow("no points") << "zero points"
+                               << "user_task_error";
+    QTest::newRow("report dated two days ahead") << "future report"
+                                                 << "user_task_error";
 }
 
 void TestSandboxPoints::finishReportRefusals()

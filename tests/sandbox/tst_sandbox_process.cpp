@@ -57,8 +57,8 @@ void TestSandboxProcess::startsAnswersAndKeepsAccounts()
         QCOMPARE(url.host(), "127.0.0.1");
         QCOMPARE(url.path(), "/KorvexLumeno");
 
-        const HttpResult version = SandboxTestClient(static_cast<quint16>(url.port()))
-                                       .get(SandboxTestClient::api("iosVersion?"));
+        const HttpResult version =
+            SandboxTestClient(static_cast<quint16>(url.port())).get(SandboxTestClient::api("iosVersion?"));
         QCOMPARE(version.status, 200);
         QCOMPARE(version.json().value("versionName").toString(), "1.0");
 

@@ -57,13 +57,14 @@ void TestSandboxRequests::cleanup()
 void TestSandboxRequests::logKeepsRawTargetHeadersAndCookies()
 {
     const QByteArray target = "/KorvexLumeno/api/v1/tasks/ios?taskId=26&b=a+b&c=a%2Bb&d=%E4%B8%AD%20x&empty=&b=2&";
-    const QByteArray response = m_client->raw("GET " + target + " HTTP/1.1\r\n"
-                                              "Host: 127.0.0.1\r\n"
-                                              "X-Second: 2\r\n"
-                                              "Cookie: a=1; JSESSIONID=DEAD\r\n"
-                                              "Accept: */*\r\n"
-                                              "cookie: b=2\r\n"
-                                              "Connection: close\r\n\r\n");
+    const QByteArray response = m_client->raw("GET " + target
+                                              + " HTTP/1.1\r\n"
+                                                "Host: 127.0.0.1\r\n"
+                                                "X-Second: 2\r\n"
+                                                "Cookie: a=1; JSESSIONID=DEAD\r\n"
+                                                "Accept: */*\r\n"
+                                                "cookie: b=2\r\n"
+                                                "Connection: close\r\n\r\n");
     QCOMPARE(statusOf(response), 200);
 
     const auto requests = m_sandbox->requests();
@@ -119,7 +120,7 @@ void TestSandboxRequests::emptyQueryKeepsItsQuestionMark()
 void TestSandboxRequests::firstLiveSessionWins_data()
 {
     QTest::addColumn<QByteArrayList>("cookieHeaders"); // LIVE1, LIVE2 stand for two live sessions
-    QTest::addColumn<QString>("winner");                // "1", "2" or "" for none
+    QTest::addColumn<QString>("winner");               // "1", "2" or "" for none
 
     QTest::newRow("dead then live") << QByteArrayList{"JSESSIONID=DEAD; JSESSIONID=LIVE1"} << "1";
     QTest::newRow("two live: the first") << QByteArrayList{"JSESSIONID=LIVE2; JSESSIONID=LIVE1"} << "2";
@@ -140,7 +141,8 @@ void TestSandboxRequests::firstLiveSessionWins()
     const QString live2 = m_sandbox->server().openSession(two->id);
     HeaderList headers;
     for (QByteArray h : cookieHeaders)
-        headers.append(qMakePair(QByteArray("Cookie"), h.replace("LIVE1", live1.toLatin1()).replace("LIVE2", live2.toLatin1())));
+        headers.append(
+            qMakePair(QByteArray("Cookie"), h.replace("LIVE1", live1.toLatin1()).replace("LIVE2", live2.toLatin1())));
 
     QByteArray request = "GET /KorvexLumeno/api/v1/iosVersion HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     for (const auto &h : headers)

@@ -194,8 +194,10 @@ void TestDeviceInfo::base64_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("base64");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("ascii") << "hello" << "aGVsbG8=";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("ascii") << "hello"
+                           << "aGVsbG8=";
     QTest::newRow("chinese") << QString::fromUtf8("中文") << "5Lit5paH";
 }
 
@@ -215,9 +217,11 @@ void TestDeviceInfo::desData()
     const auto hex = KorConfigDeviceInfo::desData("{\"point\":\"300\"}", QString(Protocol::kReportKey) + "12000",
                                                   KorConfigDeviceInfo::CCOperation::Encrypt);
     QCOMPARE(hex, std::optional<QString>("c6a94bf7e7c2abb2313b7386a0399a6d"));
-    const auto sixteen = KorConfigDeviceInfo::desData(QByteArray(16, 'x'), "k", KorConfigDeviceInfo::CCOperation::Encrypt);
+    const auto sixteen =
+        KorConfigDeviceInfo::desData(QByteArray(16, 'x'), "k", KorConfigDeviceInfo::CCOperation::Encrypt);
     QCOMPARE(sixteen->size(), 48);
-    QVERIFY(KorConfigDeviceInfo::desData(QByteArray(1016, 'x'), "k", KorConfigDeviceInfo::CCOperation::Encrypt)); // 1024 out
+    QVERIFY(KorConfigDeviceInfo::desData(QByteArray(1016, 'x'), "k",
+                                         KorConfigDeviceInfo::CCOperation::Encrypt)); // 1024 out
     QVERIFY(!KorConfigDeviceInfo::desData(QByteArray(1024, 'x'), "k", KorConfigDeviceInfo::CCOperation::Encrypt));
     QVERIFY(m_env->logLines().contains(QString::fromUtf8("des failed！")));
     const auto back = CommonFunc::DESDecrypt(QByteArray::fromHex(hex->toLatin1()), Protocol::kReportKey);

@@ -27,7 +27,8 @@ void TestTask::storeReply_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<int>("distinct");
-    QTest::newRow("two walls") << QByteArray(R"([{"id":"211","state":"1","title":"墙A","key":"a"},{"id":212,"state":"0","title":"墙B","key":"b"}])")
+    QTest::newRow("two walls") << QByteArray(
+        R"([{"id":"211","state":"1","title":"墙A","key":"a"},{"id":212,"state":"0","title":"墙B","key":"b"}])")
                                << QStringList{"a", "b"} << 2;
     QTest::newRow("empty array") << QByteArray("[]") << QStringList{} << 0;
     QTest::newRow("duplicate key: the second wins, both rows kept")

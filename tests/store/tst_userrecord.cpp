@@ -173,11 +173,16 @@ void TestUserRecord::getUserId_data()
     QTest::addColumn<QByteArray>("record");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("record id text") << QByteArray(R"({"id":"77"})") << "42" << "77";
-    QTest::newRow("record id number") << QByteArray(R"({"id":12000})") << "42" << "12000";
-    QTest::newRow("empty record falls back") << QByteArray("{}") << "42" << "42";
-    QTest::newRow("null id falls back") << QByteArray(R"({"id":null})") << "42" << "42";
-    QTest::newRow("nothing at all") << QByteArray("{}") << "" << "";
+    QTest::newRow("record id text") << QByteArray(R"({"id":"77"})") << "42"
+                                    << "77";
+    QTest::newRow("record id number") << QByteArray(R"({"id":12000})") << "42"
+                                      << "12000";
+    QTest::newRow("empty record falls back") << QByteArray("{}") << "42"
+                                             << "42";
+    QTest::newRow("null id falls back") << QByteArray(R"({"id":null})") << "42"
+                                        << "42";
+    QTest::newRow("nothing at all") << QByteArray("{}") << ""
+                                    << "";
 }
 
 void TestUserRecord::getUserId()
@@ -200,25 +205,25 @@ void TestUserRecord::booking_data()
     QTest::addColumn<QByteArray>("expected");
     // variant: 0 standard, 1 without task, 2 available as %f, 3 stake debit, 4 exchange
     QTest::newRow("numbers and a text point")
-        << QByteArray(R"({"available_points_count":1200,"points_count":5000,"tasks_count":7})") << QJsonValue("300") << 0
-        << QByteArray(R"({"available_points_count":"1500","points_count":"5300.000000","tasks_count":"8"})");
+        << QByteArray(R"({"available_points_count":1200,"points_count":5000,"tasks_count":7})") << QJsonValue("300")
+        << 0 << QByteArray(R"({"available_points_count":"1500","points_count":"5300.000000","tasks_count":"8"})");
     QTest::newRow("rewritten texts")
         << QByteArray(R"({"available_points_count":"1500.000000","points_count":"5300.000000","tasks_count":"8"})")
         << QJsonValue(200) << 0
         << QByteArray(R"({"available_points_count":"1700","points_count":"5500.000000","tasks_count":"9"})");
-    QTest::newRow("missing fields count as 0") << QByteArray(R"({"id":"5"})") << QJsonValue(50) << 0
+    QTest::newRow("missing fields count as 0")
+        << QByteArray(R"({"id":"5"})") << QJsonValue(50) << 0
         << QByteArray(R"({"id":"5","available_points_count":"50","points_count":"50.000000","tasks_count":"1"})");
     QTest::newRow("missing point books nothing but a task")
         << QByteArray(R"({"available_points_count":10,"points_count":10,"tasks_count":1})")
         << QJsonValue(QJsonValue::Undefined) << 0
         << QByteArray(R"({"available_points_count":"10","points_count":"10.000000","tasks_count":"2"})");
     QTest::newRow("total above 2^24 stays exact")
-        << QByteArray(R"({"available_points_count":16777216,"points_count":16777216,"tasks_count":0})")
-        << QJsonValue(1) << 0
+        << QByteArray(R"({"available_points_count":16777216,"points_count":16777216,"tasks_count":0})") << QJsonValue(1)
+        << 0
         << QByteArray(R"({"available_points_count":"16777217","points_count":"16777217.000000","tasks_count":"1"})");
     QTest::newRow("above 32 bits")
-        << QByteArray(R"({"available_points_count":4294967296,"points_count":1,"tasks_count":0})")
-        << QJsonValue(1) << 0
+        << QByteArray(R"({"available_points_count":4294967296,"points_count":1,"tasks_count":0})") << QJsonValue(1) << 0
         << QByteArray(R"({"available_points_count":"4294967297","points_count":"2.000000","tasks_count":"1"})");
     QTest::newRow("without task")
         << QByteArray(R"({"available_points_count":100,"points_count":100,"tasks_count":3})") << QJsonValue("-20") << 1
@@ -227,38 +232,47 @@ void TestUserRecord::booking_data()
         << QByteArray(R"({"available_points_count":100,"points_count":100,"tasks_count":3})") << QJsonValue(50000) << 2
         << QByteArray(R"({"available_points_count":"50100.000000","points_count":"50100.000000","tasks_count":"4"})");
     QTest::newRow("stake debit")
-        << QByteArray(R"({"available_points_count":1000,"points_count":"1000.000000","tasks_count":3})") << QJsonValue(200)
-        << 3 << QByteArray(R"({"available_points_count":"800","points_count":"800.000000","tasks_count":3})");
+        << QByteArray(R"({"available_points_count":1000,"points_count":"1000.000000","tasks_count":3})")
+        << QJsonValue(200) << 3
+        << QByteArray(R"({"available_points_count":"800","points_count":"800.000000","tasks_count":3})");
     QTest::newRow("exchange")
-        << QByteArray(R"({"available_points_count":"150000","points_count":9,"tasks_count":3,"exchanged_count":0,"exchanged_points_count":0})")
+        << QByteArray(
+               R"({"available_points_count":"150000","points_count":9,"tasks_count":3,"exchanged_count":0,"exchanged_points_count":0})")
         << QJsonValue(100000) << 4
-        << QByteArray(R"({"available_points_count":"50000","points_count":9,"tasks_count":3,"exchanged_count":"1","exchanged_points_count":"100000"})");
+        << QByteArray(
+               R"({"available_points_count":"50000","points_count":9,"tasks_count":3,"exchanged_count":"1","exchanged_points_count":"100000"})");
     // Sums saturate at the 64-bit limits instead of wrapping to the other sign.
     QTest::newRow("point 2^63 tops out")
         << QByteArray(R"({"available_points_count":1200,"points_count":0,"tasks_count":7})")
         << QJsonValue(9223372036854775808.0) << 0
-        << QByteArray(R"({"available_points_count":"9223372036854775807","points_count":"9223372036854775808.000000","tasks_count":"8"})");
+        << QByteArray(
+               R"({"available_points_count":"9223372036854775807","points_count":"9223372036854775808.000000","tasks_count":"8"})");
     QTest::newRow("text point of 2^63 - 1 on a balance")
         << QByteArray(R"({"available_points_count":"1","points_count":1,"tasks_count":"9223372036854775807"})")
         << QJsonValue("9223372036854775807") << 0
-        << QByteArray(R"({"available_points_count":"9223372036854775807","points_count":"9223372036854775808.000000","tasks_count":"9223372036854775807"})");
+        << QByteArray(
+               R"({"available_points_count":"9223372036854775807","points_count":"9223372036854775808.000000","tasks_count":"9223372036854775807"})");
     QTest::newRow("negative point bottoms out")
         << QByteArray(R"({"available_points_count":"-5","points_count":0,"tasks_count":0})")
         << QJsonValue("-9223372036854775808") << 1
-        << QByteArray(R"({"available_points_count":"-9223372036854775808","points_count":"-9223372036854775808.000000","tasks_count":0})");
+        << QByteArray(
+               R"({"available_points_count":"-9223372036854775808","points_count":"-9223372036854775808.000000","tasks_count":0})");
     QTest::newRow("floating total stays finite")
         << QByteArray(R"({"available_points_count":0,"points_count":1e308,"tasks_count":0})") << QJsonValue(1e308) << 1
         << QByteArray(R"({"available_points_count":"9223372036854775807","points_count":")")
-            + QString::asprintf("%f", std::numeric_limits<double>::max()).toLatin1()
-            + QByteArray(R"(","tasks_count":0})");
+               + QString::asprintf("%f", std::numeric_limits<double>::max()).toLatin1()
+               + QByteArray(R"(","tasks_count":0})");
     QTest::newRow("stake of -2^63 tops out")
         << QByteArray(R"({"available_points_count":-1,"points_count":0,"tasks_count":0})")
         << QJsonValue("-9223372036854775808") << 3
-        << QByteArray(R"({"available_points_count":"9223372036854775807","points_count":"9223372036854775808.000000","tasks_count":0})");
+        << QByteArray(
+               R"({"available_points_count":"9223372036854775807","points_count":"9223372036854775808.000000","tasks_count":0})");
     QTest::newRow("exchange of the largest price")
-        << QByteArray(R"({"available_points_count":-2,"points_count":0,"tasks_count":0,"exchanged_count":0,"exchanged_points_count":5})")
+        << QByteArray(
+               R"({"available_points_count":-2,"points_count":0,"tasks_count":0,"exchanged_count":0,"exchanged_points_count":5})")
         << QJsonValue("9223372036854775807") << 4
-        << QByteArray(R"({"available_points_count":"-9223372036854775808","points_count":0,"tasks_count":0,"exchanged_count":"1","exchanged_points_count":"9223372036854775807"})");
+        << QByteArray(
+               R"({"available_points_count":"-9223372036854775808","points_count":0,"tasks_count":0,"exchanged_count":"1","exchanged_points_count":"9223372036854775807"})");
 }
 
 void TestUserRecord::booking()
@@ -269,11 +283,21 @@ void TestUserRecord::booking()
     QFETCH(QByteArray, expected);
     KorBusinessContext::writeUserRecord(QJsonDocument::fromJson(record).object());
     switch (variant) {
-    case 0: RewardBooking::bookReward(point); break;
-    case 1: RewardBooking::bookRewardWithoutTask(point); break;
-    case 2: RewardBooking::bookRewardAvailableAsDouble(point); break;
-    case 3: RewardBooking::debitStake(JsonValue::intValue(point)); break;
-    case 4: RewardBooking::bookExchange(JsonValue::intValue(point)); break;
+    case 0:
+        RewardBooking::bookReward(point);
+        break;
+    case 1:
+        RewardBooking::bookRewardWithoutTask(point);
+        break;
+    case 2:
+        RewardBooking::bookRewardAvailableAsDouble(point);
+        break;
+    case 3:
+        RewardBooking::debitStake(JsonValue::intValue(point));
+        break;
+    case 4:
+        RewardBooking::bookExchange(JsonValue::intValue(point));
+        break;
     }
     const QJsonObject want = QJsonDocument::fromJson(expected).object();
     QCOMPARE(KorBusinessContext::readUserRecord(), want);
@@ -296,7 +320,8 @@ void TestUserRecord::bookingStartsFromTheFileNotMemory()
     // A re-login replaced the file while a screen still held the older record.
     auto &ctx = KorBusinessContext::sharedInstance();
     ctx.userDic = obj(R"({"id":"1","available_points_count":10,"points_count":10,"tasks_count":1})");
-    KorBusinessContext::writeUserRecord(obj(R"({"id":"1","available_points_count":900,"points_count":900,"tasks_count":5})"));
+    KorBusinessContext::writeUserRecord(
+        obj(R"({"id":"1","available_points_count":900,"points_count":900,"tasks_count":5})"));
     RewardBooking::bookReward(QJsonValue(100));
     QCOMPARE(KorBusinessContext::readUserRecord().value("available_points_count").toString(), QString("1000"));
 }
@@ -440,17 +465,18 @@ void TestUserRecord::recordKinds_data()
     QTest::addColumn<bool>("visitor");
     QTest::addColumn<bool>("credentials");
     QTest::addColumn<bool>("noReferer");
-    QTest::newRow("bound") << QByteArray(R"({"id":"5","mobile":"13800000000","password":"AB","referer":"7"})")
-                           << true << false << true << false;
+    QTest::newRow("bound") << QByteArray(R"({"id":"5","mobile":"13800000000","password":"AB","referer":"7"})") << true
+                           << false << true << false;
     QTest::newRow("bound, numbers") << QByteArray(R"({"id":5,"mobile":13800000000,"password":"AB","referer":-1})")
                                     << true << false << true << true;
-    QTest::newRow("visitor, empty mobile") << QByteArray(R"({"id":"6","mobile":"","password":"","referer":"-1"})")
-                                           << true << true << false << true;
-    QTest::newRow("visitor, no mobile") << QByteArray(R"({"id":"6","password":"AB"})") << true << true << false << false;
-    QTest::newRow("visitor, null mobile") << QByteArray(R"({"id":"","mobile":null,"referer":"0"})")
-                                          << true << true << false << false;
-    QTest::newRow("bound without password") << QByteArray(R"({"mobile":"138","password":null,"referer":"-1.0"})")
-                                            << false << false << false << false;
+    QTest::newRow("visitor, empty mobile")
+        << QByteArray(R"({"id":"6","mobile":"","password":"","referer":"-1"})") << true << true << false << true;
+    QTest::newRow("visitor, no mobile") << QByteArray(R"({"id":"6","password":"AB"})") << true << true << false
+                                        << false;
+    QTest::newRow("visitor, null mobile")
+        << QByteArray(R"({"id":"","mobile":null,"referer":"0"})") << true << true << false << false;
+    QTest::newRow("bound without password")
+        << QByteArray(R"({"mobile":"138","password":null,"referer":"-1.0"})") << false << false << false << false;
     QTest::newRow("null id") << QByteArray(R"({"id":null,"mobile":"138","password":"AB"})") << false << false << true
                              << false;
     QTest::newRow("empty record") << QByteArray("{}") << false << true << false << false;

@@ -51,7 +51,7 @@ bool SignedInWorld::signedInAtTabs(const char *step)
     const bool atTabs = QTest::qWaitFor(
         [this] {
             return m_app.topName() == QLatin1String("MyTabBarViewController") && m_app.settled()
-                && HttpUtil::inFlightCount() == 0;
+                   && HttpUtil::inFlightCount() == 0;
         },
         kSignInTimeoutMs);
     if (!atTabs) {

@@ -16,7 +16,7 @@ namespace UiTest {
 QList<QWidget *> findAll(QObject *root, const QString &objectName);
 // The first visible match, else the first match.
 QWidget *findWidget(QObject *root, const QString &objectName);
-template <typename T = QWidget>
+template<typename T = QWidget>
 T *find(QObject *root, const QString &objectName)
 {
     return qobject_cast<T *>(findWidget(root, objectName));
@@ -26,7 +26,7 @@ T *find(QObject *root, const QString &objectName)
 ViewController *visibleScreen(ViewController *root);
 // The same, from the application window's root screen.
 ViewController *visibleScreen();
-template <typename T>
+template<typename T>
 T *visibleScreen(ViewController *root)
 {
     return qobject_cast<T *>(visibleScreen(root));

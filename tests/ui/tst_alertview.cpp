@@ -51,7 +51,8 @@ void TestAlertView::cleanup()
 
 KorAlertView *TestAlertView::buttonAlert(const std::optional<QString> &left)
 {
-    return new KorAlertView("兑换成功", "兑换成功!分享到微信朋友圈还有机会获得1万Lumbi", left, "立刻分享", m_window->root);
+    return new KorAlertView("兑换成功", "兑换成功!分享到微信朋友圈还有机会获得1万Lumbi", left, "立刻分享",
+                            m_window->root);
 }
 
 void TestAlertView::buttonForm_data()

@@ -109,7 +109,8 @@ QStringList TestCarousel::serveThree()
     QStringList addresses;
     for (int i = 0; i < 3; ++i)
         addresses << serve(QString("banner/%1.png").arg(i),
-                           ScriptedReply::raw(png(kColours[i], QString("Banner %1").arg(i + 1))).withHeader("Content-Type", "image/png"));
+                           ScriptedReply::raw(png(kColours[i], QString("Banner %1").arg(i + 1)))
+                               .withHeader("Content-Type", "image/png"));
     return addresses;
 }
 

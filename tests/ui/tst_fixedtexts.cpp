@@ -8,8 +8,8 @@
 #include "platform/Images.h"
 #include "platform/ScreenFactory.h"
 #include "store/DataUtil.h"
-#include "ui/widgets/KorAlertView.h"
 #include "ui/KorUILabel.h"
+#include "ui/widgets/KorAlertView.h"
 
 #include <QFontMetricsF>
 #include <QtTest>
@@ -106,8 +106,9 @@ QWidget *TestFixedTexts::build(const QString &what)
             qWarning("the pop-up is still flying");
         return alert;
     }
-    auto *alert = new KorAlertView(QStringLiteral("兑换成功"), QStringLiteral("兑换成功!分享到微信朋友圈还有机会获得1万Lumbi"),
-                                   std::nullopt, QStringLiteral("立刻分享"), m_window->root);
+    auto *alert =
+        new KorAlertView(QStringLiteral("兑换成功"), QStringLiteral("兑换成功!分享到微信朋友圈还有机会获得1万Lumbi"),
+                         std::nullopt, QStringLiteral("立刻分享"), m_window->root);
     alert->show(31);
     if (!QTest::qWaitFor([alert] { return !alert->isAnimating(); }))
         qWarning("the pop-up is still flying");
@@ -129,12 +130,12 @@ void TestFixedTexts::labelLines_data()
     QTest::newRow("the seventh does not fit") << six + u'七' << QRectF(0, 0, 140, 105) << 14 << true << 0 << 6 << true;
     QTest::newRow("at most the lines asked for") << six << QRectF(0, 0, 140, 105) << 14 << true << 4 << 4 << true;
     QTest::newRow("one line always shows") << six << QRectF(0, 0, 140, 10) << 14 << true << 0 << 1 << true;
-    QTest::newRow("line breaks without wrapping") << QStringLiteral("国家\n田园") << QRectF(0, 0, 100, 40) << 16 << false << 0
-                                                  << 2 << false;
-    QTest::newRow("a little too wide is narrowed, not cut") << QStringLiteral("一二三四五六七八九十")
-                                                           << QRectF(0, 0, 136, 20) << 14 << false << 0 << 1 << false;
-    QTest::newRow("far too wide is cut") << QStringLiteral("一二三四五六七八九十") << QRectF(0, 0, 100, 20) << 14 << false
-                                         << 0 << 1 << true;
+    QTest::newRow("line breaks without wrapping")
+        << QStringLiteral("国家\n田园") << QRectF(0, 0, 100, 40) << 16 << false << 0 << 2 << false;
+    QTest::newRow("a little too wide is narrowed, not cut")
+        << QStringLiteral("一二三四五六七八九十") << QRectF(0, 0, 136, 20) << 14 << false << 0 << 1 << false;
+    QTest::newRow("far too wide is cut") << QStringLiteral("一二三四五六七八九十") << QRectF(0, 0, 100, 20) << 14
+                                         << false << 0 << 1 << true;
 }
 
 void TestFixedTexts::labelLines()

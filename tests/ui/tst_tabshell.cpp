@@ -7,9 +7,9 @@
 #include "platform/NavigationController.h"
 #include "platform/PlaceholderViewController.h"
 #include "platform/ScreenFactory.h"
+#include "platform/TableView.h"
 #include "platform/ViewTag.h"
 #include "store/DataUtil.h"
-#include "platform/TableView.h"
 #include "ui/KorEarnPublicCell.h"
 #include "ui/MyTabBarViewController.h"
 #include "ui/UiViewTop.h"
@@ -38,10 +38,10 @@ protected:
     void viewWillDisappear(bool) override { g_events << name() + ":willDisappear"; }
 };
 
-#define TAB_SCREEN(Name)                 \
-    class Name : public TabScreen        \
-    {                                    \
-        Q_OBJECT                         \
+#define TAB_SCREEN(Name)                                                                                               \
+    class Name : public TabScreen                                                                                      \
+    {                                                                                                                  \
+        Q_OBJECT                                                                                                       \
     };
 TAB_SCREEN(TabZero)
 TAB_SCREEN(TabOne)

@@ -8,8 +8,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ScrollView.h"
 #include "platform/ViewTag.h"
-#include "ui/widgets/KorTopSlideViewController.h"
 #include "ui/KorUILabel.h"
+#include "ui/widgets/KorTopSlideViewController.h"
 
 #include <QtTest>
 
@@ -18,7 +18,10 @@ namespace {
 class TaggedPage : public ViewController
 {
 public:
-    explicit TaggedPage(int tag) : m_tag(tag) {}
+    explicit TaggedPage(int tag)
+        : m_tag(tag)
+    {
+    }
 
 protected:
     void loadView() override
@@ -82,9 +85,8 @@ void TestTopSlide::init()
     m_window = std::make_unique<Window>();
     m_posted.clear();
     for (const QString name : {"0", "2001", "2002", "2003", "2004"})
-        NotificationCenter::addObserver(&m_observer, name, [this](const NotificationCenter::Notification &n) {
-            m_posted << n.name;
-        });
+        NotificationCenter::addObserver(&m_observer, name,
+                                        [this](const NotificationCenter::Notification &n) { m_posted << n.name; });
 }
 
 void TestTopSlide::cleanup()
@@ -124,19 +126,24 @@ void TestTopSlide::layout_data()
     QTest::addColumn<QList<QRectF>>("dividers");
     QTest::addColumn<int>("stripY");
 
-    QTest::newRow("four pages, style 1") << "7.1" << "kTopSlideStyle1" << 4 << QList<qreal>{8, 88, 168, 248}
+    QTest::newRow("four pages, style 1") << "7.1"
+                                         << "kTopSlideStyle1" << 4 << QList<qreal>{8, 88, 168, 248}
                                          << QList<QRectF>{{79.75, 11, 1, 18}, {159.75, 11, 1, 18}, {239.75, 11, 1, 18}}
                                          << 60;
-    QTest::newRow("three pages, style 0") << "7.1" << "kTopSlideStyle0" << 3 << QList<qreal>{8, 88, 168}
+    QTest::newRow("three pages, style 0") << "7.1"
+                                          << "kTopSlideStyle0" << 3 << QList<qreal>{8, 88, 168}
                                           << QList<QRectF>{{105.75, 11, 1, 18}, {211.75, 11, 1, 18}} << 60;
-    QTest::newRow("two pages, style 2") << "7.1" << "kTopSlideStyle2" << 2 << QList<qreal>{90, 170}
+    QTest::newRow("two pages, style 2") << "7.1"
+                                        << "kTopSlideStyle2" << 2 << QList<qreal>{90, 170}
                                         << QList<QRectF>{{160, 11, 0.5, 18}} << 60;
     QTest::newRow("one page, style 2 keeps its divider")
-        << "7.1" << "kTopSlideStyle2" << 1 << QList<qreal>{90} << QList<QRectF>{{160, 11, 0.5, 18}} << 60;
-    QTest::newRow("one page, style 0 has none") << "7.1" << "kTopSlideStyle0" << 1 << QList<qreal>{8} << QList<QRectF>{}
-                                                << 60;
-    QTest::newRow("system 6") << "6.1" << "kTopSlideStyle0" << 2 << QList<qreal>{8, 88}
-                              << QList<QRectF>{{159.75, 11, 1, 18}} << 40;
+        << "7.1"
+        << "kTopSlideStyle2" << 1 << QList<qreal>{90} << QList<QRectF>{{160, 11, 0.5, 18}} << 60;
+    QTest::newRow("one page, style 0 has none") << "7.1"
+                                                << "kTopSlideStyle0" << 1 << QList<qreal>{8} << QList<QRectF>{} << 60;
+    QTest::newRow("system 6") << "6.1"
+                              << "kTopSlideStyle0" << 2 << QList<qreal>{8, 88} << QList<QRectF>{{159.75, 11, 1, 18}}
+                              << 40;
 }
 
 void TestTopSlide::layout()

@@ -105,12 +105,16 @@ void TestUiWidgets::maximumLength_data()
     using K = TextField::KeyboardType;
     QTest::newRow("phone pad cuts at the end") << 11 << K::PhonePad << "138001380001" << false << "138001380001"
                                                << "13800138000";
-    QTest::newRow("number pad cuts at once") << 6 << K::NumberPad << "1234567" << false << "123456" << "123456";
-    QTest::newRow("decimal pad cuts at once") << 4 << K::DecimalPad << "12.345" << false << "12.3" << "12.3";
+    QTest::newRow("number pad cuts at once") << 6 << K::NumberPad << "1234567" << false << "123456"
+                                             << "123456";
+    QTest::newRow("decimal pad cuts at once") << 4 << K::DecimalPad << "12.345" << false << "12.3"
+                                              << "12.3";
     QTest::newRow("no limit") << 0 << K::Default << "abcdefghijklmnop" << false << "abcdefghijklmnop"
                               << "abcdefghijklmnop";
-    QTest::newRow("chinese commit") << 4 << K::Default << "北京市朝阳区" << true << "北京市朝阳区" << "北京市朝";
-    QTest::newRow("chinese within limit") << 8 << K::Default << "北京市" << true << "北京市" << "北京市";
+    QTest::newRow("chinese commit") << 4 << K::Default << "北京市朝阳区" << true << "北京市朝阳区"
+                                    << "北京市朝";
+    QTest::newRow("chinese within limit") << 8 << K::Default << "北京市" << true << "北京市"
+                                          << "北京市";
 }
 
 void TestUiWidgets::maximumLength()

@@ -66,13 +66,15 @@ QString OfferWallSetup::option(const QString &name) const
 QString OfferWallDelegate::offerWallAppKey(OfferWall *) { return {}; }
 QString OfferWallDelegate::offerWallUserId(OfferWall *) { return {}; }
 bool OfferWallDelegate::offerWallLogMode(OfferWall *) { return false; }
-void OfferWallDelegate::offerWallPointsChecked(OfferWall *, int) { }
-void OfferWallDelegate::offerWallPointsConsumed(OfferWall *, int) { }
-void OfferWallDelegate::offerWallScoreReceived(OfferWall *, int) { }
-void OfferWallDelegate::offerWallSpendResult(OfferWall *, bool) { }
-void OfferWallDelegate::offerWallSpendFailed(OfferWall *) { }
+void OfferWallDelegate::offerWallPointsChecked(OfferWall *, int) {}
+void OfferWallDelegate::offerWallPointsConsumed(OfferWall *, int) {}
+void OfferWallDelegate::offerWallScoreReceived(OfferWall *, int) {}
+void OfferWallDelegate::offerWallSpendResult(OfferWall *, bool) {}
+void OfferWallDelegate::offerWallSpendFailed(OfferWall *) {}
 
-OfferWall::OfferWall(const OfferWallSetup &setup, QObject *parent) : QObject(parent), m_setup(setup)
+OfferWall::OfferWall(const OfferWallSetup &setup, QObject *parent)
+    : QObject(parent)
+    , m_setup(setup)
 {
     if (m_setup.kind != OfferWallKind::DelegateConfigured)
         return;

@@ -14,7 +14,8 @@ class ViewController;
 // for one wall: it records what it was given (identifiers, user id, delegate, every opening
 // with its host), and the implementation decides what opening looks like. The desktop one
 // shows a wall screen of its own over the host; tests install a recording fake.
-class OfferWall : public QObject {
+class OfferWall : public QObject
+{
     Q_OBJECT
 public:
     using Factory = std::function<OfferWall *(const OfferWallSetup &setup, QObject *parent)>;

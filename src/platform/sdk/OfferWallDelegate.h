@@ -6,7 +6,8 @@ class OfferWall;
 
 // What a wall SDK asks of the application and tells it. Every call has a default, so an
 // application implements only those of the networks it uses.
-class OfferWallDelegate {
+class OfferWallDelegate
+{
 public:
     virtual ~OfferWallDelegate() = default;
 

@@ -30,7 +30,8 @@ QList<DesktopOfferWall::Offer> DesktopOfferWall::demoOffers()
 }
 
 DesktopOfferWall::DesktopOfferWall(const OfferWallSetup &setup, QObject *parent)
-    : OfferWall(setup, parent), m_network(new QNetworkAccessManager(this))
+    : OfferWall(setup, parent)
+    , m_network(new QNetworkAccessManager(this))
 {
 }
 
@@ -93,7 +94,7 @@ void DesktopOfferWall::postCredit(int points)
     }
     QUrl url = base;
     const QByteArray query = "user=" + QUrl::toPercentEncoding(userId()) + "&wall=" + QByteArray::number(setup().wallId)
-        + "&points=" + QByteArray::number(points);
+                             + "&points=" + QByteArray::number(points);
     url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded"_ba);

@@ -11,7 +11,8 @@ class QNetworkAccessManager;
 // names the network and the user and lists a few demo offers. Completing an offer does what
 // the network would: a points controller adds to its balance and reports it to its delegate;
 // the other walls' networks report the credit to the service's server (loopback only).
-class DesktopOfferWall : public OfferWall {
+class DesktopOfferWall : public OfferWall
+{
     Q_OBJECT
 public:
     struct Offer {

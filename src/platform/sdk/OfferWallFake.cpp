@@ -16,7 +16,8 @@ FakeState &state()
 }
 } // namespace
 
-RecordingOfferWall::RecordingOfferWall(const OfferWallSetup &setup, QObject *parent) : OfferWall(setup, parent)
+RecordingOfferWall::RecordingOfferWall(const OfferWallSetup &setup, QObject *parent)
+    : OfferWall(setup, parent)
 {
     state().created.append(this);
 }

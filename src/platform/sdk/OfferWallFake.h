@@ -9,7 +9,8 @@
 // The recording fake of the wall SDKs, for tests: it shows nothing. Opening calls the show's
 // callbacks (shown, then the result code) and the test's hook; the test plays the SDK's
 // side of the points callbacks.
-class RecordingOfferWall : public OfferWall {
+class RecordingOfferWall : public OfferWall
+{
     Q_OBJECT
 public:
     RecordingOfferWall(const OfferWallSetup &setup, QObject *parent);

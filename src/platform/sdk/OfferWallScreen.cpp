@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 QLabel *label(QWidget *parent, const QString &name, const QRect &frame, const QString &text, qreal size,
-    const QColor &color, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false)
+              const QColor &color, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(name);
@@ -46,7 +46,9 @@ QColor networkColour(int wallId) { return QColor::fromHsv((wallId * 47) % 360, 1
 } // namespace
 
 OfferWallScreen::OfferWallScreen(DesktopOfferWall *wall, std::function<void()> onClosed, QObject *parent)
-    : ViewController(parent), m_wall(wall), m_onClosed(std::move(onClosed))
+    : ViewController(parent)
+    , m_wall(wall)
+    , m_onClosed(std::move(onClosed))
 {
 }
 
@@ -75,7 +77,7 @@ void OfferWallScreen::loadView()
     Background::set(card, Qt::white);
     label(card, u"wallUser"_s, QRect(12, 8, w - 44, 24), u"用户 ID：%1"_s.arg(setup.userId), 15, Qt::black);
     label(card, u"wallKind"_s, QRect(12, 36, w - 44, 24),
-        u"积分墙 %1 · %2"_s.arg(setup.wallId).arg(offerWallKindName(setup.kind)), 12, QColor(128, 128, 128));
+          u"积分墙 %1 · %2"_s.arg(setup.wallId).arg(offerWallKindName(setup.kind)), 12, QColor(128, 128, 128));
 
     label(root, u"wallOffersTitle"_s, QRect(14, 152, w - 28, 22), u"推荐任务"_s, 13, QColor(100, 100, 100));
     const auto offers = DesktopOfferWall::demoOffers();
@@ -85,11 +87,12 @@ void OfferWallScreen::loadView()
         row->setGeometry(0, 178 + i * 61, w, 60);
         Background::set(row, Qt::white);
         auto *badge = label(row, u"offerBadge"_s, QRect(12, 12, 36, 36),
-            offers.at(i).name.mid(offers.at(i).name.indexOf(u"「"_s) + 1, 1), 16, Qt::white, Qt::AlignCenter, true);
+                            offers.at(i).name.mid(offers.at(i).name.indexOf(u"「"_s) + 1, 1), 16, Qt::white,
+                            Qt::AlignCenter, true);
         Background::set(badge, colour.lighter(115));
         label(row, u"offerName%1"_s.arg(i), QRect(58, 8, w - 140, 24), offers.at(i).name, 13, Qt::black);
         label(row, u"offerPoints%1"_s.arg(i), QRect(58, 32, 120, 20), u"+%1 Lumbi"_s.arg(offers.at(i).points), 12,
-            QColor(50, 200, 100));
+              QColor(50, 200, 100));
         Button *complete = button(row, u"completeOffer%1"_s.arg(i), QRect(w - 76, 15, 64, 30), u"完成"_s, colour);
         connect(complete, &Button::clicked, this, [this, i] {
             if (m_wall)
@@ -97,9 +100,9 @@ void OfferWallScreen::loadView()
         });
     }
     m_status = label(root, u"wallStatus"_s, QRect(14, 178 + int(offers.size()) * 61 + 10, w - 28, 40),
-        m_wall->reportsPointsToApp() ? u"完成任务后积分由本墙直接返还应用"_s
-                                     : u"完成任务后由广告平台通知服务器发放积分"_s,
-        12, QColor(128, 128, 128), Qt::AlignLeft | Qt::AlignTop);
+                     m_wall->reportsPointsToApp() ? u"完成任务后积分由本墙直接返还应用"_s
+                                                  : u"完成任务后由广告平台通知服务器发放积分"_s,
+                     12, QColor(128, 128, 128), Qt::AlignLeft | Qt::AlignTop);
     m_status->setWordWrap(true);
     connect(m_wall, &DesktopOfferWall::statusChanged, m_status, &QLabel::setText);
 }

@@ -10,7 +10,8 @@ class QLabel;
 
 // The desktop stand-in's wall: the network, the user it credits and a few demo offers, each
 // with a button that completes it.
-class OfferWallScreen : public ViewController {
+class OfferWallScreen : public ViewController
+{
     Q_OBJECT
 public:
     OfferWallScreen(DesktopOfferWall *wall, std::function<void()> onClosed, QObject *parent = nullptr);

@@ -24,8 +24,8 @@ public:
         QString url;
     };
     struct Response {
-        int code = 0;          // 200 for success
-        QString platform;      // the SDK's platform name ("qzone", "wxtimeline", ...)
+        int code = 0;     // 200 for success
+        QString platform; // the SDK's platform name ("qzone", "wxtimeline", ...)
     };
     using Completion = std::function<void(const Response &)>;
 

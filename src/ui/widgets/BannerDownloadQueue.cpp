@@ -8,7 +8,9 @@ constexpr int kTimeoutMs = 60000;
 }
 
 BannerDownloadQueue::BannerDownloadQueue(int width, QObject *parent)
-    : QObject(parent), m_width(std::max(1, width)), m_manager(new QNetworkAccessManager(this))
+    : QObject(parent)
+    , m_width(std::max(1, width))
+    , m_manager(new QNetworkAccessManager(this))
 {
 }
 
@@ -37,7 +39,8 @@ void BannerDownloadQueue::startWaiting()
         request.setTransferTimeout(kTimeoutMs);
         QNetworkReply *reply = m_manager->get(request);
         m_running.append(reply);
-        connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(job.done)] { finished(reply, done); });
+        connect(reply, &QNetworkReply::finished, this,
+                [this, reply, done = std::move(job.done)] { finished(reply, done); });
     }
 }
 

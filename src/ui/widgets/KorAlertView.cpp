@@ -32,7 +32,8 @@ void roundCorners(QWidget *widget, qreal radius)
     widget->setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
-Button *actionButton(QWidget *parent, const QString &name, const QRectF &frame, const QColor &color, const QString &title)
+Button *actionButton(QWidget *parent, const QString &name, const QRectF &frame, const QColor &color,
+                     const QString &title)
 {
     auto *button = new Button(parent);
     button->setObjectName(name);
@@ -50,7 +51,11 @@ Button *actionButton(QWidget *parent, const QString &name, const QRectF &frame, 
 class KorAlertView::Flight : public QWidget
 {
 public:
-    explicit Flight(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    explicit Flight(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     QPixmap picture;
     QRectF frame;
     qreal rotation = 0;
@@ -108,7 +113,8 @@ void KorAlertView::addButtons(const std::optional<QString> &leftButtonTitle, con
 {
     const QColor right(87, 135, 173);
     if (leftButtonTitle) {
-        m_leftBtn = actionButton(this, u"leftBtn"_s, QRectF(10.5, 180, 107, 40), QColor(227, 100, 83), *leftButtonTitle);
+        m_leftBtn =
+            actionButton(this, u"leftBtn"_s, QRectF(10.5, 180, 107, 40), QColor(227, 100, 83), *leftButtonTitle);
         m_rightBtn = actionButton(this, u"rightBtn"_s, QRectF(127.5, 180, 107, 40), right, rightButtonTitle);
         connect(m_leftBtn, &Button::clicked, this, &KorAlertView::leftBtnClicked);
     } else {
@@ -273,13 +279,14 @@ void KorAlertView::fly(const QRectF &to, qreal rotation, int easing, std::functi
     animation->setEndValue(1.0);
     const QRectF from = m_frame;
     const qreal fromRotation = m_rotation;
-    connect(animation, &QVariantAnimation::valueChanged, this, [this, from, to, fromRotation, rotation](const QVariant &v) {
-        const qreal t = v.toReal();
-        const QRectF frame(from.x() + (to.x() - from.x()) * t, from.y() + (to.y() - from.y()) * t,
-                           from.width() + (to.width() - from.width()) * t,
-                           from.height() + (to.height() - from.height()) * t);
-        applyFlight(frame, fromRotation + (rotation - fromRotation) * t);
-    });
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this, from, to, fromRotation, rotation](const QVariant &v) {
+                const qreal t = v.toReal();
+                const QRectF frame(from.x() + (to.x() - from.x()) * t, from.y() + (to.y() - from.y()) * t,
+                                   from.width() + (to.width() - from.width()) * t,
+                                   from.height() + (to.height() - from.height()) * t);
+                applyFlight(frame, fromRotation + (rotation - fromRotation) * t);
+            });
     connect(animation, &QVariantAnimation::finished, this, [this, to, rotation, done] {
         applyFlight(to, rotation);
         if (done)

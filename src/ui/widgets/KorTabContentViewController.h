@@ -7,5 +7,8 @@ class KorTabContentViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit KorTabContentViewController(QObject *parent = nullptr) : ViewController(parent) {}
+    explicit KorTabContentViewController(QObject *parent = nullptr)
+        : ViewController(parent)
+    {
+    }
 };

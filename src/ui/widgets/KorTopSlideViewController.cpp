@@ -27,7 +27,10 @@ bool knownStyle(const QString &style)
 }
 } // namespace
 
-KorTopSlideViewController::KorTopSlideViewController(QObject *parent) : ViewController(parent) {}
+KorTopSlideViewController::KorTopSlideViewController(QObject *parent)
+    : ViewController(parent)
+{
+}
 
 int KorTopSlideViewController::stripTop()
 {

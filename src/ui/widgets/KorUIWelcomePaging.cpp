@@ -13,7 +13,8 @@
 using namespace Qt::StringLiterals;
 
 KorUIWelcomePaging::KorUIWelcomePaging(QObject *guideViewController, QWidget *parent)
-    : QWidget(parent), m_guide(guideViewController)
+    : QWidget(parent)
+    , m_guide(guideViewController)
 {
     setObjectName(u"KorUIWelcomePaging"_s);
     const Device &device = Device::instance();

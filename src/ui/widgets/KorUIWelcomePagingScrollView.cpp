@@ -9,7 +9,8 @@
 using namespace Qt::StringLiterals;
 
 KorUIWelcomePagingScrollView::KorUIWelcomePagingScrollView(const QRectF &frame, QWidget *parent)
-    : QWidget(parent), m_pageRect(frame)
+    : QWidget(parent)
+    , m_pageRect(frame)
 {
     Frame::set(this, frame);
     const Device &device = Device::instance();
@@ -24,7 +25,8 @@ KorUIWelcomePagingScrollView::KorUIWelcomePagingScrollView(const QRectF &frame, 
     m_scrollView->setPagingEnabled(true);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setShowsVerticalScrollIndicator(false);
-    connect(m_scrollView, &ScrollView::didEndDecelerating, this, &KorUIWelcomePagingScrollView::scrollViewDidEndDecelerating);
+    connect(m_scrollView, &ScrollView::didEndDecelerating, this,
+            &KorUIWelcomePagingScrollView::scrollViewDidEndDecelerating);
 
     m_pageControl = std::make_unique<PageControl>();
     m_pageControl->setObjectName(u"welcomePageControl"_s);
@@ -58,7 +60,8 @@ void KorUIWelcomePagingScrollView::reskinDots()
     const auto dots = m_pageControl->children();
     for (int i = 0; i < m_pageControl->numberOfPages() && i < dots.size(); ++i) {
         if (auto *dot = qobject_cast<QLabel *>(dots.at(i)))
-            dot->setPixmap(Images::image(i == m_pageControl->currentPage() ? u"feature_point_cur.png"_s : u"feature_point.png"_s));
+            dot->setPixmap(
+                Images::image(i == m_pageControl->currentPage() ? u"feature_point_cur.png"_s : u"feature_point.png"_s));
     }
 }
 

@@ -33,14 +33,16 @@ ViewController *tabShell()
 }
 } // namespace
 
-MyUIPageControlPic::MyUIPageControlPic(const QRectF &frame, QWidget *parent) : QWidget(parent)
+MyUIPageControlPic::MyUIPageControlPic(const QRectF &frame, QWidget *parent)
+    : QWidget(parent)
 {
     Frame::set(this, frame);
 }
 
 MyUIPageControlPic::MyUIPageControlPic(const QRectF &frame, const std::optional<QStringList> &arrImgPath,
                                        const QList<QPixmap> &arrImg, const QStringList &pageImg, QWidget *parent)
-    : QWidget(parent), m_pageArray(pageImg)
+    : QWidget(parent)
+    , m_pageArray(pageImg)
 {
     Frame::set(this, frame);
     if (!arrImgPath) {
@@ -205,8 +207,9 @@ bool MyUIPageControlPic::advanceNow()
 
 QList<QLabel *> MyUIPageControlPic::imageViews() const
 {
-    return m_scrollView ? m_scrollView->contentView()->findChildren<QLabel *>(u"bannerImage"_s, Qt::FindDirectChildrenOnly)
-                        : QList<QLabel *>();
+    return m_scrollView
+               ? m_scrollView->contentView()->findChildren<QLabel *>(u"bannerImage"_s, Qt::FindDirectChildrenOnly)
+               : QList<QLabel *>();
 }
 
 void MyUIPageControlPic::showPosition(int k)

@@ -12,7 +12,10 @@ class PicData : public QObject
     Q_PROPERTY(QString filename READ filename WRITE setFilename)
     Q_PROPERTY(QByteArray data READ data WRITE setData)
 public:
-    explicit PicData(QObject *parent = nullptr) : QObject(parent) {}
+    explicit PicData(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     QString filename() const { return m_filename; }
     void setFilename(const QString &filename) { m_filename = filename; }

@@ -8,7 +8,9 @@ WidgetTap *WidgetTap::attach(QWidget *widget, std::function<void(QWidget *)> act
 }
 
 WidgetTap::WidgetTap(QWidget *widget, std::function<void(QWidget *)> action)
-    : QObject(widget), m_widget(widget), m_action(std::move(action))
+    : QObject(widget)
+    , m_widget(widget)
+    , m_action(std::move(action))
 {
     widget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     widget->installEventFilter(this);
@@ -26,8 +28,8 @@ bool WidgetTap::eventFilter(QObject *watched, QEvent *event)
         return true;
     case QEvent::MouseButtonRelease: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        const bool tapped = m_pressed && mouse->button() == Qt::LeftButton
-                            && m_widget->rect().contains(mouse->position().toPoint());
+        const bool tapped =
+            m_pressed && mouse->button() == Qt::LeftButton && m_widget->rect().contains(mouse->position().toPoint());
         m_pressed = false;
         if (tapped && m_action)
             m_action(m_widget);
