@@ -104,6 +104,18 @@ void wheel(QWidget *over, int notches)
 }
 
 bool settled(const TableView &table) { return !table.isDragging() && !table.isDecelerating(); }
+
+// A phone-sized table of the list's rows, loaded; the list is also its delegate when asked.
+enum class Delegate { None, List };
+void load(TableView &table, LongList &rows, Delegate delegate = Delegate::None)
+{
+    table.resize(320, 458);
+    table.setRowHeight(kRowHeight);
+    table.setDataSource(&rows);
+    if (delegate == Delegate::List)
+        table.setDelegate(&rows);
+    table.reloadData();
+}
 } // namespace
 
 class TestTableView : public QObject
@@ -138,11 +150,7 @@ void TestTableView::longListBuildsOnlyRowsInView()
     QFETCH(QString, how);
     LongList rows;
     TableView table;
-    table.resize(320, 458);
-    table.setRowHeight(kRowHeight);
-    table.setDataSource(&rows);
-    table.setDelegate(&rows);
-    table.reloadData();
+    load(table, rows, Delegate::List);
     QVERIFY(UiTest::showWindow(&table));
     const int band = bandRows(table);
     QCOMPARE(table.contentSize(), QSizeF(320, kRows * kRowHeight));
@@ -199,10 +207,7 @@ void TestTableView::sharedIdentifierReusesCells()
     LongList rows;
     rows.sharedIdentifier = "Cell";
     TableView table;
-    table.resize(320, 458);
-    table.setRowHeight(kRowHeight);
-    table.setDataSource(&rows);
-    table.reloadData();
+    load(table, rows);
     // Through 1,000 rows in small steps: every row is asked for, few cells are ever made.
     for (int step = 1; step <= 1100; ++step)
         table.setContentOffset({0, step * 40.0});
@@ -215,10 +220,7 @@ void TestTableView::rowComingBackIsAskedForAgain()
 {
     LongList rows;
     TableView table;
-    table.resize(320, 458);
-    table.setRowHeight(kRowHeight);
-    table.setDataSource(&rows);
-    table.reloadData();
+    load(table, rows);
     QPointer<TableViewCell> first = table.cellForRowAtIndexPath({0, 0});
     QVERIFY(first);
 
@@ -245,12 +247,8 @@ void TestTableView::selectionFollowsTheRowNotTheCell()
     LongList rows;
     rows.sharedIdentifier = "Cell";
     TableView table;
-    table.resize(320, 458);
-    table.setRowHeight(kRowHeight);
     table.setDeselectDelay(-1);
-    table.setDataSource(&rows);
-    table.setDelegate(&rows);
-    table.reloadData();
+    load(table, rows, Delegate::List);
     QVERIFY(UiTest::showWindow(&table));
 
     QVERIFY(UiTest::tap(table.cellForRowAtIndexPath({0, 2})));
@@ -289,11 +287,7 @@ void TestTableView::sectionsAndHeightsInALongList()
     rows.counts = {3, 0, 50000, 0, 2};
     rows.varyHeights = true;
     TableView table(TableView::Style::Grouped);
-    table.resize(320, 458);
-    table.setRowHeight(kRowHeight);
-    table.setDataSource(&rows);
-    table.setDelegate(&rows);
-    table.reloadData();
+    load(table, rows, Delegate::List);
     QVERIFY(UiTest::showWindow(&table));
     const int band = bandRows(table);
 
@@ -323,10 +317,7 @@ void TestTableView::reloadWhileScrolled()
 {
     LongList rows;
     TableView table;
-    table.resize(320, 458);
-    table.setRowHeight(kRowHeight);
-    table.setDataSource(&rows);
-    table.reloadData();
+    load(table, rows);
     table.setContentOffset({0, 40000 * kRowHeight});
     table.selectRowAtIndexPath({0, 40001}, false);
 
