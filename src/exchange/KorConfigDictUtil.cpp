@@ -1,0 +1,191 @@
+#include "exchange/KorConfigDictUtil.h"
+
+#include "platform/AppPaths.h"
+#include "protocol/RewardCatalogue.h"
+#include "store/JsonValue.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+using Pair = std::pair<QString, QString>;
+
+// First equal key wins; the argument is never trimmed or parsed.
+QString lookUp(const std::vector<Pair> &table, const QJsonValue &key)
+{
+    const auto text = JsonValue::text(key);
+    if (!text)
+        return {};
+    for (const auto &[k, v] : table) {
+        if (k == *text)
+            return v;
+    }
+    return {};
+}
+
+const Protocol::RewardItem *rewardItem(const QJsonValue &itemName)
+{
+    const auto text = JsonValue::text(itemName);
+    return text ? Protocol::findRewardItem(*text) : nullptr;
+}
+
+const std::vector<Pair> &callFeeCards()
+{
+    static const std::vector<Pair> table{
+        {u"充值卡20元"_s, u"话费20元"_s},
+        {u"充值卡30元"_s, u"话费30元"_s},
+        {u"充值卡50元"_s, u"话费50元"_s},
+        {u"充值卡100元"_s, u"话费100元"_s},
+    };
+    return table;
+}
+
+const std::vector<Pair> &alipayTexts()
+{
+    static const std::vector<Pair> table{
+        {u"支付宝充值10元"_s, u"直接充值10元"_s},   {u"支付宝充值20元"_s, u"直接充值20元"_s},
+        {u"支付宝充值30元"_s, u"直接充值30元"_s},   {u"支付宝充值50元"_s, u"直接充值50元"_s},
+        {u"支付宝充值100元"_s, u"直接充值100元"_s}, {u"支付宝充值500元"_s, u"直接充值500元"_s},
+    };
+    return table;
+}
+
+const std::vector<Pair> &tenpayTexts()
+{
+    static const std::vector<Pair> table{
+        {u"财付通充值10元"_s, u"直接充值10元"_s},   {u"财付通充值20元"_s, u"直接充值20元"_s},
+        {u"财付通充值30元"_s, u"直接充值30元"_s},   {u"财付通充值50元"_s, u"直接充值50元"_s},
+        {u"财付通充值100元"_s, u"直接充值100元"_s}, {u"财付通充值500元"_s, u"直接充值500元"_s},
+    };
+    return table;
+}
+
+const std::vector<Pair> &appleTexts()
+{
+    static const std::vector<Pair> table{
+        {u"ipad air(16G)"_s, u"3588元"_s},       {u"iphone 5C(16G)"_s, u"4488元"_s},
+        {u"iphone 5S(16G)"_s, u"5288元"_s},      {u"imac(27寸,3.4GHZ)"_s, u"14988元"_s},
+        {u"mac air(13寸,256GB)"_s, u"9288元"_s}, {u"mac pro(15寸,2.3G)"_s, u"18688元"_s},
+    };
+    return table;
+}
+
+const std::vector<Pair> &recordStates()
+{
+    static const std::vector<Pair> table{
+        {u"2"_s, u"支付完成"_s},  {u"0"_s, u"待审核"_s},    {u"1"_s, u"待支付"_s},    {u"-1"_s, u"审核不通过"_s},
+        {u"-2"_s, u"拒绝支付"_s}, {u"-4"_s, u"支付失败"_s}, {u"6"_s, u"支付中"_s},    {u"7"_s, u"验证支付"_s},
+        {u"8"_s, u"待审核"_s},    {u"9"_s, u"待审核"_s},    {u"-3"_s, u"订单取消"_s},
+    };
+    return table;
+}
+
+const std::vector<Pair> &levelTags()
+{
+    static const std::vector<Pair> table{
+        {u"0"_s, u"2"_s},  {u"1"_s, u"5"_s},  {u"2"_s, u"10"_s},  {u"3"_s, u"15"_s},
+        {u"4"_s, u"20"_s}, {u"5"_s, u"25"_s}, {u"6"_s, u"30"_s},  {u"7"_s, u"35"_s},
+        {u"8"_s, u"40"_s}, {u"9"_s, u"45"_s}, {u"10"_s, u"50"_s},
+    };
+    return table;
+}
+
+// The C library's "%.1f": ties round as the platform's printf does ("2500" gives "0.2").
+QString oneDecimal(double value)
+{
+    const int length = std::snprintf(nullptr, 0, "%.1f", value);
+    if (length <= 0)
+        return {};
+    QByteArray text(length, '\0');
+    std::snprintf(text.data(), text.size() + 1, "%.1f", value);
+    return QString::fromLatin1(text);
+}
+
+QJsonArray dictionaryList(const QString &key) { return KorConfigDictUtil::getDictionary(key).toArray(); }
+} // namespace
+
+qint32 KorConfigDictUtil::getExchangePointValue(const QJsonValue &itemName)
+{
+    const auto *item = rewardItem(itemName);
+    return item ? item->price : 0;
+}
+
+QString KorConfigDictUtil::getExchangeIDValue(const QJsonValue &itemName)
+{
+    const auto *item = rewardItem(itemName);
+    return item ? QStringView(item->id).toString() : QString();
+}
+
+QString KorConfigDictUtil::getCallFeeCardValue(const QJsonValue &cardName) { return lookUp(callFeeCards(), cardName); }
+QString KorConfigDictUtil::getAplipayValue(const QJsonValue &itemName) { return lookUp(alipayTexts(), itemName); }
+QString KorConfigDictUtil::getCaiFuTongValue(const QJsonValue &itemName) { return lookUp(tenpayTexts(), itemName); }
+QString KorConfigDictUtil::getAppleProductValue(const QJsonValue &itemName) { return lookUp(appleTexts(), itemName); }
+
+QString KorConfigDictUtil::getExchangeRecordStateValue(const QJsonValue &status)
+{
+    return lookUp(recordStates(), status);
+}
+
+QString KorConfigDictUtil::getRealLevelByButtonTagValue(const QJsonValue &tag) { return lookUp(levelTags(), tag); }
+
+QString KorConfigDictUtil::getWanFromGe(const QJsonValue &points)
+{
+    if (JsonValue::text(points) == u"0"_s)
+        return u"0"_s;
+    return oneDecimal(JsonValue::doubleValue(points) / 10000.0);
+}
+
+QJsonValue KorConfigDictUtil::getDictionary(const QString &key)
+{
+    QFile file(AppPaths::documentFile(u"dictionary.json"_s));
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonValue(QJsonValue::Undefined);
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject())
+        return QJsonValue(QJsonValue::Undefined);
+    return document.object().value(key);
+}
+
+QStringList KorConfigDictUtil::getKeyArray(const QString &key)
+{
+    QStringList keys;
+    for (const QJsonValue &entry : dictionaryList(key))
+        keys += entry.toObject().keys();
+    return keys;
+}
+
+QJsonArray KorConfigDictUtil::getValueArray(const QString &key)
+{
+    QJsonArray values;
+    for (const QJsonValue &entry : dictionaryList(key)) {
+        const QJsonObject object = entry.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            values.append(it.value());
+    }
+    return values;
+}
+
+QString KorConfigDictUtil::getValueWithKey(const QString &key, const QString &name)
+{
+    for (const QJsonValue &entry : dictionaryList(key)) {
+        const QJsonObject object = entry.toObject();
+        if (object.contains(name))
+            return JsonValue::textOr(object.value(name));
+    }
+    return {};
+}
+
+QString KorConfigDictUtil::getValueWithIndex(const QString &key, qsizetype index)
+{
+    const QJsonArray list = dictionaryList(key);
+    if (index < 0 || index >= list.size())
+        return {};
+    const QJsonObject object = list.at(index).toObject();
+    return object.isEmpty() ? QString() : JsonValue::textOr(*object.begin());
+}
