@@ -79,12 +79,15 @@ ApiReply placeOrder(Service &service, const ApiCall &call)
     order.imei = call.text(u"withdraw[imei]"_s);
     order.price = item->price;
     switch (service.orders().place(order, service.nowMSecs())) {
-    case OrderStore::PlaceResult::Placed:
-        return ApiReply::json(QJsonObject{{u"id"_s, QString::number(order.id)},
-                                          {u"withdraw_type"_s, order.itemName},
-                                          {u"status"_s, order.status},
-                                          {u"created_at"_s, orderTime(order.createdMSecs)},
-                                          {u"available_points_count"_s, user->availablePointsCount - order.price}});
+    case OrderStore::PlaceResult::Placed: {
+        const auto after = service.users().byId(user->id); // the balance as it is now, whoever moved it
+        return ApiReply::json(
+            QJsonObject{{u"id"_s, QString::number(order.id)},
+                        {u"withdraw_type"_s, order.itemName},
+                        {u"status"_s, order.status},
+                        {u"created_at"_s, orderTime(order.createdMSecs)},
+                        {u"available_points_count"_s, after ? after->availablePointsCount : qint64(0)}});
+    }
     case OrderStore::PlaceResult::Short:
         return ApiReply::error(kPointsShort);
     case OrderStore::PlaceResult::NoUser:
