@@ -18,6 +18,7 @@ Config Config::defaults()
     c.tokenWindowMSecs = 24LL * 3600 * 1000;
     c.sessionIdleMSecs = 60LL * 60 * 1000; // the cookie's hour; the client logs in again after 40 min
     c.workerThreads = 24;
+    c.shareRewardPoints = 10000; // the success pop-up promises "1万Lumbi"
     return c;
 }
 

@@ -23,6 +23,7 @@ struct Config {
     qint64 tokenWindowMSecs = 0; // accepted distance of a token's time from now
     qint64 sessionIdleMSecs = 0; // a session unused this long is dead
     int workerThreads = 0;
+    qint64 shareRewardPoints = 0; // for sharing an exchange order, once per order
 
     static Config defaults();
 };

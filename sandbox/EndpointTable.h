@@ -33,5 +33,6 @@ void addVersionEndpoints(EndpointTable &table, Service &service);
 void addTaskEndpoints(EndpointTable &table, Service &service);
 void addAccountEndpoints(EndpointTable &table, Service &service);
 void addPointEndpoints(EndpointTable &table, Service &service);
+void addExchangeEndpoints(EndpointTable &table, Service &service);
 
 } // namespace Sandbox

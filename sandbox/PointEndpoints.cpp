@@ -53,11 +53,7 @@ ApiReply finishReport(Service &service, const ApiCall &call)
     const auto user = service.users().byId(call.request.sessionUser);
     if (!user || user->banned)
         return ApiReply::error(kTaskError);
-    // The report must come from the account's own device. Its shared identifier stays when
-    // the advertising identifier is reset; the imei is compared only where that is unknown.
-    if (report->imei.isEmpty())
-        return ApiReply::error(kTaskError);
-    if (!user->imsi.isEmpty() ? report->imsi != user->imsi : (!user->imei.isEmpty() && report->imei != user->imei))
+    if (!user->isOwnDevice(report->imei, report->imsi))
         return ApiReply::error(kTaskError);
 
     bool wallOk = false, pointsOk = false, timeOk = false;

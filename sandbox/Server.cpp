@@ -46,6 +46,7 @@ Server::Server(const Config &config)
     addTaskEndpoints(*m_endpoints, *m_service);
     addAccountEndpoints(*m_endpoints, *m_service);
     addPointEndpoints(*m_endpoints, *m_service);
+    addExchangeEndpoints(*m_endpoints, *m_service);
 }
 
 Server::~Server() { stop(); }
@@ -153,6 +154,8 @@ std::optional<qint64> Server::availablePoints(const QString &id) const
     const auto u = user(id);
     return u ? std::optional<qint64>(u->availablePointsCount) : std::nullopt;
 }
+
+QList<Order> Server::ordersOf(const QString &userId) const { return m_service->orders().ofUser(userId); }
 
 bool Server::creditWall(const QString &userId, int wallId, qint64 points)
 {

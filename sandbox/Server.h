@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sandbox/Config.h"
+#include "sandbox/Order.h"
 #include "sandbox/RecordedRequest.h"
 #include "sandbox/RequestLog.h"
 #include "sandbox/ScriptBook.h"
@@ -66,8 +67,9 @@ public:
     // Points an advertising network reported for the user on a wall: booked on the account
     // at once and handed out once by the next "select/point" for that wall.
     bool creditWall(const QString &userId, int wallId, qint64 points);
-    QString openSession(const QString &userId);      // a live session id for the user
-    void expireSessions(const QString &userId = {}); // the user's, or all when empty
+    QList<Order> ordersOf(const QString &userId) const; // the user's exchange orders, newest first
+    QString openSession(const QString &userId);         // a live session id for the user
+    void expireSessions(const QString &userId = {});    // the user's, or all when empty
     // The "iosVersion" reply; content and url keep their values when not given.
     void setVersion(const QString &name, const std::optional<QString> &content = std::nullopt,
                     const std::optional<QString> &url = std::nullopt);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sandbox/Config.h"
+#include "sandbox/OrderStore.h"
 #include "sandbox/PointStore.h"
 #include "sandbox/SessionStore.h"
 #include "sandbox/SqliteDb.h"
@@ -26,6 +27,7 @@ public:
     UserStore &users() { return m_users; }
     SessionStore &sessions() { return m_sessions; }
     PointStore &points() { return m_points; }
+    OrderStore &orders() { return m_orders; }
 
     // Settings that do not change while running.
     const ClientToken::Table &commonTimeTable() const { return m_config.commonTimeTable; }
@@ -33,6 +35,7 @@ public:
     const QByteArray &reportKey() const { return m_config.reportKey; }
     qint64 tokenWindowMSecs() const { return m_config.tokenWindowMSecs; }
     qint64 sessionIdleMSecs() const { return m_config.sessionIdleMSecs; }
+    qint64 shareRewardPoints() const { return m_config.shareRewardPoints; }
 
     struct Version {
         QString name;
@@ -55,6 +58,7 @@ private:
     UserStore m_users{m_db};
     SessionStore m_sessions{m_db};
     PointStore m_points{m_db};
+    OrderStore m_orders{m_db};
 
     mutable std::mutex m_mutex;
     Version m_version;

@@ -4,6 +4,15 @@
 
 namespace Sandbox {
 
+bool User::isOwnDevice(const QString &deviceImei, const QString &deviceImsi) const
+{
+    if (deviceImei.isEmpty())
+        return false;
+    if (!imsi.isEmpty())
+        return deviceImsi == imsi;
+    return imei.isEmpty() || deviceImei == imei;
+}
+
 QJsonObject User::toRecord() const
 {
     QJsonObject o;

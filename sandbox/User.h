@@ -30,6 +30,9 @@ struct User {
     bool banned = false;
 
     bool isVisitor() const { return mobile.isEmpty(); }
+    // Whether a device that names itself so is the account's own. Its shared identifier
+    // stays when the advertising identifier is reset; the imei counts only where that is unknown.
+    bool isOwnDevice(const QString &deviceImei, const QString &deviceImsi) const;
     // The user record as login replies carry it: every field the client reads, numbers
     // as JSON numbers, "mobile" and "password" empty for a visitor.
     QJsonObject toRecord() const;

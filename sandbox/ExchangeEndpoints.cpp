@@ -1,0 +1,139 @@
+// The exchange: the latest orders of everyone, placing an order, and the reward for
+// sharing one.
+#include "sandbox/EndpointTable.h"
+#include "sandbox/RewardPrices.h"
+#include "sandbox/Service.h"
+#include "sandbox/TokenCheck.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+using namespace Qt::StringLiterals;
+
+namespace Sandbox {
+
+namespace {
+
+const QString kSessionError = u"session_error"_s;
+const QString kTaskError = u"user_task_error"_s;
+const QString kTokenError = u"token_error"_s;
+// The texts the order form shows for its own checks, so a refusal reads the same.
+const QString kPointsShort = u"您的可用Lumbi不够！"_s;
+const QString kBadAccount = u"您输入的兑换账号布正确"_s;
+
+const QString kShareTask = u"597"_s;
+constexpr int kLatestCount = 20;
+constexpr qsizetype kMaxAccountLength = 64; // an e-mail address fits; a pasted page does not
+
+// Order times as the service's users read them: China time, short enough for a list column.
+QString orderTime(qint64 msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone(8 * 3600)).toString(u"MM-dd HH:mm"_s);
+}
+
+bool accountOk(const QString &account)
+{
+    if (account.trimmed().isEmpty() || account.size() > kMaxAccountLength)
+        return false;
+    for (const QChar c : account)
+        if (c.category() == QChar::Other_Control || c == u'\n')
+            return false;
+    return true;
+}
+
+ApiReply latestOrders(Service &service, const ApiCall &call)
+{
+    if (!TokenCheck::plainTokenOk(call.text(u"token"_s), service.commonTimeTable(), service.nowMSecs(),
+                                  service.tokenWindowMSecs()))
+        return ApiReply::error(kTokenError);
+    QJsonArray list;
+    for (const Order &order : service.orders().latest(kLatestCount))
+        list.append(QJsonObject{{u"nickname"_s, order.nickname},
+                                {u"withdraw_type"_s, order.itemName},
+                                {u"created_at"_s, orderTime(order.createdMSecs)}});
+    return ApiReply::json(list);
+}
+
+ApiReply placeOrder(Service &service, const ApiCall &call)
+{
+    if (!call.hasSession())
+        return ApiReply::error(kSessionError);
+    const auto user = service.users().byId(call.request.sessionUser);
+    if (!user)
+        return ApiReply::error(kSessionError);
+    if (user->banned)
+        return ApiReply::error(u"帐号被封"_s);
+    const QString itemId = call.text(u"withdraw[withdraw_type]"_s);
+    const auto item = rewardItemOfId(itemId);
+    if (!item)
+        return ApiReply::error(u"兑换的奖品不存在"_s);
+    const QString account = call.text(u"withdraw[account]"_s);
+    if (!accountOk(account))
+        return ApiReply::error(kBadAccount);
+
+    Order order;
+    order.userId = user->id;
+    order.itemId = itemId;
+    order.itemName = item->name;
+    order.account = account;
+    order.imei = call.text(u"withdraw[imei]"_s);
+    order.price = item->price;
+    switch (service.orders().place(order, service.nowMSecs())) {
+    case OrderStore::PlaceResult::Placed: {
+        const auto after = service.users().byId(user->id); // the balance as it is now, whoever moved it
+        return ApiReply::json(
+            QJsonObject{{u"id"_s, QString::number(order.id)},
+                        {u"withdraw_type"_s, order.itemName},
+                        {u"status"_s, order.status},
+                        {u"created_at"_s, orderTime(order.createdMSecs)},
+                        {u"available_points_count"_s, after ? after->availablePointsCount : qint64(0)}});
+    }
+    case OrderStore::PlaceResult::Short:
+        return ApiReply::error(kPointsShort);
+    case OrderStore::PlaceResult::NoUser:
+        return ApiReply::error(kSessionError);
+    case OrderStore::PlaceResult::Failed:
+        break;
+    }
+    return ApiReply::error(u"server_error"_s, 500);
+}
+
+ApiReply shareReward(Service &service, const ApiCall &call)
+{
+    if (!call.hasSession())
+        return ApiReply::error(kSessionError);
+    if (!TokenCheck::finishTokenOk(call.text(u"token"_s), service.commonTimeTable(), call.request.sessionId,
+                                   service.nowMSecs(), service.tokenWindowMSecs()))
+        return ApiReply::error(kTokenError);
+    const auto user = service.users().byId(call.request.sessionUser);
+    if (!user || user->banned || call.text(u"taskId"_s) != kShareTask
+        || !user->isOwnDevice(call.text(u"imei"_s), call.text(u"imsi"_s)))
+        return ApiReply::error(kTaskError);
+
+    const qint64 points = service.shareRewardPoints();
+    switch (service.orders().grantShareReward(user->id, points)) {
+    case OrderStore::ShareResult::Granted:
+        return ApiReply::json(QJsonObject{{u"point"_s, points}});
+    case OrderStore::ShareResult::NoOrder:
+        return ApiReply::error(u"兑换成功后才能领取分享奖励"_s);
+    case OrderStore::ShareResult::AlreadyGranted:
+        // One reward per order: the client books only what a reply grants, so a refusal
+        // keeps its record in step with ours.
+        return ApiReply::error(u"这次兑换的分享奖励已经领过了"_s);
+    case OrderStore::ShareResult::Failed:
+        break;
+    }
+    return ApiReply::error(u"server_error"_s, 500);
+}
+
+} // namespace
+
+void addExchangeEndpoints(EndpointTable &table, Service &service)
+{
+    table.add(u"GET"_s, Api::publicWithdraws, [&service](const ApiCall &call) { return latestOrders(service, call); });
+    table.add(u"POST"_s, Api::withdraws, [&service](const ApiCall &call) { return placeOrder(service, call); });
+    table.add(u"POST"_s, Api::finishUserTaskSharewx,
+              [&service](const ApiCall &call) { return shareReward(service, call); });
+}
+
+} // namespace Sandbox

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "sandbox/Order.h"
+
+#include <QList>
+
+namespace Sandbox {
+
+class SqliteDb;
+
+// Exchange orders, with the points they cost and the share reward each may earn once.
+class OrderStore
+{
+public:
+    explicit OrderStore(SqliteDb &db)
+        : m_db(db)
+    {
+    }
+
+    bool createSchema();
+
+    enum class PlaceResult { Placed, NoUser, Short, Failed };
+    // Debits the price from the spendable points and books the order (id, status and time
+    // filled in) in one step; Short when the points do not cover the price.
+    PlaceResult place(Order &order, qint64 nowMSecs);
+
+    // Newest first.
+    QList<Order> latest(int count);
+    QList<Order> ofUser(const QString &userId);
+
+    enum class ShareResult { Granted, NoOrder, AlreadyGranted, Failed };
+    // The reward for sharing the user's newest order: booked like a task's points, once
+    // per order.
+    ShareResult grantShareReward(const QString &userId, qint64 points);
+
+private:
+    SqliteDb &m_db;
+};
+
+} // namespace Sandbox
