@@ -1,0 +1,63 @@
+#pragma once
+
+#include "net/HttpResult.h"
+#include "net/SilentReLogin.h"
+#include "platform/TableView.h"
+#include "platform/ViewController.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QStringList>
+
+class KorUILabel;
+
+// The exchange tab: the exchangeable balance in the title, six buttons that open the reward
+// catalogues, and the latest exchanges of all users. The list is fetched at most once every
+// 300 s while the screen lives; in between, appearances show the cached copy of the last
+// usable reply.
+class KorExchangeMainViewController : public ViewController,
+                                      public TableViewDataSource,
+                                      public TableViewDelegate,
+                                      public HttpUtilDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 kRefetchSecs = 300;
+    static constexpr qreal kRowHeight = 20;
+    static inline const QString kCacheFile = QStringLiteral("kHomePageExchangeList.json");
+    // The catalogue screens by button tag.
+    static const QStringList &catalogueScreens();
+
+    explicit KorExchangeMainViewController(QObject *parent = nullptr);
+
+    // Opens the catalogue of the button's tag; a tag past the six buttons does nothing.
+    void skipToExchange(int tag);
+    void httpOk(const HttpResult &result) override;
+
+    int numberOfRowsInSection(TableView *table, int section) override;
+    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
+
+    TableView *myTableView() const { return m_myTableView; }
+    bool isServerData() const { return m_isServerData; }
+    const QJsonArray &rows() const { return m_rows; }
+
+protected:
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void showBalance();
+    void requestList();
+    void showCache();
+
+    QPointer<QWidget> m_content;
+    QPointer<KorUILabel> m_titleLabel;
+    QPointer<TableView> m_myTableView;
+    SilentReLogin m_relogin;
+    bool m_isFirstComeIn = true;
+    bool m_isServerData = false;
+    qint64 m_oldTime = 0;
+    // What the list shows: the last usable reply, or the cache on a cached appearance.
+    QJsonArray m_rows;
+};
