@@ -1,5 +1,6 @@
-// Draws the exchange tab's artwork (the six reward buttons, normal and selected, and the
-// list's speaker icon) as PNG files at 1x and @2x, in the application's flat style.
+// Draws the exchange's artwork (the tab's six reward buttons, normal and selected, the list's
+// speaker icon, and the Apple catalogue's product icons) as PNG files at 1x and @2x, in the
+// application's flat style.
 //
 //   cmake --build <build dir> --target lumeno_make_exchange_art
 //   QT_QPA_PLATFORM=offscreen <build dir>/assets/tools/lumeno_make_exchange_art assets/images
@@ -47,6 +48,42 @@ void speaker(QPainter &p)
     p.drawArc(QRectF(8, 5, 6, 8), -60 * 16, 120 * 16);
     p.drawArc(QRectF(7, 2, 10, 14), -60 * 16, 120 * 16);
 }
+// A device seen from the front: a rounded body with its screen, and a home button when it
+// has one. 40 x 40 points.
+void handheld(QPainter &p, const QSizeF &body, const QColor &colour, bool homeButton)
+{
+    const QRectF outer((40 - body.width()) / 2, (40 - body.height()) / 2, body.width(), body.height());
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(outer, 4, 4);
+    const qreal side = outer.width() * 0.1;
+    const QRectF screen = outer.adjusted(side, outer.height() * 0.12, -side, -outer.height() * 0.14);
+    p.setBrush(QColor(70, 150, 220));
+    p.drawRect(screen);
+    if (homeButton) {
+        p.setBrush(Qt::white);
+        const qreal r = outer.height() * 0.045;
+        p.drawEllipse(QPointF(outer.center().x(), outer.bottom() - outer.height() * 0.07), r, r);
+    }
+}
+
+// An open laptop: screen and a wider base. 40 x 26 points.
+void laptop(QPainter &p, const QColor &colour)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(6, 1, 28, 20), 2, 2);
+    p.setBrush(QColor(70, 150, 220));
+    p.drawRect(QRectF(8, 3, 24, 16));
+    p.setBrush(colour.darker(115));
+    QPainterPath base;
+    base.moveTo(2, 22);
+    base.lineTo(38, 22);
+    base.lineTo(36, 25);
+    base.lineTo(4, 25);
+    base.closeSubpath();
+    p.drawPath(base);
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -75,5 +112,16 @@ int main(int argc, char *argv[])
                                [&](QPainter &p) { rewardButton(p, r.colour, r.mark, r.name, selected); });
     }
     ok &= ArtKit::save(dir, u"icon_voice"_s, {18, 18}, speaker);
+
+    const QColor silver(150, 155, 165);
+    ok &= ArtKit::save(dir, u"icon_ipad_mini"_s, {40, 40}, [&](QPainter &p) { handheld(p, {28, 38}, silver, true); });
+    ok &= ArtKit::save(dir, u"icon_iphone5c"_s, {40, 40}, [](QPainter &p) {
+        handheld(p, {18, 38}, QColor(240, 90, 120), true);
+    });
+    ok &= ArtKit::save(dir, u"icon_iphone5s"_s, {40, 40}, [](QPainter &p) {
+        handheld(p, {18, 38}, QColor(60, 60, 70), true);
+    });
+    ok &= ArtKit::save(dir, u"icon_mac_air"_s, {40, 26}, [&](QPainter &p) { laptop(p, silver); });
+    ok &= ArtKit::save(dir, u"icon_mac_pro"_s, {40, 26}, [](QPainter &p) { laptop(p, QColor(110, 115, 125)); });
     return ok ? 0 : 1;
 }

@@ -1,12 +1,12 @@
 #include "SignedInWorld.h"
 #include "UiTest.h"
 
+#include "exchange/KorExchangeCatalogueViewController.h"
 #include "exchange/KorExchangeMainViewController.h"
 #include "net/HttpUtil.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Images.h"
-#include "platform/PlaceholderViewController.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "store/KorBusinessContext.h"
@@ -222,8 +222,8 @@ void TestExchangeTab::buttonsOpenCatalogues()
     QFETCH(int, tag);
     QFETCH(QString, screen);
     QVERIFY(UiTest::tap(UiTest::find<QWidget>(tab()->view(), QString("exchangeButton%1").arg(tag))));
-    QTRY_VERIFY(qobject_cast<PlaceholderViewController *>(m_world->visibleScreen()));
-    QCOMPARE(qobject_cast<PlaceholderViewController *>(m_world->visibleScreen())->className(), screen);
+    QTRY_VERIFY(qobject_cast<KorExchangeCatalogueViewController *>(m_world->visibleScreen()));
+    QCOMPARE(qobject_cast<KorExchangeCatalogueViewController *>(m_world->visibleScreen())->className(), screen);
 }
 
 void TestExchangeTab::imagesAreBundled()
