@@ -1,5 +1,5 @@
-// Draws the exchange tab's artwork (the six reward buttons, normal and selected, and the
-// list's speaker icon) as PNG files at 1x and @2x, in the application's flat style.
+// Draws the exchange tab's artwork (the six reward buttons, normal and selected, the
+// list's speaker icon and the picture of an order's share) as PNG files at 1x and @2x, in the application's flat style.
 //
 //   cmake --build <build dir> --target lumeno_make_exchange_art
 //   QT_QPA_PLATFORM=offscreen <build dir>/assets/tools/lumeno_make_exchange_art assets/images
@@ -47,6 +47,16 @@ void speaker(QPainter &p)
     p.drawArc(QRectF(8, 5, 6, 8), -60 * 16, 120 * 16);
     p.drawArc(QRectF(7, 2, 10, 14), -60 * 16, 120 * 16);
 }
+// The picture that goes with an order's share to WeChat moments: the application's mark.
+void shareImage(QPainter &p)
+{
+    ArtKit::roundedTile(p, QRectF(0, 0, 120, 120), 24, QColor(50, 200, 100), 120);
+    p.setPen(Qt::white);
+    p.setFont(ArtKit::font(26, true));
+    p.drawText(QRectF(0, 20, 120, 50), Qt::AlignCenter, u"Lumeno"_s);
+    p.setFont(ArtKit::font(15, true));
+    p.drawText(QRectF(0, 66, 120, 30), Qt::AlignCenter, u"免费赚Lumbi"_s);
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -75,5 +85,6 @@ int main(int argc, char *argv[])
                                [&](QPainter &p) { rewardButton(p, r.colour, r.mark, r.name, selected); });
     }
     ok &= ArtKit::save(dir, u"icon_voice"_s, {18, 18}, speaker);
+    ok &= ArtKit::save(dir, u"shareimage"_s, {120, 120}, shareImage);
     return ok ? 0 : 1;
 }
