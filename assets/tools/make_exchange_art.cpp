@@ -1,6 +1,6 @@
 // Draws the exchange's artwork (the tab's six reward buttons, normal and selected, the list's
-// speaker icon, and the Apple catalogue's product icons) as PNG files at 1x and @2x, in the
-// application's flat style.
+// speaker icon, the Apple catalogue's product icons and the picture of an order's share) as PNG
+// files at 1x and @2x, in the application's flat style.
 //
 //   cmake --build <build dir> --target lumeno_make_exchange_art
 //   QT_QPA_PLATFORM=offscreen <build dir>/assets/tools/lumeno_make_exchange_art assets/images
@@ -84,6 +84,17 @@ void laptop(QPainter &p, const QColor &colour)
     base.closeSubpath();
     p.drawPath(base);
 }
+
+// The picture that goes with an order's share to WeChat moments: the application's mark.
+void shareImage(QPainter &p)
+{
+    ArtKit::roundedTile(p, QRectF(0, 0, 120, 120), 24, QColor(50, 200, 100), 120);
+    p.setPen(Qt::white);
+    p.setFont(ArtKit::font(26, true));
+    p.drawText(QRectF(0, 20, 120, 50), Qt::AlignCenter, u"Lumeno"_s);
+    p.setFont(ArtKit::font(15, true));
+    p.drawText(QRectF(0, 66, 120, 30), Qt::AlignCenter, u"免费赚Lumbi"_s);
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -123,5 +134,6 @@ int main(int argc, char *argv[])
     });
     ok &= ArtKit::save(dir, u"icon_mac_air"_s, {40, 26}, [&](QPainter &p) { laptop(p, silver); });
     ok &= ArtKit::save(dir, u"icon_mac_pro"_s, {40, 26}, [](QPainter &p) { laptop(p, QColor(110, 115, 125)); });
+    ok &= ArtKit::save(dir, u"shareimage"_s, {120, 120}, shareImage);
     return ok ? 0 : 1;
 }

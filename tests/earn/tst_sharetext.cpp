@@ -1,9 +1,9 @@
 #include "TestEnv.h"
 
-#include "earn/KorShareText.h"
 #include "store/AppConfig.h"
 #include "store/DataUtil.h"
 #include "store/KorBusinessContext.h"
+#include "store/KorShareText.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -18,10 +18,13 @@ using Sandbox::ScriptedReply;
 namespace {
 constexpr int kExchangeTab = 1;
 
-QString placeholderName(ViewController *screen)
+// The class name a screen was opened by: a placeholder's own, or the built screen's.
+QString screenName(ViewController *screen)
 {
+    if (!screen)
+        return {};
     auto *placeholder = qobject_cast<PlaceholderViewController *>(screen);
-    return placeholder ? placeholder->className() : QString();
+    return placeholder ? placeholder->className() : QString::fromLatin1(screen->metaObject()->className());
 }
 } // namespace
 
@@ -182,9 +185,9 @@ void TestCatalogues::mobileGate()
                  QVariantMap({{"orderId", "left by another screen"}}));
         QVERIFY(SignedInWorld::takeAlert("提示", "完善手机号（登录帐号）和密码才可以兑换哦！"));
     }
-    QTRY_COMPARE(placeholderName(m_world->visibleScreen()), opened);
+    QTRY_COMPARE(screenName(m_world->visibleScreen()), opened);
     QCOMPARE(SignedInWorld::alertTexts(), QStringList());
-    QCOMPARE(placeholderName(m_world->visibleScreen()), opened);
+    QCOMPARE(screenName(m_world->visibleScreen()), opened);
     // The row deselects by itself.
     QTRY_VERIFY(!screen->myTableView()->indexPathForSelectedRow());
 }
@@ -228,7 +231,7 @@ void TestCatalogues::handOver()
     KorExchangeCatalogueViewController *screen = open(tag);
     QVERIFY(screen);
     QVERIFY(tapRow(screen, row));
-    QTRY_COMPARE(placeholderName(m_world->visibleScreen()), QString("KorExchangeDetailViewController"));
+    QTRY_COMPARE(screenName(m_world->visibleScreen()), QString("KorExchangeDetailViewController"));
     // Exactly three entries: what an earlier screen left is gone.
     const QVariantMap expected{{"QBCount", item}, {"lumbiValue", price}, {"viewControllerName", className}};
     QCOMPARE(KorBusinessContext::sharedInstance().sendDictionaryData, expected);

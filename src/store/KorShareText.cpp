@@ -1,4 +1,4 @@
-#include "earn/KorShareText.h"
+#include "store/KorShareText.h"
 
 #include "platform/Log.h"
 #include "store/AppConfig.h"
