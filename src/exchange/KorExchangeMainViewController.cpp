@@ -1,5 +1,6 @@
 #include "exchange/KorExchangeMainViewController.h"
 
+#include "app/KorAppDelegate.h"
 #include "exchange/KorConfigDictUtil.h"
 #include "net/HttpUtil.h"
 #include "net/Reply.h"
@@ -24,6 +25,7 @@
 #include "store/UserRecord.h"
 #include "ui/CellLabel.h"
 #include "ui/KorUILabel.h"
+#include "ui/MyTabBarViewController.h"
 #include "ui/UiViewTop.h"
 
 #include <QJsonDocument>
@@ -151,6 +153,9 @@ void KorExchangeMainViewController::showBalance()
 void KorExchangeMainViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
+    // The shell draws no tab as chosen by itself; each tab marks its own button.
+    if (KorAppDelegate *app = KorAppDelegate::shared(); app && app->tabBarViewController)
+        app->tabBarViewController->selectIndex(1);
     m_relogin.noteAppearance();
     showBalance();
     const qint64 now = Clock::currentSecsSinceEpoch();

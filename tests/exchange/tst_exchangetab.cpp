@@ -1,6 +1,7 @@
 #include "SignedInWorld.h"
 #include "UiTest.h"
 
+#include "app/KorAppDelegate.h"
 #include "exchange/KorExchangeCatalogueViewController.h"
 #include "exchange/KorExchangeMainViewController.h"
 #include "net/HttpUtil.h"
@@ -10,6 +11,7 @@
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "store/KorBusinessContext.h"
+#include "ui/MyTabBarViewController.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -53,6 +55,7 @@ private slots:
     void cleanup() { m_world.reset(); }
 
     void launchFetchesAndCaches();
+    void tabDrawnAsChosen();
     void refetchWindow_data();
     void refetchWindow();
     void refreshShowsNewRows();
@@ -96,6 +99,23 @@ void TestExchangeTab::launchFetchesAndCaches()
     TableViewCell *cell = tab()->myTableView()->cellForRowAtIndexPath({0, 1});
     QCOMPARE(UiTest::find<QLabel>(cell, "withdrawTypeLabel")->text(), "Q币");
     QCOMPARE(UiTest::find<QLabel>(cell, "createdAtLabel")->text(), "12-12 12:00");
+}
+
+// The launch opens on this tab without a tap: the tab itself marks its button as chosen.
+void TestExchangeTab::tabDrawnAsChosen()
+{
+    const auto chosen = [] {
+        QList<bool> enabled;
+        QWidget *shell = KorAppDelegate::shared()->tabBarViewController->view();
+        for (int i = 0; i < 5; ++i)
+            enabled.append(UiTest::find<QWidget>(shell, QString("buttons[%1]").arg(i))->isEnabled());
+        return enabled;
+    };
+    QCOMPARE(chosen(), QList<bool>({true, false, true, true, true}));
+    QVERIFY(m_world->showTab(kEarnTab));
+    QCOMPARE(chosen(), QList<bool>({true, true, false, true, true}));
+    QVERIFY(m_world->showTab(kExchangeTab));
+    QCOMPARE(chosen(), QList<bool>({true, false, true, true, true}));
 }
 
 void TestExchangeTab::refetchWindow_data()
