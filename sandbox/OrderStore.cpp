@@ -2,6 +2,7 @@
 
 #include "sandbox/Saturating.h"
 #include "sandbox/SqliteDb.h"
+#include "sandbox/User.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,13 +33,6 @@ Order readOrder(const SqliteDb::Statement &s)
     return o;
 }
 
-qint64 idNumber(const QString &id)
-{
-    bool ok = false;
-    const qint64 n = id.toLongLong(&ok);
-    return ok ? n : -1;
-}
-
 QList<Order> readAll(SqliteDb::Statement &s)
 {
     QList<Order> orders;
@@ -62,7 +56,7 @@ bool OrderStore::createSchema()
 
 OrderStore::PlaceResult OrderStore::place(Order &order, qint64 nowMSecs)
 {
-    const qint64 userId = idNumber(order.userId);
+    const qint64 userId = userIdNumber(order.userId);
     auto lock = m_db.lock();
     if (!m_db.exec("BEGIN IMMEDIATE"))
         return PlaceResult::Failed;
@@ -122,13 +116,13 @@ QList<Order> OrderStore::ofUser(const QString &userId)
     auto lock = m_db.lock();
     const QByteArray sql = QByteArray(kSelect) + "WHERE o.user_id = ?1 ORDER BY o.id DESC";
     auto s = m_db.prepare(sql.constData());
-    s.bind(1, idNumber(userId));
+    s.bind(1, userIdNumber(userId));
     return readAll(s);
 }
 
 OrderStore::ShareResult OrderStore::grantShareReward(const QString &userId, qint64 points)
 {
-    const qint64 user = idNumber(userId);
+    const qint64 user = userIdNumber(userId);
     auto lock = m_db.lock();
     if (!m_db.exec("BEGIN IMMEDIATE"))
         return ShareResult::Failed;

@@ -36,4 +36,11 @@ QJsonObject User::toRecord() const
     return o;
 }
 
+qint64 userIdNumber(const QString &id)
+{
+    bool ok = false;
+    const qint64 n = id.toLongLong(&ok);
+    return ok ? n : -1;
+}
+
 } // namespace Sandbox

@@ -38,4 +38,7 @@ struct User {
     QJsonObject toRecord() const;
 };
 
+// A user id text as the database's row key; -1 for a text that is not a number.
+qint64 userIdNumber(const QString &id);
+
 } // namespace Sandbox

@@ -40,13 +40,6 @@ User readUser(const SqliteDb::Statement &s)
     return u;
 }
 
-qint64 idNumber(const QString &id)
-{
-    bool ok = false;
-    const qint64 n = id.toLongLong(&ok);
-    return ok ? n : -1;
-}
-
 } // namespace
 
 bool UserStore::createSchema()
@@ -83,7 +76,7 @@ std::optional<User> UserStore::selectOne(const char *where, const QString &value
 
 std::optional<User> UserStore::byId(const QString &id)
 {
-    if (idNumber(id) < 0)
+    if (userIdNumber(id) < 0)
         return std::nullopt;
     return selectOne("id = ?1", id);
 }
@@ -127,7 +120,7 @@ bool UserStore::setBanned(const QString &id, bool banned)
 {
     auto lock = m_db.lock();
     auto s = m_db.prepare("UPDATE users SET banned = ?2 WHERE id = ?1");
-    s.bind(1, idNumber(id)).bind(2, banned ? 1 : 0);
+    s.bind(1, userIdNumber(id)).bind(2, banned ? 1 : 0);
     return s.run() && m_db.changes() == 1;
 }
 
@@ -135,7 +128,7 @@ bool UserStore::setPasswordDigest(const QString &id, const QString &digest)
 {
     auto lock = m_db.lock();
     auto s = m_db.prepare("UPDATE users SET password = ?2 WHERE id = ?1");
-    s.bind(1, idNumber(id)).bind(2, digest);
+    s.bind(1, userIdNumber(id)).bind(2, digest);
     return s.run() && m_db.changes() == 1;
 }
 
@@ -143,7 +136,7 @@ bool UserStore::countReferral(const QString &refererId)
 {
     auto lock = m_db.lock();
     auto s = m_db.prepare("UPDATE users SET referer_count = referer_count + 1 WHERE id = ?1");
-    s.bind(1, idNumber(refererId));
+    s.bind(1, userIdNumber(refererId));
     return s.run() && m_db.changes() == 1;
 }
 
@@ -151,7 +144,7 @@ bool UserStore::addPointsLocked(SqliteDb &db, const QString &id, qint64 points)
 {
     auto s = db.prepare("UPDATE users SET available_points_count = available_points_count + ?2,"
                         " points_count = points_count + ?2, tasks_count = tasks_count + 1 WHERE id = ?1");
-    s.bind(1, idNumber(id)).bind(2, points);
+    s.bind(1, userIdNumber(id)).bind(2, points);
     return s.run() && db.changes() == 1;
 }
 

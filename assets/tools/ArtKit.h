@@ -7,8 +7,10 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSizeF>
 #include <QString>
+#include <cmath>
 #include <functional>
 
 namespace ArtKit {
@@ -53,6 +55,20 @@ inline void roundedTile(QPainter &p, const QRectF &rect, qreal radius, const QCo
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawRoundedRect(rect, radius, radius);
+}
+
+// A five-pointed star, point up, its tips on the outer radius and its notches on the inner.
+inline QPainterPath star(const QPointF &centre, qreal outer, qreal inner)
+{
+    QPainterPath path;
+    for (int i = 0; i < 10; ++i) {
+        const qreal r = i % 2 ? inner : outer;
+        const qreal a = -M_PI / 2 + i * M_PI / 5;
+        const QPointF pt(centre.x() + r * std::cos(a), centre.y() + r * std::sin(a));
+        i ? path.lineTo(pt) : path.moveTo(pt);
+    }
+    path.closeSubpath();
+    return path;
 }
 
 } // namespace ArtKit

@@ -61,15 +61,7 @@ void phone(QPainter &p)
 void star(QPainter &p)
 {
     whiteFill(p);
-    QPainterPath s;
-    for (int i = 0; i < 10; ++i) {
-        const qreal r = i % 2 ? 5.5 : 13;
-        const qreal a = -M_PI / 2 + i * M_PI / 5;
-        const QPointF pt(20 + r * std::cos(a), 21 + r * std::sin(a));
-        i ? s.lineTo(pt) : s.moveTo(pt);
-    }
-    s.closeSubpath();
-    p.drawPath(s);
+    p.drawPath(ArtKit::star(QPointF(20, 21), 13, 5.5));
 }
 
 void gamepad(QPainter &p)

@@ -105,17 +105,9 @@ void vip(QPainter &p)
 
 void superStar(QPainter &p)
 {
-    QPainterPath star;
-    for (int i = 0; i < 10; ++i) {
-        const qreal r = i % 2 ? 7.5 : 17;
-        const qreal a = -M_PI / 2 + i * M_PI / 5;
-        const QPointF pt(32.5 + r * std::cos(a), 26 + r * std::sin(a));
-        i ? star.lineTo(pt) : star.moveTo(pt);
-    }
-    star.closeSubpath();
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    p.drawPath(star);
+    p.drawPath(ArtKit::star(QPointF(32.5, 26), 17, 7.5));
     caption(p, u"超Q"_s, 45, 12);
 }
 
