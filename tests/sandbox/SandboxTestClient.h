@@ -24,6 +24,15 @@ struct HttpResult {
     QString sessionCookie() const;
 };
 
+// A user the sandbox registered, and the session its reply opened.
+struct SignedIn {
+    QString userId;
+    QString session;
+};
+
+// The Cookie header naming the session; no header for an empty session.
+HeaderList cookieHeader(const QString &session);
+
 class SandboxTestClient
 {
 public:
@@ -43,6 +52,9 @@ public:
     {
         return postForm(target, encode(params), headers);
     }
+    // A one-tap visitor registration of the device, signed and with a login token of that time.
+    // The imsi is left out when empty.
+    SignedIn visitorLogin(const QString &imei, const QString &imsi, qint64 nowMSecs) const;
     // Writes the bytes as they are and reads the answer (the request should say
     // "Connection: close").
     QByteArray raw(const QByteArray &request) const;

@@ -23,20 +23,7 @@ const QString kPointsShort = "您的可用Lumbi不够！";
 const QString kBadAccount = "您输入的兑换账号布正确";
 const QString kUnknownItem = "兑换的奖品不存在";
 
-struct SignedIn {
-    QString userId;
-    QString session;
-};
-
 QString errorOf(const HttpResult &r) { return r.json().value("error").toString(); }
-
-HeaderList cookie(const QString &session)
-{
-    HeaderList headers;
-    if (!session.isEmpty())
-        headers.append(qMakePair(QByteArray("Cookie"), "JSESSIONID=" + session.toLatin1()));
-    return headers;
-}
 
 } // namespace
 
@@ -64,18 +51,13 @@ private slots:
 private:
     SignedIn signIn(const QString &imei = kDevice, const QString &imsi = kImsi)
     {
-        const ParamList params{{"users[imei]", imei},
-                               {"users[imsi]", imsi},
-                               {"sign", Crypto::md5Hex(imei)},
-                               {"token", TestTokens::login(kNow)}};
-        const HttpResult r = m_client->postForm(SandboxTestClient::api("users/ios/visitorLogin"), params);
-        return {r.json().value("id").toString(), r.sessionCookie()};
+        return m_client->visitorLogin(imei, imsi, kNow);
     }
     HttpResult order(const QString &session, const QString &itemId, const QString &account)
     {
         const ParamList params{
             {"withdraw[imei]", kDevice}, {"withdraw[account]", account}, {"withdraw[withdraw_type]", itemId}};
-        return m_client->postForm(SandboxTestClient::api("withdraws"), params, cookie(session));
+        return m_client->postForm(SandboxTestClient::api("withdraws"), params, cookieHeader(session));
     }
     HttpResult latest(const QString &token)
     {
@@ -86,7 +68,7 @@ private:
     {
         const ParamList params{
             {"phone_model", "ios"}, {"imsi", imsi}, {"imei", imei}, {"taskId", taskId}, {"token", token}};
-        return m_client->postForm(SandboxTestClient::api("finish_user_task_sharewx"), params, cookie(session));
+        return m_client->postForm(SandboxTestClient::api("finish_user_task_sharewx"), params, cookieHeader(session));
     }
     Sandbox::User user(const QString &id) { return m_sandbox->server().user(id).value_or(Sandbox::User{}); }
 

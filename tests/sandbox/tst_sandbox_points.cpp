@@ -20,11 +20,6 @@ constexpr qint64 kDay = 24LL * 3600 * 1000;
 const QString kDevice = "6F1D2C3B-4A59-4E8D-9C21-7B3E5A6D8F90";
 const QByteArray kKey = Protocol::kReportKey;
 
-struct SignedIn {
-    QString userId;
-    QString session;
-};
-
 QString errorOf(const HttpResult &r) { return r.json().value("error").toString(); }
 
 Sandbox::FinishReport report(const QString &wall, const QString &points, qint64 time, const QString &imei = kDevice)
@@ -63,19 +58,11 @@ private slots:
 private:
     SignedIn signIn(const QString &imei = kDevice, const QString &imsi = {})
     {
-        ParamList params{{"users[imei]", imei}};
-        if (!imsi.isEmpty())
-            params.append({"users[imsi]", imsi});
-        params.append({"sign", Crypto::md5Hex(imei)});
-        params.append({"token", TestTokens::login(kNow)});
-        const HttpResult r = m_client->postForm(SandboxTestClient::api("users/ios/visitorLogin"), params);
-        return {r.json().value("id").toString(), r.sessionCookie()};
+        return m_client->visitorLogin(imei, imsi, kNow);
     }
     HttpResult selectPoint(const QByteArray &wall, const QString &session)
     {
-        HeaderList headers;
-        if (!session.isEmpty())
-            headers.append(qMakePair(QByteArray("Cookie"), "JSESSIONID=" + session.toLatin1()));
+        const HeaderList headers = cookieHeader(session);
         return m_client->get(
             SandboxTestClient::api("select/point?taskId=" + wall + "&imei=" + kDevice.toLatin1() + "&imsi=A1B2C3&"),
             headers);
@@ -86,9 +73,7 @@ private:
         if (resent)
             params.append(qMakePair(QString("finish_type"), QString("1")));
         params.append(qMakePair(QString("token"), token));
-        HeaderList headers;
-        if (!session.isEmpty())
-            headers.append(qMakePair(QByteArray("Cookie"), "JSESSIONID=" + session.toLatin1()));
+        const HeaderList headers = cookieHeader(session);
         return m_client->postForm(SandboxTestClient::api("finish_user_task_1001"), params, headers);
     }
     qint64 points(const QString &userId) { return m_sandbox->availablePoints(userId).value_or(-1); }
