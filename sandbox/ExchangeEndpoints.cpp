@@ -98,6 +98,16 @@ ApiReply placeOrder(Service &service, const ApiCall &call)
     return ApiReply::error(u"server_error"_s, 500);
 }
 
+// A visitor account is its device, so only that device claims for it. A member may sign in
+// on a new phone and share from there; the one-reward-per-order rule keeps that from paying twice.
+bool mayClaimShareFrom(const User &user, const ApiCall &call)
+{
+    const QString imei = call.text(u"imei"_s);
+    if (imei.isEmpty())
+        return false;
+    return !user.isVisitor() || user.isOwnDevice(imei, call.text(u"imsi"_s));
+}
+
 ApiReply shareReward(Service &service, const ApiCall &call)
 {
     if (!call.hasSession())
@@ -106,8 +116,7 @@ ApiReply shareReward(Service &service, const ApiCall &call)
                                    service.nowMSecs(), service.tokenWindowMSecs()))
         return ApiReply::error(kTokenError);
     const auto user = service.users().byId(call.request.sessionUser);
-    if (!user || user->banned || call.text(u"taskId"_s) != kShareTask
-        || !user->isOwnDevice(call.text(u"imei"_s), call.text(u"imsi"_s)))
+    if (!user || user->banned || call.text(u"taskId"_s) != kShareTask || !mayClaimShareFrom(*user, call))
         return ApiReply::error(kTaskError);
 
     const qint64 points = service.shareRewardPoints();

@@ -55,6 +55,8 @@ public:
     // A one-tap visitor registration of the device, signed and with a login token of that time.
     // The imsi is left out when empty.
     SignedIn visitorLogin(const QString &imei, const QString &imsi, qint64 nowMSecs) const;
+    // A member's login with the upper-case MD5 of the password, as the login screen sends it.
+    SignedIn memberLogin(const QString &mobile, const QString &password, qint64 nowMSecs) const;
     // Writes the bytes as they are and reads the answer (the request should say
     // "Connection: close").
     QByteArray raw(const QByteArray &request) const;

@@ -45,6 +45,7 @@ private slots:
     void shareRewardOncePerOrder();
     void shareRewardRefusals_data();
     void shareRewardRefusals();
+    void shareRewardForAMemberOnANewPhone();
     void storeListsAUsersOrdersNewestFirst();
     void storeCountsSaturate();
 
@@ -324,8 +325,8 @@ void TestSandboxExchange::shareRewardRefusals_data()
                                                              << "token_error";
     QTest::newRow("token two days old") << "expired token"
                                         << "token_error";
-    QTest::newRow("another phone") << "other device"
-                                   << "user_task_error";
+    QTest::newRow("a visitor's claim from another phone") << "other device"
+                                                          << "user_task_error";
     QTest::newRow("no device id") << "no imei"
                                   << "user_task_error";
     QTest::newRow("another task") << "task"
@@ -369,6 +370,24 @@ void TestSandboxExchange::shareRewardRefusals()
     QCOMPARE(user(me.userId).availablePointsCount, qint64(0));
     QCOMPARE(user(me.userId).tasksCount, qint64(1)); // the wall credit only
     QVERIFY(!m_sandbox->server().ordersOf(me.userId)[0].shareRewarded);
+}
+
+void TestSandboxExchange::shareRewardForAMemberOnANewPhone()
+{
+    const auto member = m_sandbox->createUser("13800138000", "secret1", kOtherDevice);
+    QVERIFY(member);
+    const SignedIn me = m_client->memberLogin("13800138000", "secret1", kNow);
+    QCOMPARE(me.userId, member->id);
+    QVERIFY(m_sandbox->creditWall(me.userId, 212, 200000));
+    QCOMPARE(errorOf(order(me.session, "11", "123456789")), "");
+
+    // the account was made on another phone; this one names itself all the same
+    const HttpResult r = share(me.session, TestTokens::finish(kNow, me.session), kDevice, kImsi);
+    QCOMPARE(r.json(), QJsonObject({{"point", m_sandbox->server().config().shareRewardPoints}}));
+    QVERIFY(m_sandbox->server().ordersOf(me.userId)[0].shareRewarded);
+    // a phone that does not name itself still claims nothing
+    QCOMPARE(errorOf(order(me.session, "11", "123456789")), "");
+    QCOMPARE(errorOf(share(me.session, TestTokens::finish(kNow, me.session), QString(), kImsi)), "user_task_error");
 }
 
 namespace {
