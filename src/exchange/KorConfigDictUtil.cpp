@@ -3,11 +3,11 @@
 #include "platform/AppPaths.h"
 #include "protocol/RewardCatalogue.h"
 #include "store/JsonValue.h"
+#include "store/WanText.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -96,17 +96,6 @@ const std::vector<Pair> &levelTags()
     return table;
 }
 
-// The C library's "%.1f": ties round as the platform's printf does ("2500" gives "0.2").
-QString oneDecimal(double value)
-{
-    const int length = std::snprintf(nullptr, 0, "%.1f", value);
-    if (length <= 0)
-        return {};
-    QByteArray text(length, '\0');
-    std::snprintf(text.data(), text.size() + 1, "%.1f", value);
-    return QString::fromLatin1(text);
-}
-
 QJsonArray dictionaryList(const QString &key) { return KorConfigDictUtil::getDictionary(key).toArray(); }
 } // namespace
 
@@ -134,12 +123,7 @@ QString KorConfigDictUtil::getExchangeRecordStateValue(const QJsonValue &status)
 
 QString KorConfigDictUtil::getRealLevelByButtonTagValue(const QJsonValue &tag) { return lookUp(levelTags(), tag); }
 
-QString KorConfigDictUtil::getWanFromGe(const QJsonValue &points)
-{
-    if (JsonValue::text(points) == u"0"_s)
-        return u"0"_s;
-    return oneDecimal(JsonValue::doubleValue(points) / 10000.0);
-}
+QString KorConfigDictUtil::getWanFromGe(const QJsonValue &points) { return WanText::getWanFromGe(points); }
 
 QJsonValue KorConfigDictUtil::getDictionary(const QString &key)
 {
