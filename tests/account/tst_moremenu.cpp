@@ -71,6 +71,8 @@ private slots:
 
     void rowsOpenTheirScreens_data();
     void rowsOpenTheirScreens();
+    void appearanceFlags_data();
+    void appearanceFlags();
     void todayEarnings_data();
     void todayEarnings();
     void announcement_data();
@@ -145,6 +147,33 @@ void TestMoreMenu::rowsOpenTheirScreens()
     QCOMPARE(KorBusinessContext::sharedInstance().sendDictionaryData.value("FromKorOther").toString(), fromKorOther);
     QVERIFY(SignedInWorld::alertTexts().isEmpty());
     QVERIFY(m_world->sandbox().requests().isEmpty());
+}
+
+void TestMoreMenu::appearanceFlags_data()
+{
+    QTest::addColumn<QVariantMap>("params");
+    QTest::addColumn<int>("todayRequests");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("from the spread list: today's earnings")
+        << QVariantMap{{"FromKorFindSpreadMan", "YES"}} << 1 << "KorOtherViewController";
+    QTest::newRow("from the game centre: account settings")
+        << QVariantMap{{"FromGameCenterForCompleteInfo", true}} << 0 << "KorAccountSettingViewController";
+    QTest::newRow("flags that read as false")
+        << QVariantMap{{"FromKorFindSpreadMan", "NO"}, {"FromExchangeForCompleteInfo", "0"}} << 0
+        << "KorOtherViewController";
+}
+
+// Screens that send the user here leave a flag; the menu then acts as if the row were tapped.
+void TestMoreMenu::appearanceFlags()
+{
+    QFETCH(QVariantMap, params);
+    QFETCH(int, todayRequests);
+    QFETCH(QString, screen);
+    KorBusinessContext::sharedInstance().sendDictionaryData = params;
+    QVERIFY(m_world->showTab(kMoreTab));
+    QTRY_COMPARE(screenName(m_world->visibleScreen()), screen);
+    QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
+    QCOMPARE(m_world->sent(kToday).size(), todayRequests);
 }
 
 void TestMoreMenu::todayEarnings_data()
