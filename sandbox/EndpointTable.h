@@ -35,5 +35,6 @@ void addAccountEndpoints(EndpointTable &table, Service &service);
 void addPointEndpoints(EndpointTable &table, Service &service);
 void addExchangeEndpoints(EndpointTable &table, Service &service);
 void addRefreshEndpoints(EndpointTable &table, Service &service);
+void addTodayEndpoints(EndpointTable &table, Service &service);
 
 } // namespace Sandbox

@@ -120,7 +120,7 @@ ApiReply shareReward(Service &service, const ApiCall &call)
         return ApiReply::error(kTaskError);
 
     const qint64 points = service.shareRewardPoints();
-    switch (service.orders().grantShareReward(user->id, points)) {
+    switch (service.orders().grantShareReward(user->id, points, service.nowMSecs())) {
     case OrderStore::ShareResult::Granted:
         return ApiReply::json(QJsonObject{{u"point"_s, points}});
     case OrderStore::ShareResult::NoOrder:

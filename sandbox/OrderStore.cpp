@@ -51,7 +51,10 @@ bool OrderStore::createSchema()
                      " item_id TEXT NOT NULL, item_name TEXT NOT NULL, account TEXT NOT NULL,"
                      " imei TEXT NOT NULL DEFAULT '', price INTEGER NOT NULL, status TEXT NOT NULL,"
                      " created_ms INTEGER NOT NULL, share_rewarded INTEGER NOT NULL DEFAULT 0);"
-                     "CREATE INDEX IF NOT EXISTS orders_user ON orders(user_id, id);");
+                     "CREATE INDEX IF NOT EXISTS orders_user ON orders(user_id, id);"
+                     "CREATE TABLE IF NOT EXISTS share_rewards ("
+                     " order_id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, points INTEGER NOT NULL,"
+                     " rewarded_ms INTEGER NOT NULL);");
 }
 
 OrderStore::PlaceResult OrderStore::place(Order &order, qint64 nowMSecs)
@@ -120,7 +123,7 @@ QList<Order> OrderStore::ofUser(const QString &userId)
     return readAll(s);
 }
 
-OrderStore::ShareResult OrderStore::grantShareReward(const QString &userId, qint64 points)
+OrderStore::ShareResult OrderStore::grantShareReward(const QString &userId, qint64 points, qint64 nowMSecs)
 {
     const qint64 user = userIdNumber(userId);
     auto lock = m_db.lock();
@@ -147,12 +150,29 @@ OrderStore::ShareResult OrderStore::grantShareReward(const QString &userId, qint
                 .bind(2, saturatingAdd(available, points))
                 .bind(3, saturatingAdd(total, points))
                 .bind(4, saturatingAdd(tasks, 1));
-            if (mark.run() && credit.run() && m_db.changes() == 1)
+            auto record = m_db.prepare(
+                "INSERT INTO share_rewards (order_id, user_id, points, rewarded_ms) VALUES (?1, ?2, ?3, ?4)");
+            record.bind(1, orderId).bind(2, user).bind(3, points).bind(4, nowMSecs);
+            if (mark.run() && credit.run() && m_db.changes() == 1 && record.run())
                 result = ShareResult::Granted;
         }
     }
     m_db.exec(result == ShareResult::Granted ? "COMMIT" : "ROLLBACK");
     return result;
+}
+
+OrderStore::Rewarded OrderStore::shareRewardsBetween(const QString &userId, qint64 fromMSecs, qint64 toMSecs)
+{
+    auto lock = m_db.lock();
+    auto s = m_db.prepare("SELECT COALESCE(SUM(points), 0), COUNT(*) FROM share_rewards"
+                          " WHERE user_id = ?1 AND rewarded_ms >= ?2 AND rewarded_ms < ?3");
+    s.bind(1, userIdNumber(userId)).bind(2, fromMSecs).bind(3, toMSecs);
+    Rewarded rewarded;
+    if (s.next()) {
+        rewarded.points = s.intAt(0);
+        rewarded.count = s.intAt(1);
+    }
+    return rewarded;
 }
 
 } // namespace Sandbox

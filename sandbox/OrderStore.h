@@ -31,7 +31,14 @@ public:
     enum class ShareResult { Granted, NoOrder, AlreadyGranted, Failed };
     // The reward for sharing the user's newest order: booked like a task's points, once
     // per order.
-    ShareResult grantShareReward(const QString &userId, qint64 points);
+    ShareResult grantShareReward(const QString &userId, qint64 points, qint64 nowMSecs);
+
+    // The share rewards granted in [fromMSecs, toMSecs): their points and how many.
+    struct Rewarded {
+        qint64 points = 0;
+        qint64 count = 0;
+    };
+    Rewarded shareRewardsBetween(const QString &userId, qint64 fromMSecs, qint64 toMSecs);
 
 private:
     SqliteDb &m_db;

@@ -89,4 +89,22 @@ PointStore::ReportResult PointStore::creditReport(const QString &userId, const Q
     return result;
 }
 
+PointStore::Earned PointStore::earnedBetween(const QString &userId, qint64 fromMSecs, qint64 toMSecs)
+{
+    auto lock = m_db.lock();
+    auto s =
+        m_db.prepare("SELECT COALESCE(SUM(points), 0), COUNT(*) FROM ("
+                     " SELECT points FROM wall_credits WHERE user_id = ?1 AND credited_ms >= ?2 AND credited_ms < ?3"
+                     " UNION ALL"
+                     " SELECT points FROM finish_reports WHERE user_id = ?1 AND received_ms >= ?2"
+                     " AND received_ms < ?3)");
+    s.bind(1, userId.toLongLong()).bind(2, fromMSecs).bind(3, toMSecs);
+    Earned earned;
+    if (s.next()) {
+        earned.points = s.intAt(0);
+        earned.tasks = s.intAt(1);
+    }
+    return earned;
+}
+
 } // namespace Sandbox

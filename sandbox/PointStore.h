@@ -35,6 +35,14 @@ public:
     ReportResult creditReport(const QString &userId, const QString &reportTime, int wallId, qint64 points,
                               qint64 nowMSecs);
 
+    // What reached the account in [fromMSecs, toMSecs): wall credits and finish reports, each
+    // one finished task.
+    struct Earned {
+        qint64 points = 0;
+        qint64 tasks = 0;
+    };
+    Earned earnedBetween(const QString &userId, qint64 fromMSecs, qint64 toMSecs);
+
 private:
     SqliteDb &m_db;
 };

@@ -48,6 +48,7 @@ Server::Server(const Config &config)
     addPointEndpoints(*m_endpoints, *m_service);
     addExchangeEndpoints(*m_endpoints, *m_service);
     addRefreshEndpoints(*m_endpoints, *m_service);
+    addTodayEndpoints(*m_endpoints, *m_service);
 }
 
 Server::~Server() { stop(); }

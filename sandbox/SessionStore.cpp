@@ -55,4 +55,12 @@ void SessionStore::expire(const QString &userId)
     s.bind(1, userId.toLongLong()).run();
 }
 
+bool SessionStore::end(const QString &sessionId)
+{
+    auto lock = m_db.lock();
+    auto s = m_db.prepare("DELETE FROM sessions WHERE id = ?1");
+    s.bind(1, sessionId);
+    return s.run() && m_db.changes() == 1;
+}
+
 } // namespace Sandbox

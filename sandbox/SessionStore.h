@@ -29,6 +29,8 @@ public:
     std::optional<Live> firstLive(const QStringList &ids, qint64 nowMSecs, qint64 idleMSecs);
     // Ends the user's sessions, or every session when userId is empty.
     void expire(const QString &userId);
+    // Ends one session; false when there was no such session.
+    bool end(const QString &sessionId);
 
 private:
     SqliteDb &m_db;

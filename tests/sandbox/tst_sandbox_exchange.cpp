@@ -474,7 +474,7 @@ void TestSandboxExchange::storeCountsSaturate()
     QCOMPARE(u.availablePointsCount, kTop - 10);
     QCOMPARE(u.exchangedPointsCount, kTop);
 
-    QCOMPARE(stores.orders.grantShareReward(me, 20), Sandbox::OrderStore::ShareResult::Granted);
+    QCOMPARE(stores.orders.grantShareReward(me, 20, kNow), Sandbox::OrderStore::ShareResult::Granted);
     u = *stores.users.byId(me);
     QCOMPARE(u.availablePointsCount, kTop);
     QCOMPARE(u.pointsCount, kTop);

@@ -49,6 +49,38 @@ void ShareSdk::showShareSheet(const Content &content, const QStringList &platfor
     });
 }
 
+void ShareSdk::showIconSheet(ViewController *host, const QString &appKey, const Content &content,
+                             const QStringList &platforms, Completion done)
+{
+    m_lastSheet = {host, appKey, content, platforms};
+    QStringList names;
+    for (const QString &platform : platforms)
+        names.append(displayName(platform));
+    ActionSheet::show(u"分享到"_s, names, [this, platforms, content, done](int index) {
+        if (index < 0) {
+            if (done)
+                done({0, QString()});
+            return;
+        }
+        const QString platform = platforms.value(index);
+        m_lastShared = m_contents.value(platform, content);
+        m_lastTargets = {platform};
+        if (done)
+            done({200, platform});
+    });
+}
+
+QString ShareSdk::displayName(const QString &platform)
+{
+    static const QMap<QString, QString> names{
+        {u"sina"_s, u"新浪微博"_s},         {u"tencent"_s, u"腾讯微博"_s},
+        {u"qzone"_s, u"QQ空间"_s},          {u"wxsession"_s, u"微信好友"_s},
+        {u"wxtimeline"_s, u"微信朋友圈"_s}, {u"qq"_s, u"QQ好友"_s},
+        {u"renren"_s, u"人人网"_s},         {u"sms"_s, u"短信"_s},
+    };
+    return names.value(platform, platform);
+}
+
 void ShareSdk::post(const QStringList &platforms, const Content &content, Completion done)
 {
     m_lastShared = content;

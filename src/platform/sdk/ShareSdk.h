@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/ViewController.h"
+
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,6 +25,14 @@ public:
         QString title;
         QString image; // bundle image name
         QString url;
+        int urlResourceType = 0; // 1: the url goes with the post as a web page to open
+    };
+    // What an icon sheet was shown with.
+    struct Sheet {
+        QPointer<ViewController> host;
+        QString appKey;
+        Content content;
+        QStringList platforms;
     };
     struct Response {
         int code = 0;     // 200 for success
@@ -46,6 +57,12 @@ public:
     virtual void showShareSheet(const Content &content, const QStringList &platforms, Completion done);
     // Posts straight to the platforms, without a sheet.
     virtual void post(const QStringList &platforms, const Content &content, Completion done);
+    // The sheet of platform icons over the host, for the registered application key. The chosen
+    // platform posts its own content where setContent gave one, else the sheet's.
+    virtual void showIconSheet(ViewController *host, const QString &appKey, const Content &content,
+                               const QStringList &platforms, Completion done);
+    // The platforms' names as the sheet shows them ("新浪微博" for "sina").
+    static QString displayName(const QString &platform);
 
     QString appKey() const { return m_appKey; }
     bool logEnabled() const { return m_logEnabled; }
@@ -56,6 +73,7 @@ public:
     QMap<QString, Content> contents() const { return m_contents; }
     Content lastShared() const { return m_lastShared; }
     QStringList lastTargets() const { return m_lastTargets; }
+    Sheet lastSheet() const { return m_lastSheet; }
 
 private:
     QString m_appKey;
@@ -69,6 +87,7 @@ private:
 protected:
     Content m_lastShared;
     QStringList m_lastTargets;
+    Sheet m_lastSheet;
 };
 
 // Stand-in for the analytics SDK: started once with an app key; sends nothing anywhere.
