@@ -1,5 +1,6 @@
 #include "EarnSteps.h"
 
+#include "earn/KorShare3ViewController.h"
 #include "earn/OfferWallSettings.h"
 #include "earn/QudaoUtil.h"
 #include "platform/Button.h"
@@ -34,7 +35,7 @@ private slots:
     void channelScreenLooks_data();
     void channelScreenLooks();
     void recruitingLabelOpensTheInvitation();
-    void invitationPlaceholderLeadsBack();
+    void invitationPageLeadsBack();
     void settingsFileReplacesIdentifiers();
 
     void desktopServerWallCreditsThroughTheServer();
@@ -222,23 +223,23 @@ void TestOfferWalls::recruitingLabelOpensTheInvitation()
     KorQuDao2ViewController *screen = open("212");
     QVERIFY(UiTest::tap(UiTest::find(screen, "recruitLabel")));
     earnStack(*m_world)->finishTransition();
-    QCOMPARE(earnStack(*m_world)->topViewController()->title(), QString("KorShare3ViewController"));
+    QVERIFY(qobject_cast<KorShare3ViewController *>(earnStack(*m_world)->topViewController()));
     earnStack(*m_world)->popViewController(false);
     QVERIFY(UiTest::tap(UiTest::find(screen, "backButton")));
     earnStack(*m_world)->finishTransition();
     QCOMPARE(earnStack(*m_world)->topViewController(), earnTab(*m_world));
 }
 
-void TestOfferWalls::invitationPlaceholderLeadsBack()
+void TestOfferWalls::invitationPageLeadsBack()
 {
     RecordingOfferWall::install();
     KorQuDao2ViewController *screen = open("212");
     QVERIFY(UiTest::tap(UiTest::find(screen, "recruitLabel")));
     earnStack(*m_world)->finishTransition();
     ViewController *invitation = earnStack(*m_world)->topViewController();
-    QCOMPARE(invitation->title(), QString("KorShare3ViewController"));
+    QVERIFY(qobject_cast<KorShare3ViewController *>(invitation));
     QCOMPARE(earnStack(*m_world)->viewControllers().size(), 3);
-    UiTest::screenshot(m_world->window(), "invitation-placeholder");
+    UiTest::screenshot(m_world->window(), "invitation-from-channel");
     QVERIFY(UiTest::tap(UiTest::find(invitation->view(), "backButton")));
     earnStack(*m_world)->finishTransition();
     QCOMPARE(earnStack(*m_world)->topViewController(), screen);

@@ -1,7 +1,9 @@
 #include "platform/sdk/ShareSdk.h"
 
 #include "platform/ActionSheet.h"
+#include "platform/Alert.h"
 #include "platform/Singletons.h"
+#include "platform/ViewController.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,6 +13,20 @@ std::unique_ptr<ShareSdk> &current()
     static std::unique_ptr<ShareSdk> s;
     return s;
 }
+struct PlatformInfo {
+    int type;
+    const char *name;
+    const char *icon;
+};
+const PlatformInfo kPlatforms[] = {
+    {10, "qzone", "share_icon_qzone.png"},
+    {11, "sina", "share_icon_sina.png"},
+    {15, "wxsession", "share_icon_wxsession.png"},
+    {16, "wxtimeline", "share_icon_wxtimeline.png"},
+    {19, "sms", "share_icon_sms.png"},
+    {20, "qq", "share_icon_qq.png"},
+};
+
 QString &analyticsKey()
 {
     static QString k;
@@ -87,6 +103,44 @@ void ShareSdk::post(const QStringList &platforms, const Content &content, Comple
     m_lastTargets = platforms;
     if (done)
         done({200, platforms.value(0)});
+}
+
+QString ShareSdk::platformNameForType(int type)
+{
+    for (const PlatformInfo &p : kPlatforms)
+        if (p.type == type)
+            return QString::fromLatin1(p.name);
+    return {};
+}
+
+QString ShareSdk::iconNameForPlatform(const QString &platform)
+{
+    for (const PlatformInfo &p : kPlatforms)
+        if (platform == QLatin1StringView(p.name))
+            return QString::fromLatin1(p.icon);
+    return {};
+}
+
+ShareSdk::Content ShareSdk::contentFor(const QString &platform) const
+{
+    Content content = m_contents.value(platform);
+    if (content.text.isEmpty())
+        content.text = m_defaultContent.text;
+    if (content.image.isEmpty())
+        content.image = m_defaultContent.image;
+    return content;
+}
+
+void ShareSdk::openPlatform(const QString &platform, ViewController *presenter, Completion done)
+{
+    const Content content = contentFor(platform);
+    m_lastShared = content;
+    m_lastTargets = {platform};
+    m_lastPresenter = presenter;
+    Alert::show(u"分享到 "_s + platform, content.text, {u"发送"_s, u"取消"_s}, [platform, done](int index) {
+        if (done)
+            done({index == 0 ? 200 : 0, platform});
+    });
 }
 
 void Analytics::startWithAppKey(const QString &appKey) { analyticsKey() = appKey; }

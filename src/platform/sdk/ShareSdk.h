@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class ViewController;
+
 // Stand-in for the social-share SDK: registration, per-platform content, a share sheet and
 // direct posts. Everything it is given is recorded; the desktop build shows a simple sheet
 // of its own and reports success (response code 200) when a platform is chosen.
@@ -33,6 +35,7 @@ public:
         QString appKey;
         Content content;
         QStringList platforms;
+        int urlResourceType = 0; // 1: the url is a web page to open (WeChat)
     };
     struct Response {
         int code = 0;     // 200 for success
@@ -64,6 +67,19 @@ public:
     // The platforms' names as the sheet shows them ("新浪微博" for "sina").
     static QString displayName(const QString &platform);
 
+    // The platform name of one of the SDK's type codes (16 is "wxtimeline"); empty if unknown.
+    static QString platformNameForType(int type);
+    // The bundle image the SDK draws as a platform's icon.
+    static QString iconNameForPlatform(const QString &platform);
+    // The default controller service's text and image, shared where a platform sets none.
+    void setDefaultContent(const Content &content) { m_defaultContent = content; }
+    Content defaultContent() const { return m_defaultContent; }
+    // A platform's own sharing (its click handler), over the presenting screen. The desktop
+    // build asks in an alert and reports success (200) when the user sends.
+    virtual void openPlatform(const QString &platform, ViewController *presenter, Completion done);
+    // The content a platform shares: its own, with the default's text and image where unset.
+    Content contentFor(const QString &platform) const;
+
     QString appKey() const { return m_appKey; }
     bool logEnabled() const { return m_logEnabled; }
     int orientationMask() const { return m_orientationMask; }
@@ -74,6 +90,7 @@ public:
     Content lastShared() const { return m_lastShared; }
     QStringList lastTargets() const { return m_lastTargets; }
     Sheet lastSheet() const { return m_lastSheet; }
+    ViewController *lastPresenter() const { return m_lastPresenter; }
 
 private:
     QString m_appKey;
@@ -83,11 +100,13 @@ private:
     Handler m_weChat;
     QStringList m_platforms;
     QMap<QString, Content> m_contents;
+    Content m_defaultContent;
 
 protected:
     Content m_lastShared;
     QStringList m_lastTargets;
     Sheet m_lastSheet;
+    QPointer<ViewController> m_lastPresenter;
 };
 
 // Stand-in for the analytics SDK: started once with an app key; sends nothing anywhere.
