@@ -47,6 +47,7 @@ Server::Server(const Config &config)
     addAccountEndpoints(*m_endpoints, *m_service);
     addPointEndpoints(*m_endpoints, *m_service);
     addExchangeEndpoints(*m_endpoints, *m_service);
+    addHomeEndpoints(*m_endpoints, *m_service);
 }
 
 Server::~Server() { stop(); }
