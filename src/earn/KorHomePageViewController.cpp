@@ -104,8 +104,6 @@ QString KorHomePageViewController::gameScreen(int tag)
     return {};
 }
 
-int KorHomePageViewController::gameTag(int i) { return i >= 0 && i < kGameCount ? kGames[i].tag : -1; }
-
 KorHomePageViewController::KorHomePageViewController(QObject *parent)
     : ViewController(parent)
 {

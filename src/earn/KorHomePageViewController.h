@@ -24,8 +24,6 @@ public:
 
     // The game screens by button tag; a tag without one opens nothing.
     static QString gameScreen(int tag);
-    // The button tag of game button i.
-    static int gameTag(int i);
 
     explicit KorHomePageViewController(QObject *parent = nullptr);
 
