@@ -19,6 +19,11 @@ Config Config::defaults()
     c.sessionIdleMSecs = 60LL * 60 * 1000; // the cookie's hour; the client logs in again after 40 min
     c.workerThreads = 24;
     c.shareRewardPoints = 10000; // the success pop-up promises "1万Lumbi"
+    c.announcementTitle = u"Lumeno公告"_s;
+    c.announcementBody = u"每天登录、签到、做任务都能赚Lumbi，10万Lumbi可兑换1元。周日登录奖励翻倍！"_s;
+    c.announcementCreatedAt = u"2025-12-01 09:00:00"_s;
+    c.loginRewardPoints = 1000;
+    c.loginDoubleWeekday = 7;
     return c;
 }
 

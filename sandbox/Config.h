@@ -25,6 +25,13 @@ struct Config {
     int workerThreads = 0;
     qint64 shareRewardPoints = 0; // for sharing an exchange order, once per order
 
+    // The home tab: the announcement and the reward for the first login of a day.
+    QString announcementTitle;
+    QString announcementBody;
+    QString announcementCreatedAt; // "yyyy-MM-dd HH:mm:ss"
+    qint64 loginRewardPoints = 0;
+    int loginDoubleWeekday = 0; // 1 Monday to 7 Sunday, China time: the reward is doubled; 0: never
+
     static Config defaults();
 };
 

@@ -36,5 +36,6 @@ void addPointEndpoints(EndpointTable &table, Service &service);
 void addExchangeEndpoints(EndpointTable &table, Service &service);
 void addRefreshEndpoints(EndpointTable &table, Service &service);
 void addTodayEndpoints(EndpointTable &table, Service &service);
+void addHomeEndpoints(EndpointTable &table, Service &service);
 
 } // namespace Sandbox

@@ -49,6 +49,7 @@ Server::Server(const Config &config)
     addExchangeEndpoints(*m_endpoints, *m_service);
     addRefreshEndpoints(*m_endpoints, *m_service);
     addTodayEndpoints(*m_endpoints, *m_service);
+    addHomeEndpoints(*m_endpoints, *m_service);
 }
 
 Server::~Server() { stop(); }

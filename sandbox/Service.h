@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sandbox/Config.h"
+#include "sandbox/LoginRewardStore.h"
 #include "sandbox/OrderStore.h"
 #include "sandbox/PointStore.h"
 #include "sandbox/SessionStore.h"
@@ -28,6 +29,7 @@ public:
     SessionStore &sessions() { return m_sessions; }
     PointStore &points() { return m_points; }
     OrderStore &orders() { return m_orders; }
+    LoginRewardStore &loginRewards() { return m_loginRewards; }
 
     // Settings that do not change while running.
     const ClientToken::Table &commonTimeTable() const { return m_config.commonTimeTable; }
@@ -36,6 +38,7 @@ public:
     qint64 tokenWindowMSecs() const { return m_config.tokenWindowMSecs; }
     qint64 sessionIdleMSecs() const { return m_config.sessionIdleMSecs; }
     qint64 shareRewardPoints() const { return m_config.shareRewardPoints; }
+    const Config &config() const { return m_config; }
 
     struct Version {
         QString name;
@@ -59,6 +62,7 @@ private:
     SessionStore m_sessions{m_db};
     PointStore m_points{m_db};
     OrderStore m_orders{m_db};
+    LoginRewardStore m_loginRewards{m_db};
 
     mutable std::mutex m_mutex;
     Version m_version;
