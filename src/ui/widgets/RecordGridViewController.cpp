@@ -95,7 +95,11 @@ QList<RecordGridCell::Column> RecordGridViewController::cellColumns() const
 
 void RecordGridViewController::loadView()
 {
-    auto *page = new RecordPageView([this] { layoutContent(); });
+    // The view may outlive its screen by a moment while a container is taken down.
+    auto *page = new RecordPageView([self = QPointer(this)] {
+        if (self)
+            self->layoutContent();
+    });
     page->resize(Device::instance().screenBounds());
     setView(page);
     Background::set(page, AppColors::background());
