@@ -79,7 +79,7 @@ ApiReply visitorLogin(Service &service, const ApiCall &call)
     if (!created)
         return ApiReply::error(u"server_error"_s, 500);
     if (referred)
-        service.users().countReferral(refererId);
+        service.users().recordReferral(refererId, created->id, service.nowMSecs());
     return signedIn(service, *created);
 }
 

@@ -31,6 +31,16 @@ ApiReply pointsOf(Server &server, const QString &userId)
                                       {UserField::tasksCount, u->tasksCount}});
 }
 
+// An amount a control request gives; 0 when left out, nullopt when it is no whole number.
+std::optional<qint64> amount(const std::optional<QString> &text)
+{
+    if (!text)
+        return 0;
+    bool ok = false;
+    const qint64 value = text->toLongLong(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
 } // namespace
 
 ApiReply handleControl(Server &server, const QString &method, const QString &name,
@@ -65,6 +75,26 @@ ApiReply handleControl(Server &server, const QString &method, const QString &nam
             return ApiReply::error(u"name_missing"_s, 400);
         server.setVersion(arg(u"name"), valueOf(params, u"content"_s), valueOf(params, u"url"_s));
         return ok();
+    }
+    if (name == u"tasks"_s) {
+        const auto points = amount(valueOf(params, u"points"_s));
+        if (!points || !server.addFinishedTask(arg(u"user"), arg(u"name"), *points))
+            return ApiReply::error(u"task_refused"_s, 400);
+        return pointsOf(server, arg(u"user"));
+    }
+    if (name == u"orders"_s) {
+        const auto order = server.addOrder(arg(u"user"), arg(u"item"), arg(u"status"), arg(u"account"));
+        if (!order)
+            return ApiReply::error(u"order_refused"_s, 400);
+        return ApiReply::json(QJsonObject{{u"id"_s, QString::number(order->id)},
+                                          {u"withdraw_type"_s, order->itemName},
+                                          {u"status"_s, order->status}});
+    }
+    if (name == u"invitees"_s) {
+        const auto reward = amount(valueOf(params, u"reward"_s));
+        const auto points = amount(valueOf(params, u"points"_s));
+        const auto invitee = reward && points ? server.addInvitee(arg(u"user"), *reward, *points) : std::nullopt;
+        return invitee ? ApiReply::json(invitee->toRecord()) : ApiReply::error(u"invitee_refused"_s, 400);
     }
     if (name == u"double"_s) {
         server.setDoublePoints(arg(u"on") == u"1"_s);

@@ -13,6 +13,9 @@ class Server;
 //   GET  /sandbox/points?user=
 //   POST /sandbox/version?name=[&content=&url=]
 //   POST /sandbox/double?on=1|0
+//   POST /sandbox/tasks?user=&name=&points=         a task the user finished now
+//   POST /sandbox/orders?user=&item=&status=[&account=]  an order at a status ("11" to "66")
+//   POST /sandbox/invitees?user=[&reward=&points=]   a user the user invited, registered now
 // Loopback clients only.
 ApiReply handleControl(Server &server, const QString &method, const QString &name,
                        const QList<RecordedRequest::Pair> &params);

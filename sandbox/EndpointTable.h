@@ -37,5 +37,6 @@ void addExchangeEndpoints(EndpointTable &table, Service &service);
 void addRefreshEndpoints(EndpointTable &table, Service &service);
 void addTodayEndpoints(EndpointTable &table, Service &service);
 void addHomeEndpoints(EndpointTable &table, Service &service);
+void addRecordEndpoints(EndpointTable &table, Service &service);
 
 } // namespace Sandbox

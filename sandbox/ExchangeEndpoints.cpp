@@ -1,12 +1,10 @@
 // The exchange: the latest orders of everyone, placing an order, and the reward for
 // sharing one.
 #include "sandbox/EndpointTable.h"
+#include "sandbox/ListTime.h"
 #include "sandbox/RewardPrices.h"
 #include "sandbox/Service.h"
 #include "sandbox/TokenCheck.h"
-
-#include <QDateTime>
-#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -24,12 +22,6 @@ const QString kBadAccount = u"您输入的兑换账号布正确"_s;
 const QString kShareTask = u"597"_s;
 constexpr int kLatestCount = 20;
 constexpr qsizetype kMaxAccountLength = 64; // an e-mail address fits; a pasted page does not
-
-// Order times as the service's users read them: China time, short enough for a list column.
-QString orderTime(qint64 msecs)
-{
-    return QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone(8 * 3600)).toString(u"MM-dd HH:mm"_s);
-}
 
 bool accountOk(const QString &account)
 {
@@ -50,7 +42,7 @@ ApiReply latestOrders(Service &service, const ApiCall &call)
     for (const Order &order : service.orders().latest(kLatestCount))
         list.append(QJsonObject{{u"nickname"_s, order.nickname},
                                 {u"withdraw_type"_s, order.itemName},
-                                {u"created_at"_s, orderTime(order.createdMSecs)}});
+                                {u"created_at"_s, listTime(order.createdMSecs)}});
     return ApiReply::json(list);
 }
 
@@ -85,7 +77,7 @@ ApiReply placeOrder(Service &service, const ApiCall &call)
             QJsonObject{{u"id"_s, QString::number(order.id)},
                         {u"withdraw_type"_s, order.itemName},
                         {u"status"_s, order.status},
-                        {u"created_at"_s, orderTime(order.createdMSecs)},
+                        {u"created_at"_s, listTime(order.createdMSecs)},
                         {u"available_points_count"_s, after ? after->availablePointsCount : qint64(0)}});
     }
     case OrderStore::PlaceResult::Short:

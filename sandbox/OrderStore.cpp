@@ -4,13 +4,15 @@
 #include "sandbox/SqliteDb.h"
 #include "sandbox/User.h"
 
+#include "protocol/OrderStates.h"
+
 using namespace Qt::StringLiterals;
 
 namespace Sandbox {
 
 namespace {
 
-const QString kWaitingForReview = u"8"_s;
+const QString kWaitingForReview = QStringView(Protocol::kOrderWaitingForReview).toString();
 
 constexpr char kSelect[] =
     "SELECT o.id, o.user_id, u.nickname, o.item_id, o.item_name, o.account, o.imei, o.price,"
@@ -103,6 +105,27 @@ OrderStore::PlaceResult OrderStore::place(Order &order, qint64 nowMSecs)
     }
     m_db.exec(result == PlaceResult::Placed ? "COMMIT" : "ROLLBACK");
     return result;
+}
+
+bool OrderStore::record(Order &order, qint64 nowMSecs)
+{
+    auto lock = m_db.lock();
+    auto insert = m_db.prepare("INSERT INTO orders (user_id, item_id, item_name, account, imei, price, status,"
+                               " created_ms) SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8 WHERE EXISTS"
+                               " (SELECT 1 FROM users WHERE id = ?1)");
+    insert.bind(1, userIdNumber(order.userId))
+        .bind(2, order.itemId)
+        .bind(3, order.itemName)
+        .bind(4, order.account)
+        .bind(5, order.imei)
+        .bind(6, order.price)
+        .bind(7, order.status)
+        .bind(8, nowMSecs);
+    if (!insert.run() || m_db.changes() != 1)
+        return false;
+    order.id = m_db.lastInsertId();
+    order.createdMSecs = nowMSecs;
+    return true;
 }
 
 QList<Order> OrderStore::latest(int count)

@@ -24,6 +24,10 @@ public:
     // filled in) in one step; Short when the points do not cover the price.
     PlaceResult place(Order &order, qint64 nowMSecs);
 
+    // Books an order as it stands, at its status and without touching the user's points: an
+    // order of the past, for the demo and tests (id and time filled in).
+    bool record(Order &order, qint64 nowMSecs);
+
     // Newest first.
     QList<Order> latest(int count);
     QList<Order> ofUser(const QString &userId);

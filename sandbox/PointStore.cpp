@@ -1,6 +1,7 @@
 #include "sandbox/PointStore.h"
 
 #include "sandbox/SqliteDb.h"
+#include "sandbox/User.h"
 #include "sandbox/UserStore.h"
 
 namespace Sandbox {
@@ -15,7 +16,11 @@ bool PointStore::createSchema()
                      "CREATE INDEX IF NOT EXISTS wall_credits_open ON wall_credits(user_id, wall_id, announced);"
                      "CREATE TABLE IF NOT EXISTS finish_reports ("
                      " user_id INTEGER NOT NULL, report_time TEXT NOT NULL, wall_id INTEGER NOT NULL,"
-                     " points INTEGER NOT NULL, received_ms INTEGER NOT NULL, PRIMARY KEY (user_id, report_time));");
+                     " points INTEGER NOT NULL, received_ms INTEGER NOT NULL, PRIMARY KEY (user_id, report_time));"
+                     "CREATE TABLE IF NOT EXISTS finished_tasks ("
+                     " id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL, name TEXT NOT NULL,"
+                     " points INTEGER NOT NULL, finished_ms INTEGER NOT NULL);"
+                     "CREATE INDEX IF NOT EXISTS finished_tasks_user ON finished_tasks(user_id, finished_ms);");
 }
 
 bool PointStore::creditWall(const QString &userId, int wallId, qint64 points, bool doubled, qint64 nowMSecs)
@@ -97,14 +102,49 @@ PointStore::Earned PointStore::earnedBetween(const QString &userId, qint64 fromM
                      " SELECT points FROM wall_credits WHERE user_id = ?1 AND credited_ms >= ?2 AND credited_ms < ?3"
                      " UNION ALL"
                      " SELECT points FROM finish_reports WHERE user_id = ?1 AND received_ms >= ?2"
-                     " AND received_ms < ?3)");
-    s.bind(1, userId.toLongLong()).bind(2, fromMSecs).bind(3, toMSecs);
+                     " AND received_ms < ?3"
+                     " UNION ALL"
+                     " SELECT points FROM finished_tasks WHERE user_id = ?1 AND finished_ms >= ?2"
+                     " AND finished_ms < ?3)");
+    s.bind(1, userIdNumber(userId)).bind(2, fromMSecs).bind(3, toMSecs);
     Earned earned;
     if (s.next()) {
         earned.points = s.intAt(0);
         earned.tasks = s.intAt(1);
     }
     return earned;
+}
+
+bool PointStore::creditTask(const QString &userId, const QString &name, qint64 points, qint64 nowMSecs)
+{
+    auto lock = m_db.lock();
+    if (!m_db.exec("BEGIN IMMEDIATE"))
+        return false;
+    bool ok = UserStore::addPointsLocked(m_db, userId, points);
+    if (ok) {
+        auto s =
+            m_db.prepare("INSERT INTO finished_tasks (user_id, name, points, finished_ms) VALUES (?1, ?2, ?3, ?4)");
+        s.bind(1, userIdNumber(userId)).bind(2, name).bind(3, points).bind(4, nowMSecs);
+        ok = s.run();
+    }
+    m_db.exec(ok ? "COMMIT" : "ROLLBACK");
+    return ok;
+}
+
+QList<FinishedTask> PointStore::finishedTasks(const QString &userId)
+{
+    auto lock = m_db.lock();
+    auto s =
+        m_db.prepare("SELECT 0, name, points, finished_ms, 0 AS source, id FROM finished_tasks WHERE user_id = ?1"
+                     " UNION ALL SELECT wall_id, '', points, received_ms, 1, rowid FROM finish_reports"
+                     " WHERE user_id = ?1"
+                     " UNION ALL SELECT wall_id, '', points, credited_ms, 2, id FROM wall_credits WHERE user_id = ?1"
+                     " ORDER BY 4 DESC, 5, 6 DESC");
+    s.bind(1, userIdNumber(userId));
+    QList<FinishedTask> tasks;
+    while (s.next())
+        tasks.append({int(s.intAt(0)), s.textAt(1), s.intAt(2), s.intAt(3)});
+    return tasks;
 }
 
 } // namespace Sandbox

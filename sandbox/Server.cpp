@@ -4,6 +4,7 @@
 #include "sandbox/EndpointTable.h"
 #include "sandbox/HttpServer.h"
 #include "sandbox/RequestParser.h"
+#include "sandbox/RewardPrices.h"
 #include "sandbox/Service.h"
 
 #include "protocol/Crypto.h"
@@ -12,6 +13,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <QUuid>
 #include <chrono>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +52,7 @@ Server::Server(const Config &config)
     addRefreshEndpoints(*m_endpoints, *m_service);
     addTodayEndpoints(*m_endpoints, *m_service);
     addHomeEndpoints(*m_endpoints, *m_service);
+    addRecordEndpoints(*m_endpoints, *m_service);
 }
 
 Server::~Server() { stop(); }
@@ -159,6 +162,47 @@ std::optional<qint64> Server::availablePoints(const QString &id) const
 }
 
 QList<Order> Server::ordersOf(const QString &userId) const { return m_service->orders().ofUser(userId); }
+
+bool Server::addFinishedTask(const QString &userId, const QString &name, qint64 points)
+{
+    if (name.isEmpty() || points < 0 || !user(userId))
+        return false;
+    return m_service->points().creditTask(userId, name, points, m_service->nowMSecs());
+}
+
+std::optional<Order> Server::addOrder(const QString &userId, const QString &itemId, const QString &status,
+                                      const QString &account)
+{
+    const auto item = rewardItemOfId(itemId);
+    if (!item || status.isEmpty())
+        return std::nullopt;
+    Order order;
+    order.userId = userId;
+    order.itemId = itemId;
+    order.itemName = item->name;
+    order.account = account;
+    order.price = item->price;
+    order.status = status;
+    if (!m_service->orders().record(order, m_service->nowMSecs()))
+        return std::nullopt;
+    return order;
+}
+
+std::optional<User> Server::addInvitee(const QString &refererId, qint64 reward, qint64 points)
+{
+    if (reward < 0 || points < 0 || !user(refererId))
+        return std::nullopt;
+    User fresh;
+    fresh.imei = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    fresh.referer = refererId;
+    const auto created = m_service->users().create(fresh);
+    const qint64 now = m_service->nowMSecs();
+    if (!created || !m_service->users().recordReferral(refererId, created->id, now, reward))
+        return std::nullopt;
+    if (points > 0 && !m_service->points().creditTask(created->id, u"新手任务"_s, points, now))
+        return std::nullopt;
+    return user(created->id);
+}
 
 bool Server::creditWall(const QString &userId, int wallId, qint64 points)
 {

@@ -68,8 +68,18 @@ public:
     // at once and handed out once by the next "select/point" for that wall.
     bool creditWall(const QString &userId, int wallId, qint64 points);
     QList<Order> ordersOf(const QString &userId) const; // the user's exchange orders, newest first
-    QString openSession(const QString &userId);         // a live session id for the user
-    void expireSessions(const QString &userId = {});    // the user's, or all when empty
+    // A task the user finished now, its points booked on the account; false for an unknown
+    // user, an empty name or negative points.
+    bool addFinishedTask(const QString &userId, const QString &name, qint64 points);
+    // An order the user placed now of the item ("11" to "66") at that status, its points not
+    // spent (an order of the past); nullopt for an unknown user or item.
+    std::optional<Order> addOrder(const QString &userId, const QString &itemId, const QString &status,
+                                  const QString &account = {});
+    // A visitor account the user invited, registered now: the inviter's reward for it and the
+    // points the invitee has earned. nullopt for an unknown inviter or negative amounts.
+    std::optional<User> addInvitee(const QString &refererId, qint64 reward = 0, qint64 points = 0);
+    QString openSession(const QString &userId);      // a live session id for the user
+    void expireSessions(const QString &userId = {}); // the user's, or all when empty
     // The "iosVersion" reply; content and url keep their values when not given.
     void setVersion(const QString &name, const std::optional<QString> &content = std::nullopt,
                     const std::optional<QString> &url = std::nullopt);

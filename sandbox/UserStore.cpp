@@ -58,6 +58,9 @@ bool UserStore::createSchema()
                      " phone_model TEXT NOT NULL DEFAULT '', banned INTEGER NOT NULL DEFAULT 0);"
                      "CREATE UNIQUE INDEX IF NOT EXISTS users_mobile ON users(mobile) WHERE mobile <> '';"
                      "CREATE INDEX IF NOT EXISTS users_imei ON users(imei);"
+                     "CREATE INDEX IF NOT EXISTS users_referer ON users(referer);"
+                     "CREATE TABLE IF NOT EXISTS invitations (invitee_id INTEGER PRIMARY KEY,"
+                     " joined_ms INTEGER NOT NULL, reward INTEGER NOT NULL DEFAULT 0);"
                      // account ids start at 10001
                      "INSERT INTO sqlite_sequence(name, seq) SELECT 'users', 10000"
                      " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'users');");
@@ -132,12 +135,37 @@ bool UserStore::setPasswordDigest(const QString &id, const QString &digest)
     return s.run() && m_db.changes() == 1;
 }
 
-bool UserStore::countReferral(const QString &refererId)
+bool UserStore::recordReferral(const QString &refererId, const QString &inviteeId, qint64 nowMSecs, qint64 reward)
 {
     auto lock = m_db.lock();
-    auto s = m_db.prepare("UPDATE users SET referer_count = referer_count + 1 WHERE id = ?1");
-    s.bind(1, userIdNumber(refererId));
-    return s.run() && m_db.changes() == 1;
+    if (!m_db.exec("BEGIN IMMEDIATE"))
+        return false;
+    auto count = m_db.prepare("UPDATE users SET referer_count = referer_count + 1 WHERE id = ?1");
+    count.bind(1, userIdNumber(refererId));
+    bool ok = count.run() && m_db.changes() == 1;
+    if (ok) {
+        auto keep =
+            m_db.prepare("INSERT OR REPLACE INTO invitations (invitee_id, joined_ms, reward) VALUES (?1, ?2, ?3)");
+        keep.bind(1, userIdNumber(inviteeId)).bind(2, nowMSecs).bind(3, reward);
+        ok = keep.run();
+    }
+    m_db.exec(ok ? "COMMIT" : "ROLLBACK");
+    return ok;
+}
+
+QList<Invitee> UserStore::invitees(const QString &refererId)
+{
+    QList<Invitee> list;
+    if (userIdNumber(refererId) < 0)
+        return list;
+    auto lock = m_db.lock();
+    auto s = m_db.prepare("SELECT u.id, COALESCE(i.joined_ms, 0), COALESCE(i.reward, 0), u.points_count FROM users u"
+                          " LEFT JOIN invitations i ON i.invitee_id = u.id WHERE u.referer = ?1"
+                          " ORDER BY 2 DESC, u.id DESC");
+    s.bind(1, refererId);
+    while (s.next())
+        list.append({QString::number(s.intAt(0)), s.intAt(1), s.intAt(2), s.intAt(3)});
+    return list;
 }
 
 bool UserStore::addPointsLocked(SqliteDb &db, const QString &id, qint64 points)

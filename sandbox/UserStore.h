@@ -2,11 +2,21 @@
 
 #include "sandbox/User.h"
 
+#include <QList>
 #include <optional>
 
 namespace Sandbox {
 
 class SqliteDb;
+
+// A user someone invited: who, since when, the reward the inviter had for it and the points
+// the invitee has earned.
+struct Invitee {
+    QString id;
+    qint64 joinedMSecs = 0;
+    qint64 reward = 0;
+    qint64 pointsCount = 0;
+};
 
 // The accounts table. Every call locks the connection itself.
 class UserStore
@@ -26,7 +36,11 @@ public:
     std::optional<User> create(const User &user);
     bool setBanned(const QString &id, bool banned);
     bool setPasswordDigest(const QString &id, const QString &digest);
-    bool countReferral(const QString &refererId);
+    // The inviter counts one invitation more; the invitee is kept with its time and the
+    // inviter's reward for it.
+    bool recordReferral(const QString &refererId, const QString &inviteeId, qint64 nowMSecs, qint64 reward = 0);
+    // The accounts whose inviter is the user, newest first.
+    QList<Invitee> invitees(const QString &refererId);
 
     // Adds to the spendable and total points and counts one task (caller holds the lock).
     static bool addPointsLocked(SqliteDb &db, const QString &id, qint64 points);

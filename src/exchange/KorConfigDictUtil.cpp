@@ -1,6 +1,7 @@
 #include "exchange/KorConfigDictUtil.h"
 
 #include "platform/AppPaths.h"
+#include "protocol/OrderStates.h"
 #include "protocol/RewardCatalogue.h"
 #include "store/JsonValue.h"
 #include "store/WanText.h"
@@ -76,16 +77,6 @@ const std::vector<Pair> &appleTexts()
     return table;
 }
 
-const std::vector<Pair> &recordStates()
-{
-    static const std::vector<Pair> table{
-        {u"2"_s, u"支付完成"_s},  {u"0"_s, u"待审核"_s},    {u"1"_s, u"待支付"_s},    {u"-1"_s, u"审核不通过"_s},
-        {u"-2"_s, u"拒绝支付"_s}, {u"-4"_s, u"支付失败"_s}, {u"6"_s, u"支付中"_s},    {u"7"_s, u"验证支付"_s},
-        {u"8"_s, u"待审核"_s},    {u"9"_s, u"待审核"_s},    {u"-3"_s, u"订单取消"_s},
-    };
-    return table;
-}
-
 const std::vector<Pair> &levelTags()
 {
     static const std::vector<Pair> table{
@@ -118,7 +109,8 @@ QString KorConfigDictUtil::getAppleProductValue(const QJsonValue &itemName) { re
 
 QString KorConfigDictUtil::getExchangeRecordStateValue(const QJsonValue &status)
 {
-    return lookUp(recordStates(), status);
+    const auto code = JsonValue::text(status);
+    return code ? Protocol::orderStateText(*code) : QString();
 }
 
 QString KorConfigDictUtil::getRealLevelByButtonTagValue(const QJsonValue &tag) { return lookUp(levelTags(), tag); }

@@ -1,0 +1,99 @@
+// The signed-in user's own records: the tasks that earned points, the exchange orders and
+// the users it invited. Each needs the user's session and a common token, and lists only
+// that user's rows, newest first.
+#include "sandbox/EndpointTable.h"
+#include "sandbox/ListTime.h"
+#include "sandbox/Service.h"
+#include "sandbox/TokenCheck.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Sandbox {
+
+namespace {
+
+// The user a list is for; an error reply when the request may not have one.
+std::optional<User> listOwner(Service &service, const ApiCall &call, ApiReply &refusal)
+{
+    if (!call.hasSession()) {
+        refusal = ApiReply::error(u"session_error"_s);
+        return std::nullopt;
+    }
+    if (!TokenCheck::plainTokenOk(call.text(u"token"_s), service.commonTimeTable(), service.nowMSecs(),
+                                  service.tokenWindowMSecs())) {
+        refusal = ApiReply::error(u"token_error"_s);
+        return std::nullopt;
+    }
+    auto user = service.users().byId(call.request.sessionUser);
+    if (!user)
+        refusal = ApiReply::error(u"session_error"_s);
+    return user;
+}
+
+// A wall's credits are named as the task list names the wall.
+QString taskName(const FinishedTask &task, const QList<WallTask> &walls)
+{
+    if (task.wallId == 0)
+        return task.name;
+    const QString id = QString::number(task.wallId);
+    for (const WallTask &wall : walls)
+        if (wall.id == id)
+            return wall.title;
+    return u"积分墙任务"_s;
+}
+
+ApiReply userTasks(Service &service, const ApiCall &call)
+{
+    ApiReply refusal;
+    const auto user = listOwner(service, call, refusal);
+    if (!user)
+        return refusal;
+    const QList<WallTask> walls = service.tasks();
+    QJsonArray list;
+    for (const FinishedTask &task : service.points().finishedTasks(user->id))
+        list.append(QJsonObject{{u"task_name"_s, taskName(task, walls)},
+                                {u"created_at"_s, listTime(task.finishedMSecs)},
+                                {u"reward_point"_s, QString::number(task.points)}});
+    return ApiReply::json(list);
+}
+
+ApiReply userOrders(Service &service, const ApiCall &call)
+{
+    ApiReply refusal;
+    const auto user = listOwner(service, call, refusal);
+    if (!user)
+        return refusal;
+    QJsonArray list;
+    for (const Order &order : service.orders().ofUser(user->id))
+        list.append(QJsonObject{{u"id"_s, QString::number(order.id)},
+                                {u"withdraw_type"_s, order.itemName},
+                                {u"created_at"_s, listTime(order.createdMSecs)},
+                                {u"status"_s, order.status}});
+    return ApiReply::json(list);
+}
+
+ApiReply userInvitees(Service &service, const ApiCall &call)
+{
+    ApiReply refusal;
+    const auto user = listOwner(service, call, refusal);
+    if (!user)
+        return refusal;
+    QJsonArray list;
+    for (const Invitee &invitee : service.users().invitees(user->id))
+        list.append(QJsonObject{{u"id"_s, invitee.id},
+                                {u"created_at"_s, listTime(invitee.joinedMSecs)},
+                                {u"point"_s, invitee.reward},
+                                {u"all_point"_s, invitee.pointsCount}});
+    return ApiReply::json(list);
+}
+
+} // namespace
+
+void addRecordEndpoints(EndpointTable &table, Service &service)
+{
+    table.add(u"GET"_s, Api::listUserTasks, [&service](const ApiCall &call) { return userTasks(service, call); });
+    table.add(u"GET"_s, Api::listWithdraws, [&service](const ApiCall &call) { return userOrders(service, call); });
+    table.add(u"GET"_s, Api::usersNewReferers, [&service](const ApiCall &call) { return userInvitees(service, call); });
+}
+
+} // namespace Sandbox
