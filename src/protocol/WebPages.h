@@ -14,4 +14,12 @@ inline const QString activityRules = QStringLiteral("/t2/huodong_guize.jsp");
 inline const QString promotion = QStringLiteral("/api/customTaskPicture/desc");
 // The promotions that have a page.
 inline const QList<int> promotionIds = {244, 245, 246, 248, 249, 253, 254};
+
+// A page's address below a root that may or may not end in "/".
+inline QString address(QString root, const QString &path)
+{
+    while (root.endsWith(u'/'))
+        root.chop(1);
+    return root + path;
+}
 } // namespace WebPages
