@@ -6,6 +6,7 @@
 #include "sandbox/RequestParser.h"
 #include "sandbox/RewardPrices.h"
 #include "sandbox/Service.h"
+#include "sandbox/StaticPages.h"
 
 #include "protocol/Crypto.h"
 #include "protocol/ProtocolDefaults.h"
@@ -260,7 +261,10 @@ void Server::handle(const httplib::Request &req, httplib::Response &res)
         return;
     }
     if (!rawPath.startsWith(Protocol::kApiPath)) {
-        write(ApiReply::error(u"not_found"_s, 404), res);
+        if (const auto page = staticPage(record(req, rawPath)))
+            write(*page, res);
+        else
+            write(ApiReply::error(u"not_found"_s, 404), res);
         return;
     }
     handleApi(req, res, rawPath);

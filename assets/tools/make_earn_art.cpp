@@ -1,4 +1,4 @@
-// Draws the earning screens' artwork (task icons and the rule line) as PNG
+// Draws the earning screens' artwork (task icons, the share button and the rule line) as PNG
 // files at 1x and @2x, in the style of the application's other flat icons.
 //
 //   cmake --build <build dir> --target lumeno_make_earn_art
@@ -191,6 +191,19 @@ void slot(QPainter &p)
 }
 } // namespace
 
+// The title bar's share button, 30 x 25: three joined dots in white, for the green bar.
+void shareMark(QPainter &p)
+{
+    const QPointF a(9, 12.5), b(21, 6), c(21, 19);
+    p.setPen(QPen(Qt::white, 1.6));
+    p.drawLine(a, b);
+    p.drawLine(a, c);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    for (const QPointF &dot : {a, b, c})
+        p.drawEllipse(dot, 3.2, 3.2);
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
@@ -212,6 +225,7 @@ int main(int argc, char *argv[])
     icon(u"icon_yaoyiyao"_s, QColor(235, 80, 80), shake);
     icon(u"icon_laohuji"_s, QColor(150, 80, 200), slot);
 
+    ok &= ArtKit::save(dir, u"share"_s, {30, 25}, shareMark);
     ok &= ArtKit::save(dir, u"horizontal_line"_s, {400, 1},
                        [](QPainter &p) { p.fillRect(QRectF(0, 0, 400, 1), QColor(214, 214, 214)); });
     return ok ? 0 : 1;

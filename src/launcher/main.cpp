@@ -76,6 +76,8 @@ int main(int argc, char *argv[])
     if (framed && options->scale != 1.0)
         qputenv("QT_SCALE_FACTOR", QByteArray::number(options->scale));
 
+    // The web engine, loaded with the first page, draws through a context shared with ours.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Lumeno"_s);
     Font::useSystemFamilyEverywhere();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+// The desktop web engine lives in a module of its own, loaded when the first web view is
+// made: QtWebEngine alone would more than double the memory of every launch. The module and
+// the platform meet only through these interfaces (virtual calls, no symbols either way).
+namespace WebEngineModule {
+
+// The web view's side, called by the engine.
+class Host
+{
+public:
+    virtual ~Host() = default;
+    // Whether a navigation the page starts may go on; type is a WebView::NavigationType.
+    virtual bool decide(const QUrl &url, int type, bool mainFrame) = 0;
+    virtual void loadFinished(bool ok) = 0;
+    virtual void titleChanged(const QString &title) = 0;
+};
+
+// One engine page and its view widget (a child of the parent it was made with).
+class Page
+{
+public:
+    virtual ~Page() = default;
+    virtual QWidget *widget() = 0;
+    virtual void load(const QUrl &url) = 0;
+    virtual bool canGoBack() const = 0;
+    virtual void goBack() = 0;
+    virtual QUrl url() const = 0;
+    virtual QString title() const = 0;
+    virtual QList<QUrl> history() const = 0;
+    virtual void setBackground(const QColor &colour) = 0;
+};
+
+// The module's one entry: registers the bridge scheme on its first call (before any engine
+// object exists), then makes a page for the host.
+using CreatePage = Page *(*)(Host *host, QWidget *parent, const QString &bridgeScheme);
+inline constexpr char kEntry[] = "lumenoCreateWebPage";
+inline constexpr char kFileName[] = "liblumeno_webengine.so";
+
+} // namespace WebEngineModule

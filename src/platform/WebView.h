@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+// A web page inside a screen. Pages load only http and https addresses: any other address,
+// whether the application or a page asks for it, loads nothing, and none is ever handed to
+// the desktop. Every navigation first goes to the navigation hook, which may refuse it;
+// navigations of a page to the "gap" scheme reach it too, which is how a page speaks to the
+// application (it is always refused afterwards). Pages get no other way into the application.
+//
+// The desktop implementation shows QtWebEngine (which registers the "gap" scheme before its
+// engine starts); tests install a recording fake.
+class WebView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class NavigationType { Load, LinkClicked, FormSubmitted, BackForward, Reload, Redirect, Other };
+    struct Navigation {
+        QUrl url;
+        NavigationType type = NavigationType::Other;
+        bool mainFrame = true;
+    };
+    // True lets the navigation go on (the scheme rule still applies).
+    using NavigationHook = std::function<bool(const Navigation &)>;
+    using Factory = std::function<WebView *(QWidget *parent)>;
+
+    static inline const QString kBridgeScheme = QStringLiteral("gap");
+
+    static WebView *create(QWidget *parent = nullptr);
+    // Tests install a factory of fakes; an empty one brings back the desktop view.
+    static void setFactory(Factory factory);
+    // http and https addresses with a host.
+    static bool isLoadable(const QUrl &url);
+
+    // Loads the address when the hook and the scheme rule let it; false (and nothing loaded,
+    // the current page stays) otherwise.
+    bool load(const QUrl &url);
+    void setNavigationHook(NavigationHook hook) { m_hook = std::move(hook); }
+
+    virtual bool canGoBack() const = 0;
+    virtual void goBack() = 0;
+    // The page shown (empty before the first load) and its title.
+    virtual QUrl url() const = 0;
+    virtual QString title() const = 0;
+    // The pages behind the current one, oldest first, then the current one.
+    virtual QList<QUrl> history() const = 0;
+    // Transparent shows what lies beneath the page wherever the page draws no background.
+    virtual void setPageBackground(const QColor &colour) = 0;
+
+signals:
+    void loadFinished(bool ok);
+    void titleChanged(const QString &title);
+    void navigationRefused(const QUrl &url);
+
+protected:
+    explicit WebView(QWidget *parent);
+    // The one decision over every navigation: the hook, then the scheme rule.
+    bool allowNavigation(const Navigation &navigation);
+    virtual void startLoad(const QUrl &url) = 0;
+
+private:
+    NavigationHook m_hook;
+};

@@ -1,0 +1,88 @@
+#include "platform/WebViewDesktop.h"
+
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Next to the executable first, then where the build put it.
+WebEngineModule::CreatePage loadModule()
+{
+    const QStringList places = {QCoreApplication::applicationDirPath() + u'/'
+                                    + QLatin1String(WebEngineModule::kFileName),
+                                QStringLiteral(LUMENO_WEBENGINE_MODULE)};
+    for (const QString &path : places) {
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary library(path);
+        if (auto entry = reinterpret_cast<WebEngineModule::CreatePage>(library.resolve(WebEngineModule::kEntry)))
+            return entry; // the library stays loaded for the process
+        Log::write(u"web view: cannot load the web engine: "_s + library.errorString());
+    }
+    Log::write(u"web view: no web engine, pages stay empty"_s);
+    return nullptr;
+}
+
+WebEngineModule::CreatePage createPage()
+{
+    static const WebEngineModule::CreatePage entry = loadModule();
+    return entry;
+}
+} // namespace
+
+DesktopWebView::DesktopWebView(QWidget *parent)
+    : WebView(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (const WebEngineModule::CreatePage create = createPage()) {
+        m_page.reset(create(this, this, kBridgeScheme));
+        m_page->widget()->setObjectName(u"engineView"_s);
+        layout->addWidget(m_page->widget());
+    }
+}
+
+DesktopWebView::~DesktopWebView()
+{
+    // The engine's view goes first, while its host still answers.
+    if (m_page)
+        delete m_page->widget();
+}
+
+bool DesktopWebView::decide(const QUrl &url, int type, bool mainFrame)
+{
+    const auto kind = static_cast<NavigationType>(type);
+    // Typed navigations come only from load(), which has asked already.
+    if (kind == NavigationType::Load)
+        return isLoadable(url);
+    return allowNavigation({url, kind, mainFrame});
+}
+
+void DesktopWebView::startLoad(const QUrl &url)
+{
+    if (m_page)
+        m_page->load(url);
+}
+
+bool DesktopWebView::canGoBack() const { return m_page && m_page->canGoBack(); }
+
+void DesktopWebView::goBack()
+{
+    if (m_page)
+        m_page->goBack();
+}
+
+QUrl DesktopWebView::url() const { return m_page ? m_page->url() : QUrl(); }
+QString DesktopWebView::title() const { return m_page ? m_page->title() : QString(); }
+QList<QUrl> DesktopWebView::history() const { return m_page ? m_page->history() : QList<QUrl>(); }
+
+void DesktopWebView::setPageBackground(const QColor &colour)
+{
+    if (m_page)
+        m_page->setBackground(colour);
+}

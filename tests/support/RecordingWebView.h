@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/WebView.h"
+
+#include <QList>
+#include <QPointer>
+
+// The web view of screen tests: it shows nothing and fetches nothing. It keeps a history as a
+// browser would, finishes every accepted load on the next turn of the event loop, and lets a
+// test play the page's side: a link followed, a script's navigation.
+class RecordingWebView : public WebView
+{
+    Q_OBJECT
+public:
+    explicit RecordingWebView(QWidget *parent = nullptr);
+
+    // Installs a factory of recording views (undone by the test's reset).
+    static void install();
+    // Every view created since install(), oldest first (destroyed ones are skipped).
+    static QList<RecordingWebView *> all();
+    static RecordingWebView *last();
+
+    // The page navigates; false when the navigation was refused.
+    bool follow(const QUrl &url, NavigationType type = NavigationType::LinkClicked);
+
+    // Every address that started loading, in order, and every one refused.
+    const QList<QUrl> &loads() const { return m_loads; }
+    const QList<QUrl> &refused() const { return m_refused; }
+    QColor pageBackground() const { return m_background; }
+
+    bool canGoBack() const override { return m_current > 0; }
+    void goBack() override;
+    QUrl url() const override { return m_current < 0 ? QUrl() : m_entries.at(m_current); }
+    QString title() const override { return {}; }
+    QList<QUrl> history() const override { return m_entries.mid(0, m_current + 1); }
+    void setPageBackground(const QColor &colour) override { m_background = colour; }
+
+protected:
+    void startLoad(const QUrl &url) override;
+
+private:
+    void finishSoon();
+
+    QList<QUrl> m_entries;
+    qsizetype m_current = -1;
+    QList<QUrl> m_loads;
+    QList<QUrl> m_refused;
+    QColor m_background = Qt::white;
+};
