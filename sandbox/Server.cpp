@@ -47,6 +47,7 @@ Server::Server(const Config &config)
     addAccountEndpoints(*m_endpoints, *m_service);
     addPointEndpoints(*m_endpoints, *m_service);
     addExchangeEndpoints(*m_endpoints, *m_service);
+    addProfileEndpoints(*m_endpoints, *m_service);
 }
 
 Server::~Server() { stop(); }
@@ -140,6 +141,15 @@ std::optional<User> Server::createUser(const QString &mobile, const QString &pas
     User u;
     u.mobile = mobile;
     u.passwordDigest = Crypto::md5Hex(password);
+    u.imei = imei;
+    return m_service->users().create(u);
+}
+
+std::optional<User> Server::createVisitor(const QString &imei)
+{
+    if (imei.isEmpty() || visitorByImei(imei))
+        return std::nullopt;
+    User u;
     u.imei = imei;
     return m_service->users().create(u);
 }

@@ -26,6 +26,12 @@ public:
     std::optional<User> create(const User &user);
     bool setBanned(const QString &id, bool banned);
     bool setPasswordDigest(const QString &id, const QString &digest);
+    // The profile fields anyone may change.
+    bool setProfile(const QString &id, const QString &nickname, const QString &qq, const QString &alipay);
+    // A visitor account takes a mobile number and a password digest (and its profile), after
+    // which it signs in with them.
+    enum class BindResult { Bound, Taken, NotVisitor, Failed };
+    BindResult bindMobile(const User &bound);
     bool countReferral(const QString &refererId);
 
     // Adds to the spendable and total points and counts one task (caller holds the lock).
