@@ -4,6 +4,7 @@
 #include "exchange/KorExchangeCatalogueViewController.h"
 #include "exchange/KorExchangeMainViewController.h"
 #include "platform/Images.h"
+#include "platform/NavigationController.h"
 #include "platform/PlaceholderViewController.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
@@ -18,9 +19,13 @@ using Sandbox::ScriptedReply;
 namespace {
 constexpr int kExchangeTab = 1;
 
-// The class name a screen was opened by: a placeholder's own, or the built screen's.
+// The class name a screen was opened by: a placeholder's own, or the built screen's. A page of
+// a screen made of pages counts as that screen.
 QString screenName(ViewController *screen)
 {
+    while (screen && screen->parentViewController()
+           && !qobject_cast<NavigationController *>(screen->parentViewController()))
+        screen = screen->parentViewController();
     if (!screen)
         return {};
     auto *placeholder = qobject_cast<PlaceholderViewController *>(screen);
