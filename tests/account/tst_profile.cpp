@@ -11,6 +11,7 @@
 #include "platform/Frame.h"
 #include "platform/Images.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/ScreenFactory.h"
 #include "platform/ScrollView.h"
 #include "platform/ViewTag.h"
@@ -91,6 +92,8 @@ private slots:
     void passwordReLoginEmptiesTheForm();
     void keyboardRaise_data();
     void keyboardRaise();
+    void leaving_data();
+    void leaving();
 
 private:
     // Signs in and pushes the account settings over another screen of the exchange tab, as the
@@ -812,6 +815,28 @@ void TestProfile::keyboardRaise()
     QVERIFY(UiTest::tap(input->textFieldToolBar()->doneButton()));
     QTRY_VERIFY(!input->isEditing());
     QTRY_COMPARE(page->view()->pos(), home);
+}
+
+void TestProfile::leaving_data()
+{
+    QTest::addColumn<bool>("notification");
+    QTest::addColumn<int>("left");
+    QTest::newRow("back button: one step") << false << 2;
+    QTest::newRow("back-to-root notification: the whole stack") << true << 1;
+}
+
+void TestProfile::leaving()
+{
+    QFETCH(bool, notification);
+    QFETCH(int, left);
+    QVERIFY(open(Account::Member));
+    if (notification)
+        NotificationCenter::post(KorTopSlideViewController::kBackToRootNotification);
+    else
+        QVERIFY(UiTest::tap(UiTest::find(m_settings->view(), "backButton")));
+    QTRY_COMPARE(stack()->viewControllers().size(), left);
+    QTRY_VERIFY(!m_settings);
+    QCOMPARE(m_world->sent(kUpdate).size() + m_world->sent(kPasswordChange).size(), 0);
 }
 
 QTEST_MAIN(TestProfile)
