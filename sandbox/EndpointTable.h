@@ -38,5 +38,6 @@ void addRefreshEndpoints(EndpointTable &table, Service &service);
 void addTodayEndpoints(EndpointTable &table, Service &service);
 void addHomeEndpoints(EndpointTable &table, Service &service);
 void addRecordEndpoints(EndpointTable &table, Service &service);
+void addProfileEndpoints(EndpointTable &table, Service &service);
 
 } // namespace Sandbox

@@ -54,6 +54,7 @@ Server::Server(const Config &config)
     addTodayEndpoints(*m_endpoints, *m_service);
     addHomeEndpoints(*m_endpoints, *m_service);
     addRecordEndpoints(*m_endpoints, *m_service);
+    addProfileEndpoints(*m_endpoints, *m_service);
 }
 
 Server::~Server() { stop(); }
@@ -147,6 +148,15 @@ std::optional<User> Server::createUser(const QString &mobile, const QString &pas
     User u;
     u.mobile = mobile;
     u.passwordDigest = Crypto::md5Hex(password);
+    u.imei = imei;
+    return m_service->users().create(u);
+}
+
+std::optional<User> Server::createVisitor(const QString &imei)
+{
+    if (imei.isEmpty() || visitorByImei(imei))
+        return std::nullopt;
+    User u;
     u.imei = imei;
     return m_service->users().create(u);
 }

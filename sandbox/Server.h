@@ -59,6 +59,9 @@ public:
     // Control, for tests and the demo (needs a started server).
     // A mobile account; the password is stored as its digest. nullopt when the number is taken.
     std::optional<User> createUser(const QString &mobile, const QString &password, const QString &imei = {});
+    // A visitor account bound to the device, as its one-tap registration leaves it. nullopt when
+    // the device has one already.
+    std::optional<User> createVisitor(const QString &imei);
     std::optional<User> user(const QString &id) const;
     std::optional<User> userByMobile(const QString &mobile) const;
     std::optional<User> visitorByImei(const QString &imei) const;

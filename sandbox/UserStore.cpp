@@ -135,6 +135,31 @@ bool UserStore::setPasswordDigest(const QString &id, const QString &digest)
     return s.run() && m_db.changes() == 1;
 }
 
+bool UserStore::setProfile(const QString &id, const QString &nickname, const QString &qq, const QString &alipay)
+{
+    auto lock = m_db.lock();
+    auto s = m_db.prepare("UPDATE users SET nickname = ?2, qq = ?3, alipay = ?4 WHERE id = ?1");
+    s.bind(1, userIdNumber(id)).bind(2, nickname).bind(3, qq).bind(4, alipay);
+    return s.run() && m_db.changes() == 1;
+}
+
+UserStore::BindResult UserStore::bindMobile(const User &bound)
+{
+    auto lock = m_db.lock();
+    auto taken = m_db.prepare("SELECT id FROM users WHERE mobile = ?1 LIMIT 1");
+    taken.bind(1, bound.mobile);
+    if (taken.next())
+        return BindResult::Taken;
+    // only while the account has no number: two binds racing leave the first one's
+    auto s = m_db.prepare("UPDATE users SET mobile = ?2, password = ?3, nickname = ?4, qq = ?5, alipay = ?6"
+                          " WHERE id = ?1 AND mobile = ''");
+    s.bind(1, userIdNumber(bound.id)).bind(2, bound.mobile).bind(3, bound.passwordDigest);
+    s.bind(4, bound.nickname).bind(5, bound.qq).bind(6, bound.alipay);
+    if (!s.run())
+        return BindResult::Failed;
+    return m_db.changes() == 1 ? BindResult::Bound : BindResult::NotVisitor;
+}
+
 bool UserStore::recordReferral(const QString &refererId, const QString &inviteeId, qint64 nowMSecs, qint64 reward)
 {
     auto lock = m_db.lock();

@@ -41,6 +41,12 @@ public:
     bool recordReferral(const QString &refererId, const QString &inviteeId, qint64 nowMSecs, qint64 reward = 0);
     // The accounts whose inviter is the user, newest first.
     QList<Invitee> invitees(const QString &refererId);
+    // The profile fields anyone may change.
+    bool setProfile(const QString &id, const QString &nickname, const QString &qq, const QString &alipay);
+    // A visitor account takes a mobile number and a password digest (and its profile), after
+    // which it signs in with them.
+    enum class BindResult { Bound, Taken, NotVisitor, Failed };
+    BindResult bindMobile(const User &bound);
 
     // Adds to the spendable and total points and counts one task (caller holds the lock).
     static bool addPointsLocked(SqliteDb &db, const QString &id, qint64 points);

@@ -1,5 +1,7 @@
 #include "account/KorLoginViewController.h"
 
+#include "account/AccountForm.h"
+
 #include "app/AppNavigation.h"
 #include "app/SignInRecord.h"
 #include "net/HttpUtil.h"
@@ -32,7 +34,6 @@ LUMENO_REGISTER_SCREEN(KorLoginViewController)
 namespace {
 const QColor kOrange(255, 127, 0);
 
-void showFormError(const QString &message) { Alert::show(u"错误"_s, message, {Reply::kOk}); }
 void showSignInError(const QString &text) { Reply::showNotice(Reply::signInErrorText(text)); }
 } // namespace
 
@@ -160,13 +161,12 @@ void KorLoginViewController::login()
 {
     const QString phone = userPhone ? userPhone->text() : QString();
     const QString password = userPassword ? userPassword->text() : QString();
-    // Spaces count as filled: nothing is trimmed.
-    if (phone.isEmpty()) {
-        showFormError(u"手机号不能为空"_s);
+    if (const QString problem = AccountForm::mobileProblem(phone); !problem.isEmpty()) {
+        AccountForm::showCheckFailure(problem);
         return;
     }
     if (password.isEmpty()) {
-        showFormError(u"密码不能为空"_s);
+        AccountForm::showCheckFailure(u"密码不能为空"_s);
         return;
     }
     // The typed password never leaves the device; only its digest does.
@@ -194,7 +194,7 @@ void KorLoginViewController::alertViewClickedButtonAtIndex(Alert *alert, int but
     const TextField *field = alert->textField();
     const QString mobile = field ? field->text() : QString();
     if (mobile.isEmpty()) {
-        showFormError(u"手机号不能为空!"_s);
+        AccountForm::showCheckFailure(u"手机号不能为空!"_s);
         return;
     }
     retrieve(mobile);

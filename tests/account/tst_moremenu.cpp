@@ -48,15 +48,9 @@ QMap<QString, QByteArray> filesUnder(const QStringList &roots)
     return files;
 }
 
-QString screenName(ViewController *screen)
-{
-    if (!screen)
-        return {};
-    if (const auto *placeholder = qobject_cast<PlaceholderViewController *>(screen))
-        return placeholder->className();
-    return QString::fromLatin1(screen->metaObject()->className());
-}
 } // namespace
+
+using UiTest::screenName;
 
 class TestMoreMenu : public QObject
 {

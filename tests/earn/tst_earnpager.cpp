@@ -14,14 +14,7 @@
 
 #include <QLabel>
 
-namespace {
-QString screenName(ViewController *screen)
-{
-    if (auto *placeholder = qobject_cast<PlaceholderViewController *>(screen))
-        return placeholder->className();
-    return screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
-}
-} // namespace
+using UiTest::screenName;
 
 class TestEarnPager : public QObject
 {
@@ -86,7 +79,7 @@ void TestEarnPager::threeTabsEachBuildingItsPage()
         QVERIFY(UiTest::tap(label->parentWidget()));
         QCOMPARE(pager->currentIndex(), i);
         ViewController *page = pager->contentViewController(i);
-        QCOMPARE(screenName(page), pages.at(i));
+        QCOMPARE(UiTest::className(page), pages.at(i));
         QVERIFY(page->view()->isVisible());
         QCOMPARE(page->view()->parentWidget(), pager->contentView());
         QCOMPARE(pager->indicator()->geometry().left(), label->parentWidget()->geometry().left());

@@ -52,16 +52,10 @@ QJsonObject storedAnnouncement()
     return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
 }
 
-QString screenName(const ViewController *screen)
-{
-    if (!screen)
-        return {};
-    const auto *placeholder = qobject_cast<const PlaceholderViewController *>(screen);
-    return placeholder ? placeholder->className() : QString::fromLatin1(screen->metaObject()->className());
-}
-
 QStringList stored(const QString &key) { return DataUtil::readObject(key).value_or(QVariant()).toStringList(); }
 } // namespace
+
+using UiTest::screenName;
 
 class TestHomeTab : public QObject
 {

@@ -4,6 +4,7 @@
 #include "exchange/KorExchangeCatalogueViewController.h"
 #include "exchange/KorExchangeMainViewController.h"
 #include "platform/Images.h"
+#include "platform/NavigationController.h"
 #include "platform/PlaceholderViewController.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
@@ -18,15 +19,9 @@ using Sandbox::ScriptedReply;
 namespace {
 constexpr int kExchangeTab = 1;
 
-// The class name a screen was opened by: a placeholder's own, or the built screen's.
-QString screenName(ViewController *screen)
-{
-    if (!screen)
-        return {};
-    auto *placeholder = qobject_cast<PlaceholderViewController *>(screen);
-    return placeholder ? placeholder->className() : QString::fromLatin1(screen->metaObject()->className());
-}
 } // namespace
+
+using UiTest::screenName;
 
 class TestCatalogues : public QObject
 {

@@ -16,9 +16,11 @@ namespace {
 constexpr int kSignInTimeoutMs = 20000;
 } // namespace
 
-SignedInWorld::SignedInWorld()
+SignedInWorld::SignedInWorld(Account account)
 {
-    const auto user = sandbox().createUser(kMobile, kPassword, KorConfigDeviceInfo::getDeviceID());
+    const QString device = KorConfigDeviceInfo::getDeviceID();
+    const auto user = account == Account::Member ? sandbox().createUser(kMobile, kPassword, device)
+                                                 : sandbox().server().createVisitor(device);
     if (!user)
         return;
     m_user = *user;
@@ -63,8 +65,9 @@ bool SignedInWorld::signedInAtTabs(const char *step)
         qWarning("%s: alerts over the tabs: %s", step, qPrintable(alertTexts().join(u"; ")));
         return false;
     }
-    if (sandbox().requestsTo(QStringLiteral("users/ios/login")).size() != 1
-        || JsonValue::textOr(storedUser().value(QStringLiteral("id"))) != m_user.id) {
+    const qsizetype logins = sandbox().requestsTo(QStringLiteral("users/ios/login")).size()
+                             + sandbox().requestsTo(QStringLiteral("users/ios/visitorLogin")).size();
+    if (logins != 1 || JsonValue::textOr(storedUser().value(QStringLiteral("id"))) != m_user.id) {
         qWarning("%s: the stored user did not sign in", step);
         return false;
     }

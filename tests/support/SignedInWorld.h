@@ -47,15 +47,20 @@ public:
     static inline const QString kMobile = QStringLiteral("13800000001");
     static inline const QString kPassword = QStringLiteral("secret");
 
+    // A member signs in with kMobile and kPassword; a visitor (no mobile number, bound to the
+    // device) with the device's identifiers.
+    enum class Account { Member, Visitor };
+
     // Creates the user in the sandbox and stores its record as an earlier run left it.
-    SignedInWorld();
+    explicit SignedInWorld(Account account = Account::Member);
 
     // Launches the application and waits until the stored user is signed in and the tabs are
     // on top, nothing in flight and no alert open; then empties the request log. False, with
     // a warning saying what was missing, when that does not come.
     bool start();
     // The application ends and starts again in the same home (its memory gone, what it stored
-    // kept), and signs in again as start() does.
+    // kept), and signs in again as start() does: the same user, with whatever login its stored
+    // record now calls for.
     bool relaunch();
 
     TestEnv &env() { return m_app.env(); }

@@ -1,5 +1,7 @@
 #include "UiTest.h"
 
+#include "platform/NavigationController.h"
+#include "platform/PlaceholderViewController.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 
@@ -48,6 +50,22 @@ ViewController *visibleScreen()
     if (!window || !window->rootWidget())
         return nullptr;
     return visibleScreen(ViewController::forWidget(window->rootWidget()));
+}
+
+QString screenName(ViewController *screen)
+{
+    while (screen && screen->parentViewController()
+           && !qobject_cast<NavigationController *>(screen->parentViewController()))
+        screen = screen->parentViewController();
+    return className(screen);
+}
+
+QString className(const ViewController *screen)
+{
+    if (!screen)
+        return {};
+    const auto *placeholder = qobject_cast<const PlaceholderViewController *>(screen);
+    return placeholder ? placeholder->className() : QString::fromLatin1(screen->metaObject()->className());
 }
 
 void reappear(ViewController *screen)

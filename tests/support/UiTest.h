@@ -26,6 +26,11 @@ T *find(QObject *root, const QString &objectName)
 ViewController *visibleScreen(ViewController *root);
 // The same, from the application window's root screen.
 ViewController *visibleScreen();
+// The class name a screen was opened by: a placeholder's own, or the built screen's. A page of
+// a screen made of pages counts as that screen.
+QString screenName(ViewController *screen);
+// A screen's own class name (a placeholder's own), without climbing to the screen that holds it.
+QString className(const ViewController *screen);
 template<typename T>
 T *visibleScreen(ViewController *root)
 {

@@ -1,0 +1,180 @@
+// The profile: editing it, binding a mobile number and a password to a visitor account, and
+// changing the password.
+#include "sandbox/EndpointTable.h"
+#include "sandbox/Service.h"
+#include "sandbox/TokenCheck.h"
+
+#include "protocol/Crypto.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Sandbox {
+
+namespace {
+
+const QString kSessionError = u"session_error"_s;
+const QString kTokenError = u"token_error"_s;
+
+constexpr qsizetype kMaxNickname = 20;
+constexpr qsizetype kMaxAlipay = 64; // an e-mail address fits
+constexpr qsizetype kMaxPassword = 64;
+
+bool hasControl(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+bool isDigits(const QString &text)
+{
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !text.isEmpty();
+}
+
+// A mainland mobile number: 11 digits, the first a 1.
+bool mobileOk(const QString &mobile) { return mobile.size() == 11 && mobile.startsWith(u'1') && isDigits(mobile); }
+
+// The signed-in account behind a profile request, or the error that refuses it.
+struct Caller {
+    std::optional<User> user;
+    QString error;
+};
+
+Caller caller(Service &service, const ApiCall &call)
+{
+    if (!call.hasSession())
+        return {std::nullopt, kSessionError};
+    if (!TokenCheck::plainTokenOk(call.text(u"token"_s), service.commonTimeTable(), service.nowMSecs(),
+                                  service.tokenWindowMSecs()))
+        return {std::nullopt, kTokenError};
+    auto user = service.users().byId(call.request.sessionUser);
+    if (!user)
+        return {std::nullopt, kSessionError};
+    if (user->banned)
+        return {std::nullopt, u"帐号被封"_s};
+    return {user, {}};
+}
+
+// The nickname, QQ number and Alipay account both updates send: empty when they will do.
+QString profileProblem(const ApiCall &call)
+{
+    const QString nickname = call.text(u"user[nickname]"_s);
+    const QString qq = call.text(u"user[qq]"_s);
+    const QString alipay = call.text(u"user[alipay]"_s);
+    if (nickname.trimmed().isEmpty())
+        return u"昵称不能为空"_s;
+    if (nickname.size() > kMaxNickname)
+        return u"昵称不能超过20个字"_s;
+    if (hasControl(nickname))
+        return u"昵称格式不正确"_s;
+    if (qq.isEmpty())
+        return u"QQ号不能为空"_s;
+    if (qq.size() < 5 || qq.size() > 11 || !isDigits(qq))
+        return u"QQ号格式不正确"_s;
+    if (alipay.size() > kMaxAlipay || hasControl(alipay))
+        return u"支付宝账号格式不正确"_s;
+    return {};
+}
+
+QString passwordProblem(const QString &password, const QString &emptyText)
+{
+    if (password.isEmpty())
+        return emptyText;
+    if (password.size() > kMaxPassword)
+        return u"密码不能超过64个字符"_s;
+    if (hasControl(password))
+        return u"密码格式不正确"_s;
+    return {};
+}
+
+ApiReply recordOf(Service &service, const QString &id)
+{
+    const auto user = service.users().byId(id);
+    return user ? ApiReply::json(user->toRecord()) : ApiReply::error(u"server_error"_s, 500);
+}
+
+ApiReply update(Service &service, const ApiCall &call)
+{
+    const Caller me = caller(service, call);
+    if (!me.user)
+        return ApiReply::error(me.error);
+    if (me.user->isVisitor())
+        return ApiReply::error(u"请先绑定手机号并设置密码"_s);
+    // the number is the login name: shown, sent back, never changed here
+    if (call.text(u"user[mobile]"_s) != me.user->mobile)
+        return ApiReply::error(u"手机号不能修改"_s);
+    if (const QString problem = profileProblem(call); !problem.isEmpty())
+        return ApiReply::error(problem);
+    if (!service.users().setProfile(me.user->id, call.text(u"user[nickname]"_s), call.text(u"user[qq]"_s),
+                                    call.text(u"user[alipay]"_s)))
+        return ApiReply::error(u"server_error"_s, 500);
+    return recordOf(service, me.user->id);
+}
+
+ApiReply bindMobile(Service &service, const ApiCall &call)
+{
+    const Caller me = caller(service, call);
+    if (!me.user)
+        return ApiReply::error(me.error);
+    if (!me.user->isVisitor())
+        return ApiReply::error(u"该帐号已绑定手机号"_s);
+    User bound = *me.user;
+    bound.mobile = call.text(u"user[mobile]"_s);
+    if (bound.mobile.isEmpty())
+        return ApiReply::error(u"手机号不能为空"_s);
+    if (!mobileOk(bound.mobile))
+        return ApiReply::error(u"手机号格式不正确"_s);
+    if (const QString problem = profileProblem(call); !problem.isEmpty())
+        return ApiReply::error(problem);
+    const QString password = call.text(u"user[password]"_s);
+    if (const QString problem = passwordProblem(password, u"密码不能为空"_s); !problem.isEmpty())
+        return ApiReply::error(problem);
+    bound.passwordDigest = Crypto::md5Hex(password);
+    bound.nickname = call.text(u"user[nickname]"_s);
+    bound.qq = call.text(u"user[qq]"_s);
+    bound.alipay = call.text(u"user[alipay]"_s);
+    switch (service.users().bindMobile(bound)) {
+    case UserStore::BindResult::Bound:
+        return recordOf(service, bound.id);
+    case UserStore::BindResult::Taken:
+        return ApiReply::error(u"该手机号已被其他帐号绑定"_s);
+    case UserStore::BindResult::NotVisitor:
+        return ApiReply::error(u"该帐号已绑定手机号"_s);
+    case UserStore::BindResult::Failed:
+        break;
+    }
+    return ApiReply::error(u"server_error"_s, 500);
+}
+
+ApiReply changePassword(Service &service, const ApiCall &call)
+{
+    const Caller me = caller(service, call);
+    if (!me.user)
+        return ApiReply::error(me.error);
+    if (me.user->passwordDigest.isEmpty())
+        return ApiReply::error(u"请先绑定手机号并设置密码"_s);
+    // the current password arrives as typed; the account keeps its digest
+    if (Crypto::md5Hex(call.text(u"user[password]"_s)) != me.user->passwordDigest)
+        return ApiReply::error(u"原密码错误"_s);
+    const QString fresh = call.text(u"user[new_password]"_s);
+    if (const QString problem = passwordProblem(fresh, u"新密码不能为空"_s); !problem.isEmpty())
+        return ApiReply::error(problem);
+    if (!service.users().setPasswordDigest(me.user->id, Crypto::md5Hex(fresh)))
+        return ApiReply::error(u"server_error"_s, 500);
+    return recordOf(service, me.user->id);
+}
+
+} // namespace
+
+void addProfileEndpoints(EndpointTable &table, Service &service)
+{
+    table.add(u"POST"_s, Api::usersUpdate, [&service](const ApiCall &call) { return update(service, call); });
+    table.add(u"POST"_s, Api::usersUpdate2, [&service](const ApiCall &call) { return bindMobile(service, call); });
+    table.add(u"POST"_s, Api::usersPassword, [&service](const ApiCall &call) { return changePassword(service, call); });
+}
+
+} // namespace Sandbox

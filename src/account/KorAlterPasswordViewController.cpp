@@ -1,0 +1,133 @@
+#include "account/KorAlterPasswordViewController.h"
+
+#include "account/AccountForm.h"
+#include "net/HttpUtil.h"
+#include "net/Reply.h"
+#include "platform/Background.h"
+#include "platform/Font.h"
+#include "platform/Frame.h"
+#include "platform/Images.h"
+#include "platform/ScreenFactory.h"
+#include "protocol/ApiNames.h"
+#include "store/KorBusinessContext.h"
+#include "store/KorConfigDeviceInfo.h"
+#include "ui/KorUILabel.h"
+
+using namespace Qt::StringLiterals;
+
+LUMENO_REGISTER_SCREEN(KorAlterPasswordViewController)
+
+namespace {
+constexpr int kRowHeight = 30;
+} // namespace
+
+KorAlterPasswordViewController::KorAlterPasswordViewController(QObject *parent)
+    : ViewController(parent)
+    , m_keyboard({.homeX = kHomeX, .extraRaise = 0, .homeOnSmallOverlap = false, .homeOnReturn = true})
+    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply, [this] {
+                           // Typed passwords may be stale after a new login: the form starts empty.
+                           rebuildView();
+                       }})
+{
+}
+
+KorAlterPasswordViewController::~KorAlterPasswordViewController() = default;
+
+void KorAlterPasswordViewController::loadView()
+{
+    ViewController::loadView();
+    QWidget *page = view();
+    Background::set(page, QColor(236, 236, 236));
+    const QStringList captions{u"初始密码:"_s, u"新密码:"_s, u"确认密码:"_s};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *label =
+            new KorUILabel(QRectF(15, 20 + 40 * i, 65, kRowHeight), Font::system(14), KorUILabel::AlignRight, page);
+        label->setText(captions.at(i));
+    }
+    auto addField = [this, page](const QString &name, int y) {
+        auto *field = new KorUITextField(this, QRectF(85, y, 180, kRowHeight), page);
+        field->setObjectName(name);
+        field->setSecureTextEntry(true);
+        return field;
+    };
+    oldPassword = addField(u"oldPassword"_s, 20);
+    myNewPassword = addField(u"myNewPassword"_s, 60);
+    confirmPassword = addField(u"confirmPassword"_s, 100);
+
+    saveBtn = new Button(page);
+    saveBtn->setObjectName(u"saveBtn"_s);
+    Frame::set(saveBtn, QRectF(85, 150, 180, kRowHeight));
+    saveBtn->setBackgroundImage(Images::image(u"300_80_A.png"_s), Button::Normal);
+    saveBtn->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Highlighted);
+    saveBtn->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Selected);
+    auto *caption = new KorUILabel(QRectF(0, 0, 180, kRowHeight), KorUILabel::Size{16}, KorUILabel::AlignCenter,
+                                   QColor(Qt::white), saveBtn);
+    caption->setText(u"确认"_s);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(saveBtn, &Button::clicked, this, &KorAlterPasswordViewController::saveAction);
+}
+
+void KorAlterPasswordViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    m_relogin.noteAppearance();
+}
+
+void KorAlterPasswordViewController::saveAction()
+{
+    const QString current = oldPassword->text();
+    const QString fresh = myNewPassword->text();
+    const QString again = confirmPassword->text();
+    // The current password is the server's to judge: it may be empty here.
+    if (fresh.isEmpty() || again.isEmpty()) {
+        AccountForm::showCheckFailure(u"新密码为空！"_s);
+        return;
+    }
+    if (fresh != again) {
+        AccountForm::showCheckFailure(u"新密码和确认密码不同！"_s);
+        return;
+    }
+    if (fresh == current) {
+        AccountForm::showCheckFailure(u"新密码和原密码相同！"_s);
+        return;
+    }
+    m_sentDigest = KorConfigDeviceInfo::md5(fresh);
+    HttpUtil::post(Api::usersPassword, this)
+        .send({{u"user[new_password]"_s, fresh},
+               {u"user[password]"_s, current},
+               {u"token"_s, KorConfigDeviceInfo::getCommonlyToken()}});
+}
+
+void KorAlterPasswordViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
+
+void KorAlterPasswordViewController::httpOk(const HttpResult &result)
+{
+    if (m_relogin.loginReply(result))
+        return;
+    if (result.resultType != Api::usersPassword)
+        return;
+    // An unparsable reply logs in again; the change is not repeated.
+    if (m_relogin.ownReply(result))
+        changed();
+}
+
+void KorAlterPasswordViewController::changed()
+{
+    KorBusinessContext &context = KorBusinessContext::sharedInstance();
+    QJsonObject &record = context.loadUserDic();
+    if (Reply::hasUsableUserId(record)) {
+        record.insert(UserField::password, m_sentDigest);
+        context.saveUserDic();
+    }
+    passwordChangedAlert = Reply::showNotice(u"密码修改成功！"_s);
+}
+
+void KorAlterPasswordViewController::textFieldDidBeginEditing(TextField *field)
+{
+    m_keyboard.beginEditing(view(), field);
+}
+
+bool KorAlterPasswordViewController::textFieldShouldReturn(TextField *field)
+{
+    return m_keyboard.shouldReturn(view(), field);
+}
