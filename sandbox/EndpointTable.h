@@ -34,5 +34,6 @@ void addTaskEndpoints(EndpointTable &table, Service &service);
 void addAccountEndpoints(EndpointTable &table, Service &service);
 void addPointEndpoints(EndpointTable &table, Service &service);
 void addExchangeEndpoints(EndpointTable &table, Service &service);
+void addDailyEndpoints(EndpointTable &table, Service &service);
 
 } // namespace Sandbox

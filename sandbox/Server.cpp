@@ -47,6 +47,7 @@ Server::Server(const Config &config)
     addAccountEndpoints(*m_endpoints, *m_service);
     addPointEndpoints(*m_endpoints, *m_service);
     addExchangeEndpoints(*m_endpoints, *m_service);
+    addDailyEndpoints(*m_endpoints, *m_service);
 }
 
 Server::~Server() { stop(); }
@@ -156,6 +157,11 @@ std::optional<qint64> Server::availablePoints(const QString &id) const
 }
 
 QList<Order> Server::ordersOf(const QString &userId) const { return m_service->orders().ofUser(userId); }
+
+bool Server::noteDailyActivity(const QString &userId, const QString &kind)
+{
+    return user(userId) && m_service->daily().noteActivity(userId, DailyStore::dayOf(m_service->nowMSecs()), kind);
+}
 
 bool Server::creditWall(const QString &userId, int wallId, qint64 points)
 {

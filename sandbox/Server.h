@@ -68,8 +68,10 @@ public:
     // at once and handed out once by the next "select/point" for that wall.
     bool creditWall(const QString &userId, int wallId, qint64 points);
     QList<Order> ordersOf(const QString &userId) const; // the user's exchange orders, newest first
-    QString openSession(const QString &userId);         // a live session id for the user
-    void expireSessions(const QString &userId = {});    // the user's, or all when empty
+    // Something the user did today that the daily liveness counts ("shake": a paid shake).
+    bool noteDailyActivity(const QString &userId, const QString &kind);
+    QString openSession(const QString &userId);      // a live session id for the user
+    void expireSessions(const QString &userId = {}); // the user's, or all when empty
     // The "iosVersion" reply; content and url keep their values when not given.
     void setVersion(const QString &name, const std::optional<QString> &content = std::nullopt,
                     const std::optional<QString> &url = std::nullopt);

@@ -27,7 +27,8 @@ bool Service::open(QString *error)
         auto lock = m_db.lock();
         m_db.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
     }
-    if (!m_users.createSchema() || !m_sessions.createSchema() || !m_points.createSchema() || !m_orders.createSchema()) {
+    if (!m_users.createSchema() || !m_sessions.createSchema() || !m_points.createSchema() || !m_orders.createSchema()
+        || !m_daily.createSchema()) {
         if (error)
             *error = u"cannot create the tables"_s;
         close();

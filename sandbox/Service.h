@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sandbox/Config.h"
+#include "sandbox/DailyStore.h"
 #include "sandbox/OrderStore.h"
 #include "sandbox/PointStore.h"
 #include "sandbox/SessionStore.h"
@@ -28,6 +29,7 @@ public:
     SessionStore &sessions() { return m_sessions; }
     PointStore &points() { return m_points; }
     OrderStore &orders() { return m_orders; }
+    DailyStore &daily() { return m_daily; }
 
     // Settings that do not change while running.
     const ClientToken::Table &commonTimeTable() const { return m_config.commonTimeTable; }
@@ -59,6 +61,7 @@ private:
     SessionStore m_sessions{m_db};
     PointStore m_points{m_db};
     OrderStore m_orders{m_db};
+    DailyStore m_daily{m_db};
 
     mutable std::mutex m_mutex;
     Version m_version;
