@@ -163,6 +163,14 @@ bool Server::noteDailyActivity(const QString &userId, const QString &kind)
     return user(userId) && m_service->daily().noteActivity(userId, DailyStore::dayOf(m_service->nowMSecs()), kind);
 }
 
+bool Server::bindReferer(const QString &userId, const QString &code)
+{
+    qint64 granted = 0;
+    return code != userId
+           && m_service->daily().bindReferer(userId, code, DailyStore::dayOf(m_service->nowMSecs()), &granted)
+                  == DailyStore::Outcome::Granted;
+}
+
 bool Server::creditWall(const QString &userId, int wallId, qint64 points)
 {
     if (points < 1 || !user(userId))

@@ -70,6 +70,8 @@ public:
     QList<Order> ordersOf(const QString &userId) const; // the user's exchange orders, newest first
     // Something the user did today that the daily liveness counts ("shake": a paid shake).
     bool noteDailyActivity(const QString &userId, const QString &kind);
+    // The user names its inviter (an id, or "0" for none) as "finish_user_task_referer" does.
+    bool bindReferer(const QString &userId, const QString &code);
     QString openSession(const QString &userId);      // a live session id for the user
     void expireSessions(const QString &userId = {}); // the user's, or all when empty
     // The "iosVersion" reply; content and url keep their values when not given.
