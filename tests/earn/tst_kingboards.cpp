@@ -49,8 +49,9 @@ private slots:
 private:
     KorKingBoardViewController *open(const QString &className, const QString &endpoint)
     {
+        const qsizetype before = m_world->sent(endpoint).size();
         auto *screen = openDailyScreen<KorKingBoardViewController>(*m_world, className);
-        if (screen && !QTest::qWaitFor([&] { return m_world->sent(endpoint).size() == 1 && settled(); }))
+        if (screen && !QTest::qWaitFor([&] { return m_world->sent(endpoint).size() > before && settled(); }))
             return nullptr;
         return screen;
     }

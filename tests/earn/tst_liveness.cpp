@@ -47,9 +47,10 @@ private slots:
 private:
     KorEverydayLivenessViewController *open()
     {
+        const qsizetype before = m_world->sent(kLiveness).size();
         auto *screen =
             openDailyScreen<KorEverydayLivenessViewController>(*m_world, "KorEverydayLivenessViewController");
-        if (screen && !QTest::qWaitFor([&] { return m_world->sent(kLiveness).size() == 1 && settled(); }))
+        if (screen && !QTest::qWaitFor([&] { return m_world->sent(kLiveness).size() > before && settled(); }))
             return nullptr;
         return screen;
     }

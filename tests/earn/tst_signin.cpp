@@ -69,8 +69,9 @@ private slots:
 private:
     KorEverydaySignInViewController *open()
     {
+        const qsizetype before = m_world->sent(kLevels).size();
         auto *screen = openDailyScreen<KorEverydaySignInViewController>(*m_world, "KorEverydaySignInViewController");
-        if (screen && !QTest::qWaitFor([&] { return m_world->sent(kLevels).size() == 1 && settled(); }))
+        if (screen && !QTest::qWaitFor([&] { return m_world->sent(kLevels).size() > before && settled(); }))
             return nullptr;
         return screen;
     }
