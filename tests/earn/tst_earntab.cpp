@@ -195,9 +195,11 @@ void TestEarnTab::fixedRowsOpenTheirScreens()
     QVERIFY(UiTest::tap(cell(row)));
     QCOMPARE(table->indexPathForSelectedRow(), std::optional<IndexPath>(IndexPath{0, row}));
     earnStack(*m_world)->finishTransition();
-    auto *top = qobject_cast<PlaceholderViewController *>(earnStack(*m_world)->topViewController());
+    // a screen not built yet is its placeholder
+    ViewController *top = earnStack(*m_world)->topViewController();
     QVERIFY(top);
-    QCOMPARE(top->className(), screen);
+    auto *placeholder = qobject_cast<PlaceholderViewController *>(top);
+    QCOMPARE(placeholder ? placeholder->className() : QString::fromLatin1(top->metaObject()->className()), screen);
     QTRY_VERIFY(!table->indexPathForSelectedRow());
 }
 
