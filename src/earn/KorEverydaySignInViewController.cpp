@@ -238,6 +238,8 @@ void KorEverydaySignInViewController::showShareList1()
 
 void KorEverydaySignInViewController::sendSignIn(bool shared)
 {
+    // A user's action may log in again once, as an appearance may.
+    m_relogin.noteAppearance();
     RequestParams params{{u"token"_s, KorConfigDeviceInfo::getFinishToken()},
                          {u"phone_type"_s, u"ios"_s},
                          {u"imei"_s, KorConfigDeviceInfo::getDeviceID()}};
@@ -261,6 +263,7 @@ void KorEverydaySignInViewController::getScoreBtnAction(int tag)
         Reply::showNotice(u"您的总Lumbi不够%1，加油赚Lumbi吧！"_s.arg(needed));
         return;
     }
+    m_relogin.noteAppearance();
     HttpUtil::post(Api::finishUserTaskLevel, this)
         .quiet()
         .cancellable()

@@ -65,6 +65,7 @@ private slots:
     void giftMarks_data();
     void giftMarks();
     void claimSessionErrorEndsAfterOneRefusedReLogin();
+    void eachClaimMayLogInAgainOnce();
 
 private:
     KorEverydaySignInViewController *open()
@@ -314,6 +315,29 @@ void TestSignIn::claimSessionErrorEndsAfterOneRefusedReLogin()
     QCOMPARE(m_world->sent(kLevels).size(), 1);
     QCOMPARE(m_world->storedUser(), before);
     QVERIFY(SignedInWorld::alertTexts().isEmpty());
+}
+
+void TestSignIn::eachClaimMayLogInAgainOnce()
+{
+    QVERIFY(storeUserFields(*m_world, {{"level", "3"}, {"points_count", 400000}}));
+    m_world->sandbox().script(kGift, ScriptedReply::json(R"({"error":"session_error"})").always());
+    // the new login answers with a record that may still claim
+    QJsonObject record = m_world->user().toRecord();
+    record.insert("level", 3);
+    record.insert("points_count", 400000);
+    m_world->sandbox().script("users/ios/login",
+                              ScriptedReply::json(QJsonDocument(record).toJson(QJsonDocument::Compact)).always());
+    auto *screen = open();
+    QVERIFY(screen);
+    for (int claim = 1; claim <= 2; ++claim) {
+        QVERIFY(UiTest::tap(screen->claimButton(0)));
+        // the new login's follow-up asks for the gifts again; the claim is not repeated
+        QTRY_COMPARE(m_world->sent(kLevels).size(), 1 + claim);
+        QVERIFY(settled());
+        QCOMPARE(m_world->sent("users/ios/login").size(), claim);
+        QCOMPARE(m_world->sent(kGift).size(), claim);
+        QVERIFY(SignedInWorld::alertTexts().isEmpty());
+    }
 }
 
 QTEST_MAIN(TestSignIn)
