@@ -39,5 +39,6 @@ void addTodayEndpoints(EndpointTable &table, Service &service);
 void addHomeEndpoints(EndpointTable &table, Service &service);
 void addRecordEndpoints(EndpointTable &table, Service &service);
 void addProfileEndpoints(EndpointTable &table, Service &service);
+void addDailyEndpoints(EndpointTable &table, Service &service);
 
 } // namespace Sandbox

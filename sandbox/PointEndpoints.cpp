@@ -1,5 +1,6 @@
 // Offer-wall points: the point query after a wall was opened, and the finish reports of
-// wall SDKs.
+// wall SDKs (and of the daily liveness reward).
+#include "sandbox/DailyStore.h"
 #include "sandbox/EndpointTable.h"
 #include "sandbox/FinishReport.h"
 #include "sandbox/Service.h"
@@ -16,6 +17,8 @@ namespace {
 const QString kSessionError = u"session_error"_s;
 const QString kTaskError = u"user_task_error"_s;
 const QString kTokenError = u"token_error"_s;
+const QString kLivenessShort = u"您的今日活跃度不足100%,不能领取奖励。加油哦～"_s;
+const QString kLivenessClaimed = u"今天的活跃度奖励已经领过了"_s;
 
 constexpr int kFirstWall = 211;
 constexpr int kLastWall = 230;
@@ -38,6 +41,27 @@ ApiReply selectPoint(Service &service, const ApiCall &call)
     return pointReply(payout.points, payout.doubled);
 }
 
+// The daily liveness reward comes as a report of task "100". What it pays is ours to decide,
+// whatever amount the report names, and only for a full liveness, once a day; the report
+// carries no imsi, and the liveness is measured here, so the device is not what is checked.
+ApiReply livenessReward(Service &service, const User &user)
+{
+    const auto day = DailyStore::dayOf(service.nowMSecs());
+    switch (service.daily().claimLiveness(user.id, day, Protocol::kLivenessPoints)) {
+    case DailyStore::Outcome::Granted:
+        return pointReply(Protocol::kLivenessPoints, false);
+    case DailyStore::Outcome::Refused:
+        return ApiReply::error(kLivenessShort);
+    case DailyStore::Outcome::Already:
+        return ApiReply::error(kLivenessClaimed);
+    case DailyStore::Outcome::NoUser:
+        return ApiReply::error(kTaskError);
+    case DailyStore::Outcome::Failed:
+        break;
+    }
+    return ApiReply::error(u"server_error"_s, 500);
+}
+
 ApiReply finishReport(Service &service, const ApiCall &call)
 {
     if (!call.hasSession())
@@ -53,6 +77,8 @@ ApiReply finishReport(Service &service, const ApiCall &call)
     const auto user = service.users().byId(call.request.sessionUser);
     if (!user || user->banned)
         return ApiReply::error(kTaskError);
+    if (report->taskId == QStringView(Protocol::kLivenessTaskId))
+        return livenessReward(service, *user);
     if (!user->isOwnDevice(report->imei, report->imsi))
         return ApiReply::error(kTaskError);
 

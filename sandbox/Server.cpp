@@ -55,6 +55,7 @@ Server::Server(const Config &config)
     addHomeEndpoints(*m_endpoints, *m_service);
     addRecordEndpoints(*m_endpoints, *m_service);
     addProfileEndpoints(*m_endpoints, *m_service);
+    addDailyEndpoints(*m_endpoints, *m_service);
 }
 
 Server::~Server() { stop(); }
@@ -213,6 +214,19 @@ std::optional<User> Server::addInvitee(const QString &refererId, qint64 reward, 
     if (points > 0 && !m_service->points().creditTask(created->id, u"新手任务"_s, points, now))
         return std::nullopt;
     return user(created->id);
+}
+
+bool Server::noteDailyActivity(const QString &userId, const QString &kind)
+{
+    return user(userId) && m_service->daily().noteActivity(userId, DailyStore::dayOf(m_service->nowMSecs()), kind);
+}
+
+bool Server::bindReferer(const QString &userId, const QString &code)
+{
+    qint64 granted = 0;
+    return code != userId
+           && m_service->daily().bindReferer(userId, code, DailyStore::dayOf(m_service->nowMSecs()), &granted)
+                  == DailyStore::Outcome::Granted;
 }
 
 bool Server::creditWall(const QString &userId, int wallId, qint64 points)

@@ -81,6 +81,10 @@ public:
     // A visitor account the user invited, registered now: the inviter's reward for it and the
     // points the invitee has earned. nullopt for an unknown inviter or negative amounts.
     std::optional<User> addInvitee(const QString &refererId, qint64 reward = 0, qint64 points = 0);
+    // Something the user did today that the daily liveness counts ("shake": a paid shake).
+    bool noteDailyActivity(const QString &userId, const QString &kind);
+    // The user names its inviter (an id, or "0" for none) as "finish_user_task_referer" does.
+    bool bindReferer(const QString &userId, const QString &code);
     QString openSession(const QString &userId);      // a live session id for the user
     void expireSessions(const QString &userId = {}); // the user's, or all when empty
     // The "iosVersion" reply; content and url keep their values when not given.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sandbox/Config.h"
+#include "sandbox/DailyStore.h"
 #include "sandbox/LoginRewardStore.h"
 #include "sandbox/OrderStore.h"
 #include "sandbox/PointStore.h"
@@ -30,6 +31,7 @@ public:
     PointStore &points() { return m_points; }
     OrderStore &orders() { return m_orders; }
     LoginRewardStore &loginRewards() { return m_loginRewards; }
+    DailyStore &daily() { return m_daily; }
 
     // Settings that do not change while running.
     const ClientToken::Table &commonTimeTable() const { return m_config.commonTimeTable; }
@@ -63,6 +65,7 @@ private:
     PointStore m_points{m_db};
     OrderStore m_orders{m_db};
     LoginRewardStore m_loginRewards{m_db};
+    DailyStore m_daily{m_db};
 
     mutable std::mutex m_mutex;
     Version m_version;

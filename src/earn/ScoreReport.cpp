@@ -49,17 +49,22 @@ bool ScoreReport::checksOut() const { return !check.isEmpty() && check == digest
 
 QString ScoreReport::record() const
 {
-    const Device &device = Device::instance();
-    return u"{'imei':'%1','imsi':'%2','android_id':'','phone_model':'%3 U795','task_id':'%4','reward_point':'%5','time':'%6'}"_s
-        .arg(KorConfigDeviceInfo::getDeviceID(), device.sharedDeviceIdentifier(), device.modelName(), wallId, points,
-             time);
+    return recordFor(Device::instance().sharedDeviceIdentifier(), wallId, points, time);
 }
 
-std::optional<QString> ScoreReport::data() const
+std::optional<QString> ScoreReport::data() const { return encipher(record()); }
+
+QString ScoreReport::recordFor(const QString &imsi, const QString &taskId, const QString &points, const QString &time)
+{
+    return u"{'imei':'%1','imsi':'%2','android_id':'','phone_model':'%3 U795','task_id':'%4','reward_point':'%5','time':'%6'}"_s
+        .arg(KorConfigDeviceInfo::getDeviceID(), imsi, Device::instance().modelName(), taskId, points, time);
+}
+
+std::optional<QString> ScoreReport::encipher(const QString &record)
 {
     // Only the key constant's first 8 bytes enter DES; the user id only lengthens the text.
     const QString keyText = AppConfig::instance().reportKey + KorBusinessContext::sharedInstance().getUserId();
-    return KorConfigDeviceInfo::desData(record().toUtf8(), keyText, KorConfigDeviceInfo::CCOperation::Encrypt);
+    return KorConfigDeviceInfo::desData(record.toUtf8(), keyText, KorConfigDeviceInfo::CCOperation::Encrypt);
 }
 
 QVariant ScoreReport::toVariant() const

@@ -24,6 +24,11 @@ struct ScoreReport {
     // The record enciphered with the report key: the "data" parameter (lower-case hex).
     std::optional<QString> data() const;
 
+    // The one-line record of any finish report of this device; the daily liveness's names no imsi.
+    static QString recordFor(const QString &imsi, const QString &taskId, const QString &points, const QString &time);
+    // A record enciphered with the report key and the signed-in user's id.
+    static std::optional<QString> encipher(const QString &record);
+
     QVariant toVariant() const;
     static ScoreReport fromVariant(const QVariant &v);
 };

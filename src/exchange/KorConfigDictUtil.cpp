@@ -1,6 +1,7 @@
 #include "exchange/KorConfigDictUtil.h"
 
 #include "platform/AppPaths.h"
+#include "protocol/DailyRewards.h"
 #include "protocol/OrderStates.h"
 #include "protocol/RewardCatalogue.h"
 #include "store/JsonValue.h"
@@ -77,16 +78,6 @@ const std::vector<Pair> &appleTexts()
     return table;
 }
 
-const std::vector<Pair> &levelTags()
-{
-    static const std::vector<Pair> table{
-        {u"0"_s, u"2"_s},  {u"1"_s, u"5"_s},  {u"2"_s, u"10"_s},  {u"3"_s, u"15"_s},
-        {u"4"_s, u"20"_s}, {u"5"_s, u"25"_s}, {u"6"_s, u"30"_s},  {u"7"_s, u"35"_s},
-        {u"8"_s, u"40"_s}, {u"9"_s, u"45"_s}, {u"10"_s, u"50"_s},
-    };
-    return table;
-}
-
 QJsonArray dictionaryList(const QString &key) { return KorConfigDictUtil::getDictionary(key).toArray(); }
 } // namespace
 
@@ -113,7 +104,17 @@ QString KorConfigDictUtil::getExchangeRecordStateValue(const QJsonValue &status)
     return code ? Protocol::orderStateText(*code) : QString();
 }
 
-QString KorConfigDictUtil::getRealLevelByButtonTagValue(const QJsonValue &tag) { return lookUp(levelTags(), tag); }
+QString KorConfigDictUtil::getRealLevelByButtonTagValue(const QJsonValue &tag)
+{
+    // Tags are looked up by their exact decimal text, as the table's keys were: "01" is no tag.
+    const auto text = JsonValue::text(tag);
+    if (!text)
+        return {};
+    for (const Protocol::LevelGift &gift : Protocol::kLevelGifts)
+        if (QString::number(gift.tag) == *text)
+            return QString::number(gift.level);
+    return {};
+}
 
 QString KorConfigDictUtil::getWanFromGe(const QJsonValue &points) { return WanText::getWanFromGe(points); }
 

@@ -235,7 +235,8 @@ void TestEarnPager::taskCentreTaps()
     QCOMPARE(opens.isEmpty() ? top == pager : screenName(top) == opens, true);
     QCOMPARE(KorBusinessContext::sharedInstance().sendDictionaryData.value("index").toString(), index);
     QTRY_VERIFY(!centre->tableView()->indexPathForSelectedRow());
-    QVERIFY(m_world->sandbox().requests().isEmpty());
+    if (opens.isEmpty()) // the screens that open send their own requests
+        QVERIFY(m_world->sandbox().requests().isEmpty());
 }
 
 QTEST_MAIN(TestEarnPager)

@@ -12,7 +12,6 @@
 #include "earn/KorZhuanMarketViewController.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
-#include "platform/PlaceholderViewController.h"
 #include "platform/UrlOpener.h"
 #include "platform/sdk/ShareSdk.h"
 #include "store/KorBusinessContext.h"
@@ -210,9 +209,7 @@ void TestWebPages::marketRowOpens()
     earnStack(*m_world)->finishTransition();
     ViewController *top = earnStack(*m_world)->topViewController();
     if (address.isEmpty()) {
-        auto *placeholder = qobject_cast<PlaceholderViewController *>(top);
-        QVERIFY(placeholder);
-        QCOMPARE(placeholder->className(), screen);
+        QCOMPARE(UiTest::className(top), screen); // a screen not built yet is its placeholder
         return;
     }
     auto *page = qobject_cast<KorTaskWebViewController *>(top);

@@ -1,0 +1,231 @@
+#include "earn/KorEverydayLivenessViewController.h"
+
+#include "earn/ScoreReport.h"
+#include "net/HttpUtil.h"
+#include "net/Reply.h"
+#include "platform/Background.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/Font.h"
+#include "platform/Frame.h"
+#include "platform/Images.h"
+#include "platform/Log.h"
+#include "platform/NavigationController.h"
+#include "platform/ScreenFactory.h"
+#include "protocol/ApiNames.h"
+#include "store/JsonValue.h"
+#include "store/KorBusinessContext.h"
+#include "store/KorConfigDeviceInfo.h"
+#include "store/RewardBooking.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+LUMENO_REGISTER_SCREEN(KorEverydayLivenessViewController)
+
+namespace {
+const QColor kLineColour(50, 200, 100);
+
+KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame,
+                      KorUILabel::Alignment align = KorUILabel::AlignLeft)
+{
+    auto *label = new KorUILabel(frame, Font::system(14), align, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+void addLine(QWidget *parent, const QRectF &frame)
+{
+    auto *line = new QWidget(parent);
+    line->setObjectName(u"gridLine"_s);
+    Background::set(line, kLineColour);
+    Frame::set(line, frame);
+}
+
+QString percent(qint64 value) { return QString::asprintf("%lld%%", static_cast<long long>(value)); }
+} // namespace
+
+KorEverydayLivenessViewController::KorEverydayLivenessViewController(QObject *parent)
+    : ViewController(parent)
+    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply,
+                       [this] { viewWillAppear(false); }})
+{
+}
+
+KorEverydayLivenessViewController::~KorEverydayLivenessViewController() = default;
+
+void KorEverydayLivenessViewController::loadView()
+{
+    ViewController::loadView();
+    QWidget *content = UiViewTop::initTopView2(view(), u"每日活跃度"_s, this);
+    const int width = Device::instance().screenBounds().width();
+    auto *upper = new QWidget(content);
+    upper->setObjectName(u"upperView"_s);
+    Frame::set(upper, QRectF(0, 0, width, 220));
+    auto *lower = new QWidget(content);
+    lower->setObjectName(u"lowerView"_s);
+    Frame::set(lower, QRectF(0, 220, width, 220));
+    buildUpper(upper);
+    buildLower(lower);
+    // Once per building of the view; a claim does not refresh the figures.
+    HttpUtil::get(Api::userActiveCountByDay, this).send();
+}
+
+void KorEverydayLivenessViewController::buildUpper(QWidget *upper)
+{
+    makeLabel(upper, u"timeLabel"_s, QRectF(5, 5, 310, 20))->setText(u"活动时间：长期"_s);
+    makeLabel(upper, u"rewardLabel"_s, QRectF(5, 25, 310, 15))->setText(u"活动奖励Lumbi：10万"_s);
+    KorUILabel *rules = makeLabel(upper, u"rulesLabel"_s, QRectF(5, 35, 310, 120));
+    rules->setWordWrap(true);
+    rules->setNumberOfLines(6);
+    rules->setText(
+        u"活动说明:\n      在活动期间，每天完成下列所有任务者可领取10万Lumbi，各个任务所占活跃度比例如下:\n"
+        u"每日签到:10%。付费摇一摇一次(多次记一次):10%。5个渠道任务:50%。邀请一个有效注册(即邀请IDLumbi达到10万Lumbi):30%。"_s);
+    makeLabel(upper, u"todayLabel"_s, QRectF(5, 155, 110, 20))->setText(u"今天我的活跃度:"_s);
+
+    m_myProgressView = new QProgressBar(upper);
+    m_myProgressView->setObjectName(u"myProgressView"_s);
+    m_myProgressView->setRange(0, 100);
+    m_myProgressView->setValue(0);
+    m_myProgressView->setTextVisible(false);
+    Frame::set(m_myProgressView, QRectF(120, 160, 150, 20));
+
+    m_livenessPercent = makeLabel(upper, u"livenessPercent"_s, QRectF(275, 155, 40, 20));
+    m_livenessPercent->setTextColor(Qt::red);
+    // Nothing measured yet: no share is shown before the server's figures arrive.
+    m_livenessPercent->setText(percent(0));
+    makeLabel(upper, u"stateLabel"_s, QRectF(5, 190, 165, 20))->setText(u"今日活跃度完成情况(实时)"_s);
+
+    m_rewardButton = new Button(upper);
+    m_rewardButton->setObjectName(u"rewardButton"_s);
+    Frame::set(m_rewardButton, QRectF(170, 185, 120, 30));
+    m_rewardButton->setTitle(u"领取奖励"_s, Button::Normal);
+    m_rewardButton->setBackgroundImage(Images::image(u"300_80_A.png"_s), Button::Normal);
+    m_rewardButton->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Highlighted);
+    m_rewardButton->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Selected);
+    connect(m_rewardButton, &Button::clicked, this, &KorEverydayLivenessViewController::getRewordBtnAction);
+}
+
+void KorEverydayLivenessViewController::buildLower(QWidget *lower)
+{
+    auto *header = new QWidget(lower);
+    header->setObjectName(u"headerStrip"_s);
+    Background::set(header, QColor(90, 200, 150));
+    Frame::set(header, QRectF(6, 0, 308, 30));
+    const QList<std::pair<QString, QRectF>> captions{{u"任务名"_s, QRectF(0, 5, 140, 20)},
+                                                     {u"占百分比"_s, QRectF(140, 5, 80, 20)},
+                                                     {u"完成百分比"_s, QRectF(220, 5, 90, 20)}};
+    for (const auto &[text, frame] : captions) {
+        KorUILabel *caption = makeLabel(header, u"caption"_s, frame, KorUILabel::AlignCenter);
+        caption->setTextColor(Qt::white);
+        caption->setText(text);
+    }
+
+    m_contentView = new QWidget(lower);
+    m_contentView->setObjectName(u"contentView"_s);
+    Background::set(m_contentView, Qt::white);
+    Frame::set(m_contentView, QRectF(6, 30, 308, 120));
+    const QStringList names{u"每日签到"_s, u"付费摇一摇(一次)"_s, u"5个渠道任务"_s, u"邀请一个有效注册"_s};
+    const QStringList shares{u"10%"_s, u"10%"_s, u"50%"_s, u"30%"_s};
+    for (int i = 0; i < 4; ++i) {
+        const qreal y = 30 * i;
+        addLine(lower, QRectF(5, y + 30, 310, 1));
+        makeLabel(m_contentView, u"taskName"_s, QRectF(0, y, 140, 30), KorUILabel::AlignCenter)->setText(names.at(i));
+        makeLabel(m_contentView, u"taskShare"_s, QRectF(140, y, 80, 30), KorUILabel::AlignCenter)
+            ->setText(shares.at(i));
+    }
+    addLine(lower, QRectF(5, 150, 310, 1));
+    m_signActive = makeLabel(m_contentView, u"signActive"_s, QRectF(220, 0, 90, 30), KorUILabel::AlignCenter);
+    m_yaoyiyaoActive = makeLabel(m_contentView, u"yaoyiyaoActive"_s, QRectF(220, 30, 90, 30), KorUILabel::AlignCenter);
+    m_taskActive = makeLabel(m_contentView, u"taskActive"_s, QRectF(220, 60, 90, 30), KorUILabel::AlignCenter);
+    m_refererActive = makeLabel(m_contentView, u"refererActive"_s, QRectF(220, 90, 90, 30), KorUILabel::AlignCenter);
+    for (const qreal x : {5.0, 145.0, 225.0, 314.0})
+        addLine(lower, QRectF(x, 0, 1, 150));
+}
+
+void KorEverydayLivenessViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    m_relogin.noteAppearance();
+    KorBusinessContext::sharedInstance().loadUserDic();
+}
+
+void KorEverydayLivenessViewController::getRewordBtnAction()
+{
+    if (m_totoalLiveness == 100) {
+        excecuteTransctionForFinishedTheScoreWall(kPoints, kTaskId);
+        return;
+    }
+    Reply::showNotice(u"您的今日活跃度不足100%,不能领取奖励。加油哦～"_s);
+}
+
+void KorEverydayLivenessViewController::excecuteTransctionForFinishedTheScoreWall(const QString &points,
+                                                                                  const QString &wallId)
+{
+    const QString time = QString::asprintf("%lli", static_cast<long long>(Clock::currentMSecsSinceEpoch()));
+    const auto data = ScoreReport::encipher(ScoreReport::recordFor({}, wallId, points, time));
+    if (!data) {
+        Log::write(u"liveness claim: the report could not be enciphered"_s);
+        return;
+    }
+    HttpUtil::post(Api::finishUserTask1001, this)
+        .send({{u"phone_type"_s, u"ios"_s}, {u"data"_s, *data}, {u"token"_s, KorConfigDeviceInfo::getFinishToken()}});
+}
+
+void KorEverydayLivenessViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
+
+void KorEverydayLivenessViewController::httpOk(const HttpResult &result)
+{
+    if (m_relogin.loginReply(result))
+        return;
+    if (result.resultType == Api::userActiveCountByDay)
+        livenessReply(result);
+    else if (result.resultType == Api::finishUserTask1001)
+        claimReply(result);
+}
+
+void KorEverydayLivenessViewController::livenessReply(const HttpResult &result)
+{
+    const auto reply = m_relogin.ownReply(result);
+    if (!reply)
+        return;
+    const QJsonObject figures = reply->object();
+    const QList<std::pair<QString, KorUILabel *>> shares{{u"signActive"_s, m_signActive},
+                                                         {u"yaoyiyaoActive"_s, m_yaoyiyaoActive},
+                                                         {u"taskActive"_s, m_taskActive},
+                                                         {u"refererActive"_s, m_refererActive}};
+    qint64 total = 0;
+    for (const auto &[field, label] : shares) {
+        const qint64 value = JsonValue::intValue(figures.value(field));
+        total += value;
+        if (label)
+            label->setText(percent(value));
+    }
+    m_totoalLiveness = int(std::clamp<qint64>(total, INT_MIN, INT_MAX));
+    m_progress = std::clamp(double(total) / 100.0, 0.0, 1.0);
+    if (m_myProgressView)
+        m_myProgressView->setValue(int(std::clamp<qint64>(total, 0, 100)));
+    if (m_livenessPercent)
+        m_livenessPercent->setText(percent(total));
+}
+
+void KorEverydayLivenessViewController::claimReply(const HttpResult &result)
+{
+    // An unparsable claim reply changes nothing; an error is shown, never a new login.
+    const auto reply = Reply::triage(result);
+    if (!reply)
+        return;
+    const QJsonValue point = reply->object().value(u"point"_s);
+    RewardBooking::bookReward(point);
+    // Claimed: the server pays it once a day, so the button has done its work.
+    if (m_rewardButton)
+        m_rewardButton->setEnabled(false);
+    Reply::showNotice(u"恭喜您，获得%1Lumbi奖励"_s.arg(JsonValue::textOr(point)));
+}
+
+void KorEverydayLivenessViewController::backAction()
+{
+    if (NavigationController *nav = navigationController())
+        nav->popViewController(true);
+}

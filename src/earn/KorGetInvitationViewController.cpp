@@ -1,0 +1,186 @@
+#include "earn/KorGetInvitationViewController.h"
+
+#include "net/HttpUtil.h"
+#include "net/Reply.h"
+#include "platform/Background.h"
+#include "platform/Device.h"
+#include "platform/Font.h"
+#include "platform/Frame.h"
+#include "platform/Images.h"
+#include "platform/NavigationController.h"
+#include "platform/ScreenFactory.h"
+#include "platform/UserDefaults.h"
+#include "protocol/ApiNames.h"
+#include "store/JsonValue.h"
+#include "store/KorBusinessContext.h"
+#include "store/KorConfigDeviceInfo.h"
+#include "store/RewardBooking.h"
+#include "ui/AppColors.h"
+#include "ui/KorUILabel.h"
+
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+LUMENO_REGISTER_SCREEN(KorGetInvitationViewController)
+
+namespace {
+constexpr int kNavigationBarHeight = 44;
+
+KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points)
+{
+    auto *label = new KorUILabel(frame, Font::system(points), parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QLabel *imageView(QWidget *parent, const QString &name, const QString &image, const QRectF &frame)
+{
+    auto *view = new QLabel(parent);
+    view->setObjectName(name);
+    view->setScaledContents(true);
+    view->setPixmap(Images::image(image));
+    Frame::set(view, frame);
+    return view;
+}
+} // namespace
+
+KorGetInvitationViewController::KorGetInvitationViewController(QObject *parent)
+    : ViewController(parent)
+    , m_keyboard({.homeX = 0, .extraRaise = 0, .homeOnSmallOverlap = false, .homeOnReturn = true})
+    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply,
+                       [this] { viewWillAppear(false); }})
+{
+}
+
+KorGetInvitationViewController::~KorGetInvitationViewController() = default;
+
+void KorGetInvitationViewController::loadView()
+{
+    ViewController::loadView();
+    Background::set(view(), QColor(236, 236, 236));
+    // From system 7 the view lies under the status bar and the navigation bar; before, below them.
+    const bool underBars = Device::instance().systemMajorVersion() >= 7;
+    const qreal shift = underBars ? 0 : -20;
+    QWidget *root = view();
+
+    imageView(root, u"iconView"_s, u"ic_launcher.png"_s, QRectF(20, 79 + shift, 40, 40));
+    makeLabel(root, u"headingLabel"_s, QRectF(80, 79 + shift, 220, 20), 16)->setText(u"填写邀请推广代码有奖"_s);
+    KorUILabel *reward = makeLabel(root, u"rewardLabel"_s, QRectF(80, 99 + shift, 220, 20), 14);
+    reward->setTextColor(AppColors::accent());
+    reward->setText(u"1万+"_s);
+    imageView(root, u"ruleLine"_s, u"horizontal_line.png"_s, QRectF(-30, 130 + shift, 400, 1));
+    // 13 points: our face sets the text wider than the phone's, and all of it must show.
+    KorUILabel *instructions = makeLabel(root, u"instructionsLabel"_s, QRectF(20, 134 + shift, 300, 60), 13);
+    instructions->setWordWrap(true);
+    instructions->setNumberOfLines(3);
+    instructions->setText(
+        u"请输入邀请您的人的专属推广码，您将和您的推广人分别获得1万Lumbi奖励。如果没有推广码，请输入数字\"0\"，您将获得5000Lumbi奖励。"_s);
+
+    m_refererCodeTF = new KorUITextField(this, QRectF(50, 194 + shift, 140, 30), root);
+    m_refererCodeTF->setObjectName(u"refererCodeTF"_s);
+
+    m_confirmButton = new Button(root);
+    m_confirmButton->setObjectName(u"confirmButton"_s);
+    Frame::set(m_confirmButton, QRectF(200, 194 + shift, 60, 30));
+    m_confirmButton->setBackgroundImage(Images::image(u"150_80_A.png"_s), Button::Normal);
+    m_confirmButton->setBackgroundImage(Images::image(u"150_80_B.png"_s), Button::Highlighted);
+    m_confirmButton->setBackgroundImage(Images::image(u"150_80_B.png"_s), Button::Selected);
+    auto *title = new KorUILabel(QRectF(0, 0, 60, 30), Font::system(16), KorUILabel::AlignCenter, m_confirmButton);
+    title->setObjectName(u"confirmLabel"_s);
+    title->setTextColor(Qt::white);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    title->setText(u"确定"_s);
+    connect(m_confirmButton, &Button::clicked, this, &KorGetInvitationViewController::confirmAction);
+
+    buildBar(underBars ? 20 : 0);
+}
+
+void KorGetInvitationViewController::buildBar(int top)
+{
+    // The tab stacks keep their navigation bar hidden, so the screen draws its own.
+    auto *bar = new QWidget(view());
+    bar->setObjectName(u"navigationBar"_s);
+    Background::set(bar, AppColors::bar());
+    const int width = Device::instance().screenBounds().width();
+    Frame::set(bar, QRectF(0, top, width, kNavigationBarHeight));
+    KorUILabel *title = new KorUILabel(QRectF(50, 0, width - 100, kNavigationBarHeight), Font::system(22),
+                                       KorUILabel::AlignCenter, bar);
+    title->setObjectName(u"titleView"_s);
+    title->setTextColor(Qt::white);
+    title->setText(u"领取邀请奖励"_s);
+    auto *back = new Button(bar);
+    back->setObjectName(u"backButton"_s);
+    Frame::set(back, QRectF(0, (kNavigationBarHeight - 22) / 2.0, 50, 22));
+    back->setImage(Images::image(u"back_on.png"_s), Button::Normal);
+    back->setImage(Images::image(u"back_over.png"_s), Button::Highlighted);
+    back->setImage(Images::image(u"back_over.png"_s), Button::Selected);
+    connect(back, &Button::clicked, this, &KorGetInvitationViewController::backAction);
+}
+
+void KorGetInvitationViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    m_relogin.noteAppearance();
+    if (UserDefaults::flag(kFlag)) {
+        KorBusinessContext::sharedInstance().loadUserDic();
+        return;
+    }
+    if (!m_alertToBack)
+        m_alertToBack = showLeavingAlert(u"你已经做过此任务了"_s);
+}
+
+Alert *KorGetInvitationViewController::showLeavingAlert(const QString &message)
+{
+    QPointer<KorGetInvitationViewController> self(this);
+    return Reply::showNotice(message, [self](int) {
+        if (self)
+            self->backAction();
+    });
+}
+
+void KorGetInvitationViewController::confirmAction()
+{
+    // Sent as typed: the server judges the code.
+    HttpUtil::post(Api::finishUserTaskReferer, this)
+        .send({{u"referer_code"_s, m_refererCodeTF ? m_refererCodeTF->text() : QString()},
+               {u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
+               {u"token"_s, KorConfigDeviceInfo::getFinishToken()}});
+}
+
+void KorGetInvitationViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
+
+void KorGetInvitationViewController::httpOk(const HttpResult &result)
+{
+    if (m_relogin.loginReply(result))
+        return;
+    if (result.resultType != Api::finishUserTaskReferer)
+        return;
+    if (const auto reply = m_relogin.ownReply(result))
+        rewarded(reply->object());
+}
+
+void KorGetInvitationViewController::rewarded(const QJsonObject &reply)
+{
+    UserDefaults::setFlag(kFlag, false);
+    const QJsonValue point = reply.value(u"point"_s);
+    RewardBooking::bookReward(point);
+    m_successGetScore = showLeavingAlert(u"恭喜您获得%1Lumbi"_s.arg(JsonValue::textOr(point)));
+}
+
+void KorGetInvitationViewController::textFieldDidBeginEditing(TextField *field)
+{
+    m_keyboard.beginEditing(view(), field);
+}
+
+bool KorGetInvitationViewController::textFieldShouldReturn(TextField *field)
+{
+    return m_keyboard.shouldReturn(view(), field);
+}
+
+void KorGetInvitationViewController::backAction()
+{
+    if (NavigationController *nav = navigationController())
+        if (nav->topViewController() == this)
+            nav->popViewController(true);
+}

@@ -1,0 +1,241 @@
+#include "earn/KorKingBoardViewController.h"
+
+#include "app/KorAppDelegate.h"
+#include "net/HttpUtil.h"
+#include "net/Reply.h"
+#include "platform/Background.h"
+#include "platform/Button.h"
+#include "platform/Device.h"
+#include "platform/Font.h"
+#include "platform/Frame.h"
+#include "platform/Images.h"
+#include "platform/Log.h"
+#include "platform/NavigationController.h"
+#include "platform/ScreenFactory.h"
+#include "store/JsonValue.h"
+#include "store/KorBusinessContext.h"
+#include "store/UserRecord.h"
+#include "ui/MyTabBarViewController.h"
+
+#include <QFontMetricsF>
+#include <QJsonArray>
+#include <QPalette>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QColor kLineColour(50, 200, 100);
+constexpr int kRowHeight = 30;
+const QList<qreal> kColumnX{0, 35, 150, 230, 308};
+const QString kRowName = u"boardCell"_s;
+
+KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points = 14,
+                      KorUILabel::Alignment align = KorUILabel::AlignLeft)
+{
+    auto *label = new KorUILabel(frame, Font::system(points), align, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QWidget *addLine(QWidget *parent, const QRectF &frame)
+{
+    auto *line = new QWidget(parent);
+    line->setObjectName(u"gridLine"_s);
+    Background::set(line, kLineColour);
+    Frame::set(line, frame);
+    return line;
+}
+
+// Our face is wider than the phone's: a one-line caption steps down in size until it fits.
+void fitOneLine(KorUILabel *label, const QString &text)
+{
+    QFont font = label->font();
+    while (font.pixelSize() > 10 && QFontMetricsF(font).horizontalAdvance(text) > label->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+    label->setText(text);
+}
+} // namespace
+
+KorKingBoardViewController::KorKingBoardViewController(Descriptor descriptor, QObject *parent)
+    : ViewController(parent)
+    , m_descriptor(std::move(descriptor))
+    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply,
+                       [this] { viewWillAppear(false); }})
+{
+    if (!m_descriptor.idAtEachAppearance)
+        m_myselfID = KorBusinessContext::sharedInstance().getUserId();
+}
+
+KorKingBoardViewController::~KorKingBoardViewController() = default;
+
+void KorKingBoardViewController::loadView()
+{
+    ViewController::loadView();
+    QWidget *content = UiViewTop::initTopView2(view(), m_descriptor.title, this);
+    const int width = Device::instance().screenBounds().width();
+    auto *lower = new QWidget(content);
+    lower->setObjectName(u"lowerView"_s);
+    Frame::set(lower, QRectF(0, 200, width, 210));
+    auto *upper = new QWidget(content);
+    upper->setObjectName(u"upperView"_s);
+    Frame::set(upper, QRectF(0, 0, width, 210));
+    buildLower(lower);
+    buildUpper(upper);
+}
+
+void KorKingBoardViewController::buildUpper(QWidget *upper)
+{
+    makeLabel(upper, u"timeLabel"_s, QRectF(5, 5, 310, 20))->setText(u"活动时间：长期"_s);
+    for (const auto &[name, text, frame, lines] :
+         {std::tuple{u"rulesLabel"_s, m_descriptor.rules, QRectF(5, 25, 310, 60), 3},
+          std::tuple{u"prizesLabel"_s, m_descriptor.prizes, QRectF(5, 85, 310, 60), 7}}) {
+        KorUILabel *label = makeLabel(upper, name, frame);
+        label->setWordWrap(true);
+        label->setNumberOfLines(lines);
+        label->setText(text);
+    }
+    fitOneLine(makeLabel(upper, u"figureCaption"_s, m_descriptor.figureCaptionFrame), m_descriptor.figureCaption);
+    m_income = makeLabel(upper, u"income"_s, m_descriptor.incomeFrame, 13);
+    m_income->setTextColor(Qt::red);
+    makeLabel(upper, u"rankCaption"_s, QRectF(205, 145, 40, 20))->setText(u"排名:"_s);
+    m_rank = makeLabel(upper, u"rank"_s, QRectF(245, 145, 70, 20));
+    m_rank->setTextColor(Qt::red);
+    fitOneLine(makeLabel(upper, u"boardCaption"_s, QRectF(5, 175, 175, 20)), m_descriptor.boardCaption);
+
+    auto *button = new Button(upper);
+    button->setObjectName(u"scratchButton"_s);
+    Frame::set(button, QRectF(180, 170, 80, 25));
+    button->setFont(Font::system(13));
+    button->setTitle(u"去刮奖"_s, Button::Normal);
+    button->setBackgroundImage(Images::image(u"300_80_A.png"_s), Button::Normal);
+    button->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Highlighted);
+    button->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Selected);
+    connect(button, &Button::clicked, this, &KorKingBoardViewController::getRewordBtnAction);
+}
+
+void KorKingBoardViewController::buildLower(QWidget *lower)
+{
+    m_horizontalView = new QWidget(lower);
+    m_horizontalView->setObjectName(u"horizontalView"_s);
+    // The strip's image repeated as a pattern.
+    QPalette strip = m_horizontalView->palette();
+    strip.setBrush(QPalette::Window, QBrush(Images::image(u"a.png"_s)));
+    m_horizontalView->setPalette(strip);
+    m_horizontalView->setAutoFillBackground(true);
+    Frame::set(m_horizontalView, QRectF(5, 0, 308, 30));
+    for (const qreal x : kColumnX)
+        addLine(m_horizontalView, QRectF(x, 0, 1, 30));
+    const QStringList captions{u"排名"_s, u"昵称"_s, m_descriptor.thirdColumn, m_descriptor.fourthColumn};
+    for (int c = 0; c < captions.size(); ++c) {
+        const qreal x = kColumnX.at(c);
+        const qreal w = c == 3 ? 80 : kColumnX.at(c + 1) - x;
+        KorUILabel *caption =
+            makeLabel(m_horizontalView, u"caption"_s, QRectF(x, 5, w, 20), 13, KorUILabel::AlignCenter);
+        caption->setTextColor(Qt::white);
+        caption->setText(captions.at(c));
+    }
+
+    m_myScrollView = new ScrollView(lower);
+    m_myScrollView->setObjectName(u"myScrollView"_s);
+    Background::set(m_myScrollView, Qt::white);
+    Frame::set(m_myScrollView, QRectF(5, 30, 310, Device::instance().screenBounds().height() - 300));
+    m_myScrollView->setShowsVerticalScrollIndicator(true);
+    m_myScrollView->setPagingEnabled(false);
+}
+
+void KorKingBoardViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    m_relogin.noteAppearance();
+    clearBoard();
+    if (m_descriptor.idAtEachAppearance)
+        m_myselfID = UserRecord::reloaded().id();
+    HttpUtil::get(m_descriptor.endpoint, this).send();
+}
+
+void KorKingBoardViewController::clearBoard()
+{
+    if (!m_myScrollView)
+        return;
+    const auto children = m_myScrollView->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children)
+        delete child;
+}
+
+void KorKingBoardViewController::getRewordBtnAction()
+{
+    KorAppDelegate *app = KorAppDelegate::shared();
+    if (app && app->tabBarViewController)
+        app->tabBarViewController->presentViewController(ScreenFactory::create(u"KorGuaGuaLeViewController"_s), true);
+}
+
+void KorKingBoardViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
+
+void KorKingBoardViewController::httpOk(const HttpResult &result)
+{
+    if (m_relogin.loginReply(result))
+        return;
+    if (result.resultType != m_descriptor.endpoint)
+        return;
+    if (const auto reply = m_relogin.ownReply(result))
+        showBoard(reply->object());
+}
+
+void KorKingBoardViewController::showBoard(const QJsonObject &reply)
+{
+    const QJsonArray rows = reply.value(u"dayTop"_s).toArray();
+    const int n = int(rows.size());
+    m_allContentCount = n;
+    if (!m_myScrollView)
+        return;
+    // A reply fills a clean board, even when two arrive for one appearance.
+    clearBoard();
+    m_myScrollView->setContentSize(QSizeF(310, kRowHeight * n + 50));
+    QWidget *board = m_myScrollView->contentView();
+    const QStringList fields{u"orderNum"_s, u"nickname"_s, u"point"_s, m_descriptor.fourthField};
+    for (int i = 0; i < n; ++i) {
+        const QJsonObject row = rows.at(i).toObject();
+        const qreal y = kRowHeight * (i + 1);
+        addLine(board, QRectF(0, y, 308, 1))->show();
+        for (int c = 0; c < fields.size(); ++c) {
+            const qreal x = kColumnX.at(c);
+            const qreal w = c == 3 ? 80 : kColumnX.at(c + 1) - x;
+            KorUILabel *cell =
+                makeLabel(board, kRowName + QString::number(i), QRectF(x, y - 25, w, 20), 13, KorUILabel::AlignCenter);
+            cell->setText(JsonValue::textOr(row.value(fields.at(c))));
+            cell->show();
+        }
+    }
+    for (const qreal x : kColumnX)
+        addLine(board, QRectF(x, 0, 1, kRowHeight * n))->show();
+
+    if (m_income)
+        m_income->setText(JsonValue::textOr(reply.value(u"mypoint"_s)));
+    if (n == 0 || !m_rank)
+        return;
+    for (int i = 0; i < n; ++i) {
+        if (JsonValue::text(rows.at(i).toObject().value(u"id"_s)) == m_myselfID) {
+            m_rank->setText(QString::number(i + 1));
+            return;
+        }
+    }
+    m_rank->setText(u"无"_s);
+}
+
+QStringList KorKingBoardViewController::rowTexts(int i) const
+{
+    QStringList texts;
+    if (!m_myScrollView)
+        return texts;
+    const auto cells = m_myScrollView->contentView()->findChildren<KorUILabel *>(kRowName + QString::number(i));
+    for (const KorUILabel *cell : cells)
+        texts << cell->text();
+    return texts;
+}
+
+void KorKingBoardViewController::backAction()
+{
+    if (NavigationController *nav = navigationController())
+        nav->popViewController(true);
+}

@@ -1,0 +1,238 @@
+// Today's liveness: the figures as the server measures them, the claim's gate, its report and
+// its booking, and the re-login on a reply that does not parse.
+#include "DailySteps.h"
+
+#include "earn/KorEverydayLivenessViewController.h"
+#include "protocol/ProtocolDefaults.h"
+#include "sandbox/FinishReport.h"
+#include "store/KorConfigDeviceInfo.h"
+
+#include <QProgressBar>
+
+using Sandbox::ScriptedReply;
+
+namespace {
+const QString kLiveness = "userActiveCountByDay";
+const QString kClaim = "finish_user_task_1001";
+const QString kRefused = "您的今日活跃度不足100%,不能领取奖励。加油哦～";
+
+QByteArray figures(const QJsonValue &sign, const QJsonValue &shake, const QJsonValue &task, const QJsonValue &referer)
+{
+    return QJsonDocument(
+               QJsonObject{
+                   {"signActive", sign}, {"yaoyiyaoActive", shake}, {"taskActive", task}, {"refererActive", referer}})
+        .toJson(QJsonDocument::Compact);
+}
+} // namespace
+
+class TestLiveness : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_world = std::make_unique<SignedInWorld>();
+        QVERIFY(m_world->start());
+    }
+    void cleanup() { m_world.reset(); }
+
+    void figuresAndGate_data();
+    void figuresAndGate();
+    void claimRefusedBeforeTheFigures();
+    void claimOfAFullDayOnTheServer();
+    void claimBooksWhatTheReplyGrants();
+    void livenessReplyFailures_data();
+    void livenessReplyFailures();
+
+private:
+    KorEverydayLivenessViewController *open()
+    {
+        const qsizetype before = m_world->sent(kLiveness).size();
+        auto *screen =
+            openDailyScreen<KorEverydayLivenessViewController>(*m_world, "KorEverydayLivenessViewController");
+        if (screen && !QTest::qWaitFor([&] { return m_world->sent(kLiveness).size() > before && settled(); }))
+            return nullptr;
+        return screen;
+    }
+    // What the user really did today: signed in on the sign-in screen, a paid shake, five
+    // wall tasks and an invitee who has earned 100000.
+    void makeFullDay()
+    {
+        auto *signIn = openDailyScreen<ViewController>(*m_world, "KorEverydaySignInViewController");
+        QVERIFY(signIn);
+        QVERIFY(UiTest::tap(UiTest::find(signIn->view(), "signInButton")));
+        QVERIFY(SignedInWorld::takeAlert("提示", "普通签到奖励2000Lumbi,签到分享到qq空间奖励3000Lumbi"));
+        QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
+        QVERIFY(SignedInWorld::takeAlert("提示", "签到成功，恭喜您获得2000Lumbi"));
+        QVERIFY(settled());
+        m_world->back();
+
+        Sandbox::Server &server = m_world->sandbox().server();
+        const QString me = m_world->user().id;
+        QVERIFY(server.noteDailyActivity(me, "shake"));
+        for (int wall = 211; wall < 216; ++wall)
+            QVERIFY(m_world->sandbox().creditWall(me, wall, 100));
+        const auto invitee = m_world->sandbox().createUser("13800000077", "secret");
+        QVERIFY(invitee);
+        QVERIFY(server.bindReferer(invitee->id, me));
+        QVERIFY(m_world->sandbox().creditWall(invitee->id, 212, 90000));
+        m_world->sandbox().clearRequests();
+    }
+
+    std::unique_ptr<SignedInWorld> m_world;
+};
+
+void TestLiveness::figuresAndGate_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("shares");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<int>("bar");
+    QTest::addColumn<bool>("claims");
+    QTest::newRow("everything done") << figures(10, 10, 50, 30) << QStringList{"10%", "10%", "50%", "30%"} << "100%"
+                                     << 100 << true;
+    QTest::newRow("no shake") << figures(10, 0, 50, 30) << QStringList{"10%", "0%", "50%", "30%"} << "90%" << 90
+                              << false;
+    QTest::newRow("over 100, as texts") << figures("10", "10", "50", "40") << QStringList{"10%", "10%", "50%", "40%"}
+                                        << "110%" << 100 << false;
+    QTest::newRow("nothing yet") << figures(0, 0, 0, 0) << QStringList{"0%", "0%", "0%", "0%"} << "0%" << 0 << false;
+}
+
+void TestLiveness::figuresAndGate()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, shares);
+    QFETCH(QString, total);
+    QFETCH(int, bar);
+    QFETCH(bool, claims);
+    m_world->sandbox().script(kLiveness, ScriptedReply::json(reply));
+    m_world->sandbox().script(kClaim, ScriptedReply::json(R"({"point":100000})"));
+    auto *screen = open();
+    QVERIFY(screen);
+    QCOMPARE(QStringList({screen->signActive()->text(), screen->yaoyiyaoActive()->text(), screen->taskActive()->text(),
+                          screen->refererActive()->text()}),
+             shares);
+    QCOMPARE(screen->livenessPercent()->text(), total);
+    QCOMPARE(screen->myProgressView()->value(), bar);
+    QCOMPARE(screen->progress(), bar / 100.0);
+
+    QVERIFY(UiTest::tap(screen->rewardButton()));
+    if (!claims) {
+        QVERIFY(SignedInWorld::takeAlert("提示", kRefused));
+        QVERIFY(settled());
+        QVERIFY(m_world->sent(kClaim).isEmpty());
+        return;
+    }
+    QTRY_COMPARE(m_world->sent(kClaim).size(), 1);
+    QTRY_VERIFY(SignedInWorld::alertTexts().contains("提示 | 恭喜您，获得100000Lumbi奖励"));
+}
+
+void TestLiveness::claimRefusedBeforeTheFigures()
+{
+    m_world->sandbox().script(kLiveness, ScriptedReply::json(figures(10, 10, 50, 30)).withDelay(60000));
+    auto *screen = openDailyScreen<KorEverydayLivenessViewController>(*m_world, "KorEverydayLivenessViewController");
+    QVERIFY(screen);
+    QTRY_COMPARE(m_world->sent(kLiveness).size(), 1);
+    QCOMPARE(screen->livenessPercent()->text(), "0%");
+    QCOMPARE(screen->signActive()->text(), "");
+    screen->getRewordBtnAction(); // the overlay covers the button while the figures are on their way
+    QVERIFY(SignedInWorld::takeAlert("提示", kRefused));
+    QVERIFY(m_world->sent(kClaim).isEmpty());
+}
+
+void TestLiveness::claimOfAFullDayOnTheServer()
+{
+    makeFullDay();
+    const qint64 before = m_world->storedAvailable();
+    const qint64 serverBefore = m_world->serverAvailable();
+    auto *screen = open();
+    QVERIFY(screen);
+    QCOMPARE(screen->livenessPercent()->text(), "100%");
+
+    QVERIFY(UiTest::tap(screen->rewardButton()));
+    QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
+    QVERIFY(SignedInWorld::takeAlert("提示", "恭喜您，获得100000Lumbi奖励"));
+    QCOMPARE(m_world->storedAvailable(), before + 100000);
+    QCOMPARE(m_world->serverAvailable(), serverBefore + 100000);
+    QVERIFY(!screen->rewardButton()->isEnabled());
+
+    // the report as the server reads it
+    const QList<Sandbox::RecordedRequest> sent = m_world->sent(kClaim);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].method, "POST");
+    QCOMPARE(sent[0].parameters.size(), 3);
+    QCOMPARE(sent[0].param("phone_type"), "ios");
+    QCOMPARE(sent[0].param("token").value_or("").size(), 96);
+    const auto report = Sandbox::FinishReport::decipher(sent[0].param("data").value_or(""), Protocol::kReportKey);
+    QVERIFY(report);
+    QCOMPARE(report->imei, KorConfigDeviceInfo::getDeviceID());
+    QCOMPARE(report->imsi, "");
+    QCOMPARE(report->phoneModel, "iPhone U795");
+    QCOMPARE(report->taskId, "100");
+    QCOMPARE(report->rewardPoint, "100000");
+    QCOMPARE(report->time, QString::number(TestEnv::kStartMSecs));
+
+    // a new visit may claim again; the server pays once a day
+    m_world->back();
+    screen = open();
+    QVERIFY(screen);
+    QVERIFY(UiTest::tap(screen->rewardButton()));
+    QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
+    QVERIFY(SignedInWorld::takeAlert("提示", "今天的活跃度奖励已经领过了"));
+    QCOMPARE(m_world->storedAvailable(), before + 100000);
+    QCOMPARE(m_world->serverAvailable(), serverBefore + 100000);
+}
+
+void TestLiveness::claimBooksWhatTheReplyGrants()
+{
+    QVERIFY(storeUserFields(*m_world, {{"available_points_count", 20}, {"points_count", 30}, {"tasks_count", "2"}}));
+    m_world->sandbox().script(kLiveness, ScriptedReply::json(figures(10, 10, 50, 30)));
+    m_world->sandbox().script(kClaim, ScriptedReply::json(R"({"point":1000000})"));
+    auto *screen = open();
+    QVERIFY(screen);
+    QVERIFY(UiTest::tap(screen->rewardButton()));
+    QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
+    QVERIFY(SignedInWorld::takeAlert("提示", "恭喜您，获得1000000Lumbi奖励"));
+    const QJsonObject stored = m_world->storedUser();
+    QCOMPARE(stored.value("available_points_count").toString(), "1000020");
+    QCOMPARE(stored.value("points_count").toString(), "1000030.000000");
+    QCOMPARE(stored.value("tasks_count").toString(), "3");
+}
+
+void TestLiveness::livenessReplyFailures_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("alert");
+    QTest::addColumn<int>("logins");
+    QTest::newRow("not JSON: one silent login") << QByteArray("<html>502</html>") << "" << 1;
+    QTest::newRow("lost session: the alert only")
+        << QByteArray(R"({"error":"session_error"})") << "身份验证失败，请退出重新登录" << 0;
+    QTest::newRow("another error") << QByteArray(R"({"error":"系统繁忙"})") << "系统繁忙" << 0;
+}
+
+void TestLiveness::livenessReplyFailures()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, alert);
+    QFETCH(int, logins);
+    QVERIFY(storeUserFields(*m_world, {{"nickname", "before"}}));
+    m_world->sandbox().script(kLiveness, ScriptedReply::json(reply).always());
+    auto *screen = open();
+    QVERIFY(screen);
+    QVERIFY(settled());
+    if (!alert.isEmpty())
+        QVERIFY(SignedInWorld::takeAlert("提示", alert));
+    QVERIFY(SignedInWorld::alertTexts().isEmpty());
+    const QList<Sandbox::RecordedRequest> sent = m_world->sent("users/ios/login");
+    QCOMPARE(sent.size(), logins);
+    if (logins > 0) {
+        QCOMPARE(sent[0].param("users[mobile]"), SignedInWorld::kMobile);
+        // the new record replaces the stored one; the figures wait for the next visit
+        QCOMPARE(m_world->storedUser().value("nickname").toString(), m_world->user().nickname);
+    }
+    QCOMPARE(m_world->sent(kLiveness).size(), 1);
+    QCOMPARE(screen->livenessPercent()->text(), "0%");
+}
+
+QTEST_MAIN(TestLiveness)
+#include "tst_liveness.moc"
