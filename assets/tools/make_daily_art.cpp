@@ -38,15 +38,6 @@ Glyph word(const QString &text, int size)
     };
 }
 
-void calendar(QPainter &p)
-{
-    p.drawRoundedRect(QRectF(9, 11, 22, 20), 3, 3);
-    p.drawLine(QPointF(9, 17), QPointF(31, 17));
-    p.drawLine(QPointF(15, 8), QPointF(15, 13));
-    p.drawLine(QPointF(25, 8), QPointF(25, 13));
-    p.drawPolyline(QList<QPointF>{{14.5, 24}, {18.5, 27.5}, {25.5, 20.5}});
-}
-
 void pulse(QPainter &p) { p.drawPolyline(QList<QPointF>{{7, 21}, {14, 21}, {17, 13}, {22, 28}, {26, 18}, {33, 18}}); }
 
 void crown(QPainter &p)
@@ -92,12 +83,6 @@ void faceButton(QPainter &p, const QSizeF &size, const QString &text, int fontSi
     p.setFont(ArtKit::font(fontSize, true));
     p.drawText(QRectF(QPointF(0, 0), size), Qt::AlignCenter, text);
 }
-
-void backArrow(QPainter &p, bool pressed)
-{
-    p.setPen(QPen(pressed ? QColor(220, 240, 225) : Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QList<QPointF>{{18, 3}, {9, 11}, {18, 19}});
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -106,16 +91,15 @@ int main(int argc, char *argv[])
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"assets/images"_s;
     QDir().mkpath(dir);
     bool ok = true;
+    // the sign-in icon, the application icon and the back button come from make_share_art
     const auto icon = [&](const QString &name, const QColor &colour, const Glyph &glyph) {
         ok &= ArtKit::save(dir, name, {40, 40}, [&](QPainter &p) { tile(p, colour, glyph); });
     };
-    icon(u"icon_qiandao"_s, QColor(245, 150, 40), calendar);
     icon(u"icon_meirihuoyuedu"_s, QColor(235, 80, 80), pulse);
     icon(u"icon_renwuwang"_s, QColor(240, 180, 30), crown);
     icon(u"icon_tuiguangwang"_s, QColor(70, 150, 240), megaphone);
     icon(u"icon_sina"_s, QColor(225, 60, 50), word(u"微"_s, 20));
     icon(u"icon_tengxunweibo"_s, QColor(40, 140, 210), word(u"微"_s, 20));
-    icon(u"ic_launcher"_s, kAccent, word(u"L"_s, 24));
 
     for (const bool pressed : {false, true}) {
         ok &= ArtKit::save(dir, pressed ? u"signin_selected"_s : u"signin_unselected"_s, {60, 30},
@@ -126,8 +110,6 @@ int main(int argc, char *argv[])
         ok &= ArtKit::save(dir, pressed ? u"150_80_B"_s : u"150_80_A"_s, {75, 40}, [pressed](QPainter &p) {
             faceButton(p, {75, 40}, {}, 0, pressed);
         });
-        ok &= ArtKit::save(dir, pressed ? u"back_over"_s : u"back_on"_s, {50, 22},
-                           [pressed](QPainter &p) { backArrow(p, pressed); });
     }
     // the boards' header strip, drawn as a repeated pattern
     ok &= ArtKit::save(dir, u"a"_s, {10, 30}, [](QPainter &p) {
