@@ -4,6 +4,7 @@
 #include "sandbox/Service.h"
 
 #include "protocol/ProtocolDefaults.h"
+#include "protocol/WebPages.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -51,7 +52,7 @@ ApiReply banners(const ApiCall &call)
     const QString root = hostRoot(call);
     QJsonArray list;
     for (int n = 1; n <= kBannerCount; ++n) {
-        const QString url = root + u"/static/activity/%1.html"_s.arg(n);
+        const QString url = WebPages::address(root, WebPages::activity) + u"?id=%1"_s.arg(n);
         const QString picture = root + QLatin1String(Protocol::kApiPath) + bannerPicturePath(n);
         list.append(QJsonObject{{u"url"_s, url}, {u"picture"_s, picture}});
     }

@@ -300,8 +300,7 @@ void TestHomeTab::bannerLists_data()
     QTest::newRow("the sandbox's banners")
         << ScriptedReply()
         << QStringList({"%api/upload/activity1.png", "%api/upload/activity2.png", "%api/upload/activity3.png"})
-        << QStringList({"%site/static/activity/1.html", "%site/static/activity/2.html", "%site/static/activity/3.html"})
-        << true;
+        << QStringList({"%site/t2/huodong.jsp?id=1", "%site/t2/huodong.jsp?id=2", "%site/t2/huodong.jsp?id=3"}) << true;
     QTest::newRow("without picture or url")
         << ScriptedReply::json(R"([{"url":"http://a/1","picture":"http://127.0.0.1:1/1.png"},{"url":"http://a/2"},)"
                                R"({"picture":"http://127.0.0.1:1/3.png"},{"url":"http://a/4","picture":""},7,)"

@@ -107,10 +107,12 @@ void TestSandboxHome::bannersAndTheirPictures()
     QStringList pictures;
     for (int i = 0; i < banners.size(); ++i) {
         const QJsonObject banner = banners.at(i).toObject();
-        QCOMPARE(banner.value("url").toString(), host + QString("/static/activity/%1.html").arg(i + 1));
+        QCOMPARE(banner.value("url").toString(), host + QString("/t2/huodong.jsp?id=%1").arg(i + 1));
         const QString picture = banner.value("picture").toString();
         QVERIFY2(picture.startsWith(host + "/"), qPrintable(picture));
         pictures << picture;
+        // the page a tap opens is served too
+        QCOMPARE(m_client->get(banner.value("url").toString().mid(host.size()).toLatin1() + "&userId=1").status, 200);
     }
     QCOMPARE(QSet<QString>(pictures.begin(), pictures.end()).size(), 3);
     for (const QString &picture : std::as_const(pictures)) {
