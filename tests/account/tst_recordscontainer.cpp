@@ -38,6 +38,8 @@ private slots:
     void opensAtTheKeysPage();
     void pagesInStripOrder();
     void movingBetweenPages();
+    void eachPageLoadsItsListOnce_data();
+    void eachPageLoadsItsListOnce();
     void backButtonKeepsTheKey();
     void backToRootForgetsThePage();
 
@@ -145,6 +147,45 @@ void TestRecordsContainer::movingBetweenPages()
     KorBusinessContext::sharedInstance().sendDictionaryData.remove(kIndexKey);
     UiTest::reappear(records);
     QCOMPARE(m_posted.size(), 3);
+}
+
+void TestRecordsContainer::eachPageLoadsItsListOnce_data()
+{
+    QTest::addColumn<QVariant>("key");
+    QTest::addColumn<QList<int>>("taps");
+    // requests to list_user_tasks, list_withdraws and users/new_referers once all is shown
+    QTest::addColumn<QList<int>>("counts");
+    QTest::newRow("my data, then each record page") << QVariant("0") << QList<int>{1, 2, 3} << QList<int>{1, 1, 1};
+    // Opened at a record page, the page loads on its own first display and again on the
+    // notification once it observes it: two requests, of which only the last reply is drawn.
+    QTest::newRow("task records") << QVariant("1") << QList<int>{} << QList<int>{2, 0, 0};
+    QTest::newRow("exchange records, back to my data") << QVariant("2") << QList<int>{0} << QList<int>{0, 2, 0};
+    QTest::newRow("invitation records, then tasks twice") << QVariant("3") << QList<int>{1, 1} << QList<int>{2, 0, 2};
+}
+
+void TestRecordsContainer::eachPageLoadsItsListOnce()
+{
+    QFETCH(QVariant, key);
+    QFETCH(QList<int>, taps);
+    QFETCH(QList<int>, counts);
+    const QStringList lists{"list_user_tasks", "list_withdraws", "users/new_referers"};
+    const auto sent = [&] {
+        QList<int> n;
+        for (const QString &list : lists)
+            n << m_world->sandbox().requestsTo(list).size();
+        return n;
+    };
+    auto *records = open(key);
+    QVERIFY(records);
+    for (int page : std::as_const(taps))
+        QVERIFY(UiTest::tap(label(records, page)));
+    QTRY_COMPARE(sent(), counts);
+    // one more load sent after all the others: when it has arrived, so has any second load
+    QVERIFY(UiTest::tap(label(records, 1)));
+    ++counts[0];
+    QTRY_COMPARE(m_world->sandbox().requestsTo(lists[0]).size(), counts[0]);
+    QTRY_VERIFY(!records->currentViewController()->view()->findChildren<QWidget *>().isEmpty());
+    QCOMPARE(sent(), counts);
 }
 
 void TestRecordsContainer::backButtonKeepsTheKey()
