@@ -154,8 +154,9 @@ void KorAlterInfoViewController::saveVisitor()
         return;
     }
     QPointer<KorAlterInfoViewController> self(this);
+    // The password is masked: an alert is no place to show a secret, however briefly.
     saveInfoAlert = Alert::show(Reply::kNoticeTitle,
-                                u"你的账号为:%1,密码为:%2。请牢记您的帐号密码方便以后兑换奖励。"_s.arg(mobile, again),
+                                u"你的账号为:%1,密码为:******。请牢记您的帐号密码方便以后兑换奖励。"_s.arg(mobile),
                                 {u"返回修改"_s, u"确认保存"_s}, [self](int index) {
                                     if (self && index == 1)
                                         self->sendUpdate2();

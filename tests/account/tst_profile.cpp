@@ -40,9 +40,10 @@ const QString kVisitorLogin = QStringLiteral("users/ios/visitorLogin");
 const QString kNewMobile = QStringLiteral("13912345678");
 const QString kSessionFailed = QStringLiteral("身份验证失败，请退出重新登录");
 
-QString confirmation(const QString &mobile, const QString &password)
+// The typed password is never shown: the confirmation masks it.
+QString confirmation(const QString &mobile)
 {
-    return QStringLiteral("你的账号为:%1,密码为:%2。请牢记您的帐号密码方便以后兑换奖励。").arg(mobile, password);
+    return QStringLiteral("你的账号为:%1,密码为:******。请牢记您的帐号密码方便以后兑换奖励。").arg(mobile);
 }
 
 // Typed key by key, or through the input method where a keyboard has no key for it.
@@ -344,7 +345,8 @@ void TestProfile::visitorChecks()
     retype(page->password2, password2);
     QVERIFY(UiTest::tap(page->saveBtn));
     if (message.isEmpty()) {
-        QCOMPARE(SignedInWorld::alertTexts(), QStringList("提示 | " + confirmation(mobile, password2)));
+        QCOMPARE(SignedInWorld::alertTexts(), QStringList("提示 | " + confirmation(mobile)));
+        QVERIFY(!Alert::topAlert()->message().contains(password2));
         QCOMPARE(Alert::topAlert()->buttons(), QStringList({"返回修改", "确认保存"}));
         QCOMPARE(page->saveInfoAlert.data(), Alert::topAlert());
         // "返回修改" sends nothing and keeps what was typed.
