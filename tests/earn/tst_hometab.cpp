@@ -12,6 +12,7 @@
 #include "platform/Images.h"
 #include "platform/NavigationController.h"
 #include "platform/PlaceholderViewController.h"
+#include "platform/ScreenFactory.h"
 #include "store/DataUtil.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
@@ -72,6 +73,7 @@ private slots:
 
     void announcement_data();
     void announcement();
+    void announcementOncePerLaunchAcrossTabs();
     void announcementReplies_data();
     void announcementReplies();
     void loginPoints_data();
@@ -171,6 +173,29 @@ void TestHomeTab::announcement()
     settle();
     QCOMPARE(m_world->sent(kAnnouncement).size(), 1);
     QCOMPARE(SignedInWorld::alertTexts(), QStringList());
+}
+
+void TestHomeTab::announcementOncePerLaunchAcrossTabs()
+{
+    DataUtil::wrtiteInteger(2, "is_login_point");
+    QVERIFY(showHome());
+    QTRY_COMPARE(m_world->sent(kAnnouncement).size(), 1);
+    settle();
+    if (Alert *alert = Alert::topAlert())
+        alert->press(0);
+    KorHomePageViewController *first = home();
+    // round the other tabs and a pushed screen, as a user does
+    for (int tab : {3, 1, 4}) {
+        QVERIFY(m_world->showTab(tab));
+        NavigationController *stack = m_world->tabStack(tab);
+        stack->pushViewController(ScreenFactory::create("KorMineMainViewController"), false);
+        settle();
+        stack->popViewController(false);
+        QVERIFY(m_world->showTab(kHomeTab));
+        settle();
+    }
+    QCOMPARE(home(), first);
+    QCOMPARE(m_world->sent(kAnnouncement).size(), 1);
 }
 
 void TestHomeTab::announcementReplies_data()
