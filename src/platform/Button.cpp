@@ -74,6 +74,21 @@ QSize Button::sizeHint() const
     return QSize(imageSize.width() + textSize.width(), std::max(imageSize.height(), textSize.height()));
 }
 
+QRectF Button::imageRect() const
+{
+    const QPixmap img = currentImage();
+    if (img.isNull())
+        return {};
+    const QString title = currentTitle();
+    const qreal textWidth = title.isEmpty() ? 0 : fontMetrics().horizontalAdvance(title);
+    QSizeF size = img.deviceIndependentSize();
+    const QSizeF room(qMax<qreal>(0, width() - textWidth), height());
+    if (size.width() > room.width() || size.height() > room.height())
+        size.scale(room, Qt::KeepAspectRatio);
+    const qreal x = (width() - size.width() - textWidth) / 2.0;
+    return {x, (height() - size.height()) / 2.0, size.width(), size.height()};
+}
+
 void Button::paintEvent(QPaintEvent *)
 {
     const qreal dpr = devicePixelRatioF();
@@ -89,13 +104,12 @@ void Button::paintEvent(QPaintEvent *)
 
         const QPixmap img = currentImage();
         const QString title = currentTitle();
-        const QSizeF imageSize = img.isNull() ? QSizeF() : img.deviceIndependentSize();
         const qreal textWidth = title.isEmpty() ? 0 : fontMetrics().horizontalAdvance(title);
-        qreal x = (width() - imageSize.width() - textWidth) / 2.0;
+        qreal x = (width() - textWidth) / 2.0;
         if (!img.isNull()) {
-            const QRectF target(x, (height() - imageSize.height()) / 2.0, imageSize.width(), imageSize.height());
+            const QRectF target = imageRect();
             painter.drawPixmap(target, img, QRectF(img.rect()));
-            x += imageSize.width();
+            x = target.right();
         }
         if (!title.isEmpty()) {
             painter.setPen(currentTitleColor());

@@ -30,6 +30,9 @@ public:
     // What is drawn for the present state, with the phone's fallbacks to the normal state.
     State currentState() const;
     QPixmap currentImage() const;
+    // Where the current image is drawn: its own size, centred beside the title, or shrunk to
+    // fit (keeping its shape) when it is larger than the button, as the phone draws it.
+    QRectF imageRect() const;
     QPixmap currentBackgroundImage() const;
     QString currentTitle() const;
     QColor currentTitleColor() const;

@@ -63,6 +63,8 @@ private slots:
     void missingImageIsLoggedAndDrawnAsPlaceholder();
     void oneColourImageKeepsTransparency();
     void buttonFallsBackToNormalState();
+    void buttonImageShrinksToFit_data();
+    void buttonImageShrinksToFit();
     void tableGivesEveryRowItsOwnCell();
     void tappedRowIsDeselectedAfterDelay();
     void draggingOverRowsDoesNotSelect();
@@ -109,6 +111,38 @@ void TestWidgets::buttonFallsBackToNormalState()
     QCOMPARE(button.currentImage().cacheKey(), normal.cacheKey());
     button.setImage(disabled, Button::Disabled);
     QCOMPARE(button.currentImage().cacheKey(), disabled.cacheKey());
+}
+
+void TestWidgets::buttonImageShrinksToFit_data()
+{
+    QTest::addColumn<QSize>("button");
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<QRectF>("drawn");
+    QTest::newRow("fits: its own size, centred") << QSize(100, 60) << QSize(40, 20) << QRectF(30, 20, 40, 20);
+    // the home tab's task buttons on the 3.5-inch screen
+    QTest::newRow("too high") << QSize(148, 53) << QSize(78, 78) << QRectF(47.5, 0, 53, 53);
+    QTest::newRow("too wide") << QSize(50, 50) << QSize(100, 20) << QRectF(0, 20, 50, 10);
+}
+
+void TestWidgets::buttonImageShrinksToFit()
+{
+    QFETCH(QSize, button);
+    QFETCH(QSize, image);
+    QFETCH(QRectF, drawn);
+    Button b;
+    b.resize(button);
+    QPixmap picture(image);
+    picture.fill(Qt::red);
+    b.setImage(picture, Button::Normal);
+    QCOMPARE(b.imageRect(), drawn);
+    // and that is where it is painted
+    const QImage painted = b.grab().toImage();
+    const QPointF inside = drawn.center();
+    QCOMPARE(painted.pixelColor(inside.toPoint()), QColor(Qt::red));
+    if (drawn.top() > 1)
+        QVERIFY(painted.pixelColor(QPoint(int(inside.x()), 0)) != QColor(Qt::red));
+    if (drawn.left() > 2) // nothing drawn beside it either
+        QVERIFY(painted.pixelColor(QPoint(int(drawn.left()) - 2, int(inside.y()))) != QColor(Qt::red));
 }
 
 void TestWidgets::tableGivesEveryRowItsOwnCell()
