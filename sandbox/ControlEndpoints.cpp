@@ -96,6 +96,13 @@ ApiReply handleControl(Server &server, const QString &method, const QString &nam
         const auto invitee = reward && points ? server.addInvitee(arg(u"user"), *reward, *points) : std::nullopt;
         return invitee ? ApiReply::json(invitee->toRecord()) : ApiReply::error(u"invitee_refused"_s, 400);
     }
+    if (name == u"chests"_s) {
+        return server.addChestDraw(arg(u"user"), arg(u"prize")) ? ok() : ApiReply::error(u"chest_refused"_s, 400);
+    }
+    if (name == u"level"_s) {
+        const auto level = amount(valueOf(params, u"level"_s));
+        return level && server.setLevel(arg(u"user"), *level) ? ok() : ApiReply::error(u"level_refused"_s, 400);
+    }
     if (name == u"double"_s) {
         server.setDoublePoints(arg(u"on") == u"1"_s);
         return ok();

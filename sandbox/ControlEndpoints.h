@@ -16,6 +16,8 @@ class Server;
 //   POST /sandbox/tasks?user=&name=&points=         a task the user finished now
 //   POST /sandbox/orders?user=&item=&status=[&account=]  an order at a status ("11" to "66")
 //   POST /sandbox/invitees?user=[&reward=&points=]   a user the user invited, registered now
+//   POST /sandbox/chests?user=&prize=               a treasure-chest prize the user won now
+//   POST /sandbox/level?user=&level=                the user's level (1 or more)
 // Loopback clients only.
 ApiReply handleControl(Server &server, const QString &method, const QString &name,
                        const QList<RecordedRequest::Pair> &params);

@@ -56,6 +56,7 @@ Server::Server(const Config &config)
     addRecordEndpoints(*m_endpoints, *m_service);
     addProfileEndpoints(*m_endpoints, *m_service);
     addDailyEndpoints(*m_endpoints, *m_service);
+    addRankingEndpoints(*m_endpoints, *m_service);
 }
 
 Server::~Server() { stop(); }
@@ -214,6 +215,16 @@ std::optional<User> Server::addInvitee(const QString &refererId, qint64 reward, 
     if (points > 0 && !m_service->points().creditTask(created->id, u"新手任务"_s, points, now))
         return std::nullopt;
     return user(created->id);
+}
+
+bool Server::addChestDraw(const QString &userId, const QString &prize)
+{
+    return !prize.isEmpty() && user(userId) && m_service->rankings().addChestDraw(userId, prize, m_service->nowMSecs());
+}
+
+bool Server::setLevel(const QString &userId, qint64 level)
+{
+    return level >= 1 && m_service->rankings().setLevel(userId, level);
 }
 
 bool Server::noteDailyActivity(const QString &userId, const QString &kind)

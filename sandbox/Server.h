@@ -81,6 +81,11 @@ public:
     // A visitor account the user invited, registered now: the inviter's reward for it and the
     // points the invitee has earned. nullopt for an unknown inviter or negative amounts.
     std::optional<User> addInvitee(const QString &refererId, qint64 reward = 0, qint64 points = 0);
+    // A treasure-chest draw the user won now, shown by "public/chestTop30"; false for an unknown
+    // user or an empty prize.
+    bool addChestDraw(const QString &userId, const QString &prize);
+    // Sets the user's level (1 or more); false for an unknown user.
+    bool setLevel(const QString &userId, qint64 level);
     // Something the user did today that the daily liveness counts ("shake": a paid shake).
     bool noteDailyActivity(const QString &userId, const QString &kind);
     // The user names its inviter (an id, or "0" for none) as "finish_user_task_referer" does.

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "net/HttpResult.h"
+#include "net/SilentReLogin.h"
+#include "platform/ScrollView.h"
+#include "platform/ViewController.h"
+#include "ui/KorUILabel.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+// One board of the rankings: the users in the server's order as a three-column table
+// (place, name, the board's figure) and the signed-in user's own place. The four boards
+// (loyalty, rich men, elite of the week, masters of the week) differ only by their
+// descriptor. Every appearance fetches the board again.
+class KorRankBoardViewController : public ViewController, public HttpUtilDelegate
+{
+    Q_OBJECT
+public:
+    enum class Board { Loyalty, RichMen, Elite, Manito };
+    struct Descriptor {
+        QString name; // the board's class name on the phone, its objectName here
+        QString endpoint;
+        QString figureField;
+        QString figureTitle;
+        QString emptyMessage;
+    };
+    static Descriptor descriptorOf(Board board);
+    static constexpr int kRowHeight = 30;
+
+    explicit KorRankBoardViewController(Board board, QObject *parent = nullptr);
+    ~KorRankBoardViewController() override;
+
+    void executeLoginAction();
+    void httpOk(const HttpResult &result) override;
+
+    const Descriptor &descriptor() const { return m_descriptor; }
+    KorUILabel *myRank() const { return m_myRank; }
+    ScrollView *myScrollView() const { return m_myScrollView; }
+    QWidget *contentView() const { return m_contentView; }
+    const QJsonArray &listArr() const { return m_listArr; }
+    int allContentCount() const { return m_allContentCount; }
+    QString myselfID() const { return m_myselfID; }
+    // Row i's texts, left to right (empty past the board's end).
+    QStringList rowTexts(int i) const;
+
+protected:
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildHeader(QWidget *root);
+    void layoutContent();
+    void clearBoard();
+    void showBoard(const QJsonArray &entries);
+    void showOwnPlace(const QJsonArray &entries);
+
+    const Descriptor m_descriptor;
+    QPointer<KorUILabel> m_myRank;
+    QPointer<QWidget> m_contentView;
+    QPointer<ScrollView> m_myScrollView;
+    QJsonArray m_listArr;
+    int m_allContentCount = 0;
+    QString m_myselfID;
+    SilentReLogin m_relogin;
+};

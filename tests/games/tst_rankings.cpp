@@ -1,0 +1,313 @@
+// The rankings from the "more" tab: the four boards each fetch their list when the screen
+// appears, draw it and tell the user their own place; empty boards, error objects and the
+// bounded re-login.
+#include "SignedInWorld.h"
+#include "UiTest.h"
+
+#include "account/KorOtherViewController.h"
+#include "games/KorRankBoardViewController.h"
+#include "games/KorRankMainViewController.h"
+#include "net/HttpUtil.h"
+#include "platform/Frame.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
+
+#include <QtTest>
+
+using Sandbox::ScriptedReply;
+
+namespace {
+constexpr int kMoreTab = KorOtherViewController::kTabIndex;
+const QStringList kBoards{"public/level_ranking", "public/point_ranking", "public/referer_ranking",
+                          "public/all_point_ranking"};
+const QByteArray kMe = "%ME%"; // the signed-in user's id in a scripted reply
+
+bool settled()
+{
+    return QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; });
+}
+
+QList<QRectF> framesOf(QWidget *parent, const QString &name)
+{
+    QList<QRectF> frames;
+    for (QWidget *w : parent->findChildren<QWidget *>(name, Qt::FindDirectChildrenOnly))
+        frames << Frame::of(w);
+    return frames;
+}
+} // namespace
+
+class TestRankings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { m_world.reset(); }
+
+    void moreRowOpensTheFourBoards();
+    void rowsAndOwnPlace_data();
+    void rowsAndOwnPlace();
+    void twentyEntriesLayout();
+    void emptyBoard_data();
+    void emptyBoard();
+    void errorObjectIsAnEmptyBoard_data();
+    void errorObjectIsAnEmptyBoard();
+    void unparsableBoardLogsInOnce();
+
+private:
+    // A tap on the "more" tab's rankings row; the rankings once every board has been answered.
+    KorRankMainViewController *open()
+    {
+        auto *more = m_world->showTab<KorOtherViewController>(kMoreTab);
+        if (!more)
+            return nullptr;
+        TableView *table = more->tableView2();
+        table->scrollToRowAtIndexPath(KorOtherViewController::kRankings, false);
+        TableViewCell *cell = table->cellForRowAtIndexPath(KorOtherViewController::kRankings);
+        if (!cell || !UiTest::tap(cell))
+            return nullptr;
+        NavigationController *stack = m_world->tabStack(kMoreTab);
+        if (!QTest::qWaitFor([&] { return qobject_cast<KorRankMainViewController *>(stack->topViewController()); }))
+            return nullptr;
+        stack->finishTransition();
+        const bool sent = QTest::qWaitFor([&] {
+            for (const QString &board : kBoards)
+                if (m_world->sent(board).isEmpty())
+                    return false;
+            return true;
+        });
+        return sent && settled() ? qobject_cast<KorRankMainViewController *>(stack->topViewController()) : nullptr;
+    }
+    static KorRankBoardViewController *page(KorRankMainViewController *rankings, int i)
+    {
+        auto *nav = qobject_cast<NavigationController *>(rankings->viewControllers().value(i));
+        return nav ? qobject_cast<KorRankBoardViewController *>(nav->rootViewController()) : nullptr;
+    }
+    void script(int board, QByteArray reply, bool always = false)
+    {
+        const ScriptedReply scripted = ScriptedReply::json(reply.replace(kMe, m_world->user().id.toLatin1()));
+        m_world->sandbox().script(kBoards[board], always ? scripted.always() : scripted);
+    }
+
+    std::unique_ptr<SignedInWorld> m_world;
+};
+
+void TestRankings::init()
+{
+    m_world = std::make_unique<SignedInWorld>();
+    QVERIFY(m_world->start());
+    // Every board holds the user: points, and someone they brought in.
+    QVERIFY(m_world->sandbox().creditWall(m_world->user().id, 212, 5000));
+    QVERIFY(m_world->sandbox().server().addInvitee(m_world->user().id));
+}
+
+void TestRankings::moreRowOpensTheFourBoards()
+{
+    KorRankMainViewController *rankings = open();
+    QVERIFY(rankings);
+    UiTest::screenshot(m_world->window(), "rankings");
+    QCOMPARE(rankings->labels(), QStringList({" 忠诚榜", " 富豪榜", "精英周榜", "大神周榜"}));
+    QCOMPARE(rankings->topSlideStyle(), KorTopSlideViewController::kTopSlideStyle1);
+    QCOMPARE(rankings->currentViewController(), rankings->viewControllers().at(0));
+    QCOMPARE(UiTest::find<QLabel>(rankings->view(), "topBarTitle")->text(), "达人榜");
+    QVERIFY(SignedInWorld::alertTexts().isEmpty());
+
+    const Sandbox::User me = *m_world->sandbox().server().user(m_world->user().id);
+    const QList<QStringList> firstRows{{"1", me.nickname, QString::number(me.level)},
+                                       {"1", me.nickname, QString::number(me.availablePointsCount)},
+                                       {"1", me.nickname, "1"},
+                                       {"1", me.nickname, QString::number(me.pointsCount)}};
+    const QStringList titles{"等级", "可用Lumbi", "推广人数", "Lumbi总数"};
+    for (int i = 0; i < kBoards.size(); ++i) {
+        const auto sent = m_world->sent(kBoards[i]);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].method, "GET");
+        QCOMPARE(sent[0].paramNames(), QStringList{"token"});
+        QCOMPARE(sent[0].param("token")->size(), 64);
+        QCOMPARE(sent[0].sessionUser, m_world->user().id);
+
+        KorRankBoardViewController *board = page(rankings, i);
+        QVERIFY(board);
+        QCOMPARE(board->rowTexts(0), firstRows[i]);
+        QCOMPARE(board->myRank()->text(), "第1名");
+        const auto columns = UiTest::find(board->view(), "horizontalView")->findChildren<QLabel *>("columnTitle");
+        QCOMPARE(columns.size(), 3);
+        QCOMPARE(columns[2]->text(), titles[i]);
+    }
+
+    // Showing the rankings again fetches every board again.
+    UiTest::reappear(rankings);
+    for (const QString &board : kBoards)
+        QTRY_COMPARE(m_world->sent(board).size(), 2);
+    QVERIFY(settled());
+    QCOMPARE(page(rankings, 1)->rowTexts(0), firstRows[1]);
+}
+
+void TestRankings::rowsAndOwnPlace_data()
+{
+    QTest::addColumn<int>("board");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QString>("place");
+    QTest::newRow("loyalty: own id, a number, third")
+        << 0 << QByteArray(R"([{"id":10,"nickname":"<b>阿明</b>","level":9},{"id":"11","nickname":"小红","level":"7"},
+                          {"id":%ME%,"nickname":"我","level":7}])")
+        << QList<QStringList>{{"1", "<b>阿明</b>", "9"}, {"2", "小红", "7"}, {"3", "我", "7"}} << "第3名";
+    QTest::newRow("rich men: own id as text, first")
+        << 1 << QByteArray(R"([{"id":"%ME%","nickname":"我","points_count":1000000},{"id":3,"nickname":"b"}])")
+        << QList<QStringList>{{"1", "我", "1000000"}, {"2", "b", ""}} << "第1名";
+    QTest::newRow("elite: not on the board")
+        << 2 << QByteArray(R"([{"id":"1%ME%","nickname":"x","referer_count":4},{"nickname":"y","referer_count":2}])")
+        << QList<QStringList>{{"1", "x", "4"}, {"2", "y", "2"}} << "未进榜单";
+    QTest::newRow("masters: the first match counts")
+        << 3
+        << QByteArray(R"([{"id":1,"nickname":"a","points_count":"5300"},{"id":%ME%,"nickname":"我","points_count":9},
+                          {"id":"%ME%","nickname":"我","points_count":9}])")
+        << QList<QStringList>{{"1", "a", "5300"}, {"2", "我", "9"}, {"3", "我", "9"}} << "第2名";
+}
+
+void TestRankings::rowsAndOwnPlace()
+{
+    QFETCH(int, board);
+    QFETCH(QByteArray, reply);
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QString, place);
+    script(board, reply);
+    KorRankMainViewController *rankings = open();
+    QVERIFY(rankings);
+    KorRankBoardViewController *shown = page(rankings, board);
+    QCOMPARE(shown->allContentCount(), rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        QCOMPARE(shown->rowTexts(i), rows[i]);
+    QVERIFY(shown->rowTexts(int(rows.size())).isEmpty());
+    QCOMPARE(shown->myScrollView()->contentSize(), QSizeF(320, 30 * rows.size() + 80));
+    QCOMPARE(shown->myRank()->text(), place);
+    // nicknames are plain text
+    for (QLabel *cell : shown->myScrollView()->contentView()->findChildren<QLabel *>("rankCell0"))
+        QCOMPARE(cell->textFormat(), Qt::PlainText);
+    QVERIFY(SignedInWorld::alertTexts().isEmpty());
+}
+
+void TestRankings::twentyEntriesLayout()
+{
+    QByteArray reply = "[";
+    for (int i = 1; i <= 20; ++i)
+        reply += QString(R"({"id":%1,"nickname":"用户%2","level":%3}%4)")
+                     .arg(i == 20 ? QString(kMe) : QString::number(i))
+                     .arg(i)
+                     .arg(30 - i)
+                     .arg(i < 20 ? "," : "")
+                     .toUtf8();
+    script(0, reply + "]");
+    KorRankMainViewController *rankings = open();
+    QVERIFY(rankings);
+    KorRankBoardViewController *board = page(rankings, 0);
+    UiTest::screenshot(m_world->window(), "rankings-20");
+    QCOMPARE(board->myRank()->text(), "第20名");
+    QCOMPARE(board->rowTexts(19), QStringList({"20", "用户20", "10"}));
+    ScrollView *scroll = board->myScrollView();
+    QCOMPARE(scroll->contentSize(), QSizeF(320, 680));
+    const QList<QRectF> lines = framesOf(scroll->contentView(), "gridLine");
+    QCOMPARE(lines.size(), 24);
+    QCOMPARE(lines.mid(20), QList<QRectF>({{0, 0, 1, 600}, {100, 0, 1, 600}, {210, 0, 1, 600}, {319, 0, 1, 600}}));
+    QCOMPARE(lines[19], QRectF(0, 600, 320, 1));
+    QCOMPARE(framesOf(scroll->contentView(), "rankCell19"),
+             QList<QRectF>({{0, 575, 100, 20}, {100, 575, 110, 20}, {210, 575, 110, 20}}));
+    QCOMPARE(Frame::of(UiTest::find(board->view(), "headerView")), QRectF(1, 0, 318, 30));
+    QCOMPARE(Frame::of(UiTest::find(board->view(), "horizontalView")), QRectF(1, 30, 318, 30));
+    // The list ends where the page does, so the last row scrolls into view.
+    QCOMPARE(Frame::of(board->contentView()).top(), 60);
+    QVERIFY(board->contentView()->geometry().bottom() < board->view()->height());
+    QVERIFY(scroll->height() <= board->contentView()->height());
+    QCOMPARE(scroll->maximumOffset().y(), 680 - scroll->height());
+}
+
+void TestRankings::emptyBoard_data()
+{
+    QTest::addColumn<int>("board");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("loyalty") << 0 << QByteArray("[]") << "忠诚榜暂无排名！";
+    QTest::newRow("rich men, an object") << 1 << QByteArray(R"({"list":[]})") << "富豪榜暂无排名！";
+    QTest::newRow("elite") << 2 << QByteArray("[]") << "精英榜暂无排名！";
+    QTest::newRow("masters") << 3 << QByteArray("[]") << "达人榜暂无排名！";
+}
+
+void TestRankings::emptyBoard()
+{
+    QFETCH(int, board);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, message);
+    KorRankMainViewController *rankings = open();
+    QVERIFY(rankings);
+    KorRankBoardViewController *shown = page(rankings, board);
+    QCOMPARE(shown->myRank()->text(), "第1名");
+
+    script(board, reply);
+    UiTest::reappear(rankings);
+    QTRY_COMPARE(SignedInWorld::alertTexts(), QStringList{"提示 | " + message});
+    QVERIFY(settled());
+    QVERIFY(SignedInWorld::takeAlert("提示", message));
+    QCOMPARE(shown->allContentCount(), 0);
+    QVERIFY(shown->myScrollView()->contentView()->findChildren<QWidget *>().isEmpty());
+    // the own place stays as the last board with entries told it
+    QCOMPARE(shown->myRank()->text(), "第1名");
+    QVERIFY(SignedInWorld::alertTexts().isEmpty());
+}
+
+void TestRankings::errorObjectIsAnEmptyBoard_data()
+{
+    QTest::addColumn<int>("board");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("lost session") << 0 << QByteArray(R"({"error":"session_error"})") << "身份验证失败，请退出重新登录";
+    QTest::newRow("another error") << 2 << QByteArray(R"({"error":"服务器忙"})") << "服务器忙";
+}
+
+void TestRankings::errorObjectIsAnEmptyBoard()
+{
+    QFETCH(int, board);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, message);
+    KorRankMainViewController *rankings = open();
+    QVERIFY(rankings);
+    KorRankBoardViewController *shown = page(rankings, board);
+    QVERIFY(shown->allContentCount() > 0);
+
+    script(board, reply);
+    UiTest::reappear(rankings);
+    QTRY_COMPARE(m_world->sent(kBoards[board]).size(), 2);
+    QVERIFY(settled());
+    // its own alert, not the empty board's
+    QCOMPARE(SignedInWorld::alertTexts(), QStringList{"提示 | " + message});
+    QVERIFY(SignedInWorld::takeAlert("提示", message));
+    QCOMPARE(shown->allContentCount(), 0);
+    QVERIFY(shown->listArr().isEmpty());
+    QVERIFY(shown->myScrollView()->contentView()->findChildren<QWidget *>().isEmpty());
+    QCOMPARE(shown->myRank()->text(), "第1名");
+    QVERIFY(m_world->sent("users/ios/login").isEmpty());
+}
+
+void TestRankings::unparsableBoardLogsInOnce()
+{
+    m_world->sandbox().script(kBoards[1], ScriptedReply::raw("<html>502</html>").always());
+    KorRankMainViewController *rankings = open();
+    QVERIFY(rankings);
+    QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
+    QVERIFY(settled());
+    QVERIFY(SignedInWorld::takeAlert("提示", "身份验证失败，请退出重新登录"));
+    QVERIFY(SignedInWorld::alertTexts().isEmpty());
+    QCOMPARE(m_world->sent("users/ios/login").size(), 1);
+    QCOMPARE(m_world->sent(kBoards[1]).size(), 2);
+    QCOMPARE(m_world->sent(kBoards[0]).size(), 1);
+
+    // a new appearance may log in once more
+    UiTest::reappear(rankings);
+    QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
+    QVERIFY(settled());
+    QCOMPARE(m_world->sent("users/ios/login").size(), 2);
+    QCOMPARE(m_world->sent(kBoards[1]).size(), 4);
+}
+
+QTEST_MAIN(TestRankings)
+#include "tst_rankings.moc"
