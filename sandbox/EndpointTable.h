@@ -40,5 +40,6 @@ void addHomeEndpoints(EndpointTable &table, Service &service);
 void addRecordEndpoints(EndpointTable &table, Service &service);
 void addProfileEndpoints(EndpointTable &table, Service &service);
 void addDailyEndpoints(EndpointTable &table, Service &service);
+void addShakeEndpoints(EndpointTable &table, Service &service);
 
 } // namespace Sandbox
