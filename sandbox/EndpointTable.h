@@ -41,5 +41,6 @@ void addRecordEndpoints(EndpointTable &table, Service &service);
 void addProfileEndpoints(EndpointTable &table, Service &service);
 void addDailyEndpoints(EndpointTable &table, Service &service);
 void addRankingEndpoints(EndpointTable &table, Service &service);
+void addShakeEndpoints(EndpointTable &table, Service &service);
 
 } // namespace Sandbox

@@ -57,6 +57,7 @@ Server::Server(const Config &config)
     addProfileEndpoints(*m_endpoints, *m_service);
     addDailyEndpoints(*m_endpoints, *m_service);
     addRankingEndpoints(*m_endpoints, *m_service);
+    addShakeEndpoints(*m_endpoints, *m_service);
 }
 
 Server::~Server() { stop(); }

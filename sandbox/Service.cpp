@@ -28,7 +28,8 @@ bool Service::open(QString *error)
         m_db.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
     }
     if (!m_users.createSchema() || !m_sessions.createSchema() || !m_points.createSchema() || !m_orders.createSchema()
-        || !m_loginRewards.createSchema() || !m_daily.createSchema() || !m_rankings.createSchema()) {
+        || !m_loginRewards.createSchema() || !m_daily.createSchema() || !m_rankings.createSchema()
+        || !m_shakes.createSchema()) {
         if (error)
             *error = u"cannot create the tables"_s;
         close();

@@ -7,6 +7,7 @@
 #include "sandbox/PointStore.h"
 #include "sandbox/RankingStore.h"
 #include "sandbox/SessionStore.h"
+#include "sandbox/ShakeStore.h"
 #include "sandbox/SqliteDb.h"
 #include "sandbox/UserStore.h"
 #include "sandbox/WallTask.h"
@@ -34,6 +35,7 @@ public:
     LoginRewardStore &loginRewards() { return m_loginRewards; }
     DailyStore &daily() { return m_daily; }
     RankingStore &rankings() { return m_rankings; }
+    ShakeStore &shakes() { return m_shakes; }
 
     // Settings that do not change while running.
     const ClientToken::Table &commonTimeTable() const { return m_config.commonTimeTable; }
@@ -69,6 +71,7 @@ private:
     LoginRewardStore m_loginRewards{m_db};
     DailyStore m_daily{m_db};
     RankingStore m_rankings{m_db};
+    ShakeStore m_shakes{m_db};
 
     mutable std::mutex m_mutex;
     Version m_version;

@@ -1,0 +1,174 @@
+#include "games/KorFreeHaveAShakeViewController.h"
+
+#include "net/HttpUtil.h"
+#include "net/Reply.h"
+#include "platform/Alert.h"
+#include "platform/Background.h"
+#include "platform/Device.h"
+#include "platform/Font.h"
+#include "platform/Frame.h"
+#include "platform/NavigationController.h"
+#include "platform/ScreenFactory.h"
+#include "platform/Timer.h"
+#include "protocol/ApiNames.h"
+#include "store/JsonValue.h"
+#include "store/KorBusinessContext.h"
+#include "store/KorConfigDeviceInfo.h"
+#include "store/RewardBooking.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+LUMENO_REGISTER_SCREEN(KorFreeHaveAShakeViewController)
+
+namespace {
+const QString kRules =
+    u"抽奖说明:\n每日免费摇一次,一等奖2万Lumbi，二等奖1万Lumbi，三等奖5000Lumbi，四等奖2000Lumbi，五等奖500Lumbi"_s;
+const QString kAlreadyTitle = u"友情提示"_s;
+const QString kAlready = u"今天已经免费摇过啦，明天记得摇哦～"_s;
+const QString kAlreadyButton = u"嘿嘿，我知道了"_s;
+const QString kNoPrize = u"谢谢参与，明天再来试试吧！"_s;
+const QString kShakeAgain = u"请再摇一次"_s;
+
+struct Prize {
+    const char16_t *point;
+    const char16_t *message;
+};
+const Prize kPrizes[] = {
+    {u"20000", u"恭喜今日摇中一等奖,奖励%1Lumbi"}, {u"10000", u"恭喜今日摇中二等奖,奖励%1Lumbi"},
+    {u"5000", u"恭喜今日摇中三等奖,奖励%1Lumbi"},  {u"2000", u"恭喜今日摇中四等奖,奖励%1Lumbi"},
+    {u"500", u"恭喜今日摇中五等奖,奖励%1Lumbi"},
+};
+} // namespace
+
+KorFreeHaveAShakeViewController::KorFreeHaveAShakeViewController(QObject *parent)
+    : ViewController(parent)
+    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply, [this] {
+                           // The draw is not sent again: the user shakes again.
+                           viewWillAppear(false);
+                           Reply::showNotice(kShakeAgain);
+                       }})
+{
+}
+
+KorFreeHaveAShakeViewController::~KorFreeHaveAShakeViewController() = default;
+
+void KorFreeHaveAShakeViewController::loadView()
+{
+    ViewController::loadView();
+    QWidget *content = UiViewTop::initTopView2(view(), u"每日摇一摇抽奖"_s, this);
+    const qreal width = Device::instance().screenBounds().width();
+    const qreal height = JsonValue::doubleValue(Device::instance().systemVersion()) < 7 ? 270 : 350;
+
+    m_yaoyaoView = new QWidget(content);
+    m_yaoyaoView->setObjectName(u"yaoyaoView"_s);
+    Frame::set(m_yaoyaoView, QRectF(0, 0, width, height));
+    auto *rules = new QWidget(content);
+    rules->setObjectName(u"rulesView"_s);
+    Frame::set(rules, QRectF(0, height, width, 100));
+
+    m_declareLabel = new KorUILabel(QRectF(10, 10, 300, 70), Font::system(14), Qt::red, rules);
+    m_declareLabel->setObjectName(u"declareLabel"_s);
+    m_declareLabel->setWordWrap(true);
+    m_declareLabel->setNumberOfLines(4);
+    m_declareLabel->setText(kRules);
+
+    m_stage.build(m_yaoyaoView, {.picture = QRectF(0, 40, 320, 240),
+                                 .upView = QRectF(0, 0, 320, 160),
+                                 .upImage = QRectF(60, 40, 200, 120),
+                                 .downView = QRectF(0, 160, 320, 120),
+                                 .downImage = QRectF(60, 0, 200, 120),
+                                 .travel = 60});
+}
+
+void KorFreeHaveAShakeViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    m_relogin.noteAppearance();
+    KorBusinessContext::sharedInstance().loadUserDic();
+}
+
+void KorFreeHaveAShakeViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    becomeFirstResponder();
+}
+
+void KorFreeHaveAShakeViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    resignFirstResponder();
+}
+
+void KorFreeHaveAShakeViewController::motionBegan(MotionSubtype motion)
+{
+    if (motion != MotionSubtype::Shake)
+        return;
+    ShakeStage::playSound();
+    addAnimations();
+}
+
+void KorFreeHaveAShakeViewController::motionEnded(MotionSubtype motion) { Q_UNUSED(motion); }
+
+void KorFreeHaveAShakeViewController::addAnimations()
+{
+    m_stage.addAnimations();
+    // The server keeps the one-a-day rule; every shake asks it.
+    HttpUtil::post(Api::finishUserTaskYaoyiyao, this)
+        .quiet()
+        .send({{u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
+               {u"token"_s, KorConfigDeviceInfo::getFinishToken()},
+               {u"phone_type"_s, u"ios"_s}});
+}
+
+void KorFreeHaveAShakeViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
+
+void KorFreeHaveAShakeViewController::httpOk(const HttpResult &result)
+{
+    if (m_relogin.loginReply(result))
+        return;
+    if (result.resultType == Api::finishUserTaskYaoyiyao)
+        lotteryReply(result);
+}
+
+void KorFreeHaveAShakeViewController::lotteryReply(const HttpResult &result)
+{
+    const Reply::Parsed reply = Reply::parse(result);
+    if (reply.kind == Reply::Kind::Unparsed || reply.isSessionError()) {
+        m_relogin.reLoginOnce();
+        return;
+    }
+    if (reply.kind == Reply::Kind::Error) {
+        Alert::show(kAlreadyTitle, kAlready, {kAlreadyButton});
+        return;
+    }
+    const QJsonObject prize = reply.object();
+    RewardBooking::bookReward(prize.value(u"point"_s));
+    // The announcement outlives the screen: the user learns the prize even after leaving.
+    Timer::singleShot(kRewardDelayMs, QCoreApplication::instance(), [prize] { showRewardAlertView(prize); });
+}
+
+QString KorFreeHaveAShakeViewController::prizeMessage(const QString &point)
+{
+    for (const Prize &prize : kPrizes)
+        if (point == QStringView(prize.point))
+            return QString::fromUtf16(prize.message).arg(QString::fromUtf16(prize.point));
+    return {};
+}
+
+void KorFreeHaveAShakeViewController::showRewardAlertView(const QJsonObject &reply)
+{
+    if (reply.contains(u"error"_s)) {
+        Reply::showNotice(kNoPrize);
+        return;
+    }
+    ShakeStage::playSound1();
+    Reply::showNotice(prizeMessage(JsonValue::textOr(reply.value(u"point"_s))));
+}
+
+void KorFreeHaveAShakeViewController::backAction()
+{
+    if (NavigationController *nav = navigationController())
+        nav->popViewController(true);
+}
