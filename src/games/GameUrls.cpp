@@ -1,6 +1,7 @@
 #include "games/GameUrls.h"
 
 #include "protocol/ApiNames.h"
+#include "protocol/GamePages.h"
 #include "protocol/WebPages.h"
 
 #include <QPair>
@@ -32,7 +33,7 @@ QUrl quiz(const QString &serverRoot, const UserRecord &user, const QString &sso)
     Query query{{u"sso"_s, sso}, {u"userId"_s, user.id()}};
     if (user.isVisitor())
         query.append({u"type"_s, u"1"_s});
-    return address(serverRoot, quizPath, query);
+    return address(serverRoot, GamePages::quiz, query);
 }
 
 QUrl scratchCard(const QString &serverRoot, const UserRecord &user, const QString &sso)
@@ -41,7 +42,7 @@ QUrl scratchCard(const QString &serverRoot, const UserRecord &user, const QStrin
     if (user.isVisitor())
         query.append({u"type"_s, u"1"_s});
     query.append({u"userId"_s, user.id()});
-    return address(serverRoot, scratchPath, query);
+    return address(serverRoot, GamePages::scratch, query);
 }
 
 QUrl plaza(const QString &serverRoot, const UserRecord &user, const QString &sso)
@@ -53,7 +54,7 @@ QUrl plaza(const QString &serverRoot, const UserRecord &user, const QString &sso
                 {u"currentPage"_s, u"1"_s}};
     if (user.isVisitor())
         query.append({u"type"_s, u"1"_s});
-    return address(serverRoot, plazaPath, query);
+    return address(serverRoot, GamePages::plaza, query);
 }
 
 QUrl rockPaperScissors(const QString &serverRoot, const UserRecord &user, const QString &sso)
@@ -67,8 +68,8 @@ QUrl rockPaperScissors(const QString &serverRoot, const UserRecord &user, const 
         query.append({u"sso"_s, sso});
         query.append({u"type"_s, u"0"_s});
     }
-    return address(serverRoot, rockPaperScissorsPath + u"?jsp="_s + rockPaperScissorsJsp, query);
+    return address(serverRoot, GamePages::jspPage + u"?jsp="_s + GamePages::rockPaperScissorsJsp, query);
 }
 
-QUrl chatBot(const QString &webSiteRoot) { return QUrl(WebPages::address(webSiteRoot, chatBotPath)); }
+QUrl chatBot(const QString &webSiteRoot) { return QUrl(WebPages::address(webSiteRoot, GamePages::chatBot)); }
 } // namespace GameUrls

@@ -9,13 +9,6 @@
 // percent-encoded as a query component, so a nickname holding "&", "=", "#" or "?" reaches the
 // page whole and can neither add nor cut parameters.
 namespace GameUrls {
-inline const QString quizPath = QStringLiteral("/api/sso/quiz/list");
-inline const QString scratchPath = QStringLiteral("/api/sso/userScratch/index");
-inline const QString plazaPath = QStringLiteral("/api/article/index");
-inline const QString rockPaperScissorsPath = QStringLiteral("/viewJsp/to");
-inline const QString rockPaperScissorsJsp = QStringLiteral("api/ios_cq");
-inline const QString chatBotPath = QStringLiteral("/WebLumenoApp/");
-
 // serverRoot ends in "/KorvexLumeno"; sso is the user's sign-on string.
 QUrl quiz(const QString &serverRoot, const UserRecord &user, const QString &sso);
 QUrl scratchCard(const QString &serverRoot, const UserRecord &user, const QString &sso);
