@@ -7,6 +7,7 @@
 #include "sandbox/RewardPrices.h"
 #include "sandbox/Service.h"
 #include "sandbox/StaticPages.h"
+#include "sandbox/WebGamePages.h"
 
 #include "protocol/Crypto.h"
 #include "protocol/ProtocolDefaults.h"
@@ -297,7 +298,10 @@ void Server::handle(const httplib::Request &req, httplib::Response &res)
         return;
     }
     if (!rawPath.startsWith(Protocol::kApiPath)) {
-        if (const auto page = staticPage(record(req, rawPath)))
+        const RecordedRequest request = record(req, rawPath);
+        if (auto page = webGamePage(request, *m_service))
+            write(*page, res);
+        else if ((page = staticPage(request)))
             write(*page, res);
         else
             write(ApiReply::error(u"not_found"_s, 404), res);

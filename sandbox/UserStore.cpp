@@ -1,5 +1,6 @@
 #include "sandbox/UserStore.h"
 
+#include "sandbox/Saturating.h"
 #include "sandbox/SqliteDb.h"
 
 #include <QByteArray>
@@ -191,6 +192,29 @@ QList<Invitee> UserStore::invitees(const QString &refererId)
     while (s.next())
         list.append({QString::number(s.intAt(0)), s.intAt(1), s.intAt(2), s.intAt(3)});
     return list;
+}
+
+std::optional<qint64> UserStore::settleGame(const QString &id, qint64 points)
+{
+    auto lock = m_db.lock();
+    qint64 available = 0;
+    qint64 total = 0;
+    {
+        auto read = m_db.prepare("SELECT available_points_count, points_count FROM users WHERE id = ?1");
+        read.bind(1, userIdNumber(id));
+        if (!read.next())
+            return std::nullopt;
+        available = read.intAt(0);
+        total = read.intAt(1);
+    }
+    if (points < 0 && (available < 0 || points < -available))
+        return std::nullopt;
+    const qint64 nowAvailable = saturatingAdd(available, points);
+    auto s = m_db.prepare("UPDATE users SET available_points_count = ?2, points_count = ?3 WHERE id = ?1");
+    s.bind(1, userIdNumber(id)).bind(2, nowAvailable).bind(3, saturatingAdd(total, points));
+    if (!s.run() || m_db.changes() != 1)
+        return std::nullopt;
+    return nowAvailable;
 }
 
 bool UserStore::addPointsLocked(SqliteDb &db, const QString &id, qint64 points)

@@ -48,6 +48,10 @@ public:
     enum class BindResult { Bound, Taken, NotVisitor, Failed };
     BindResult bindMobile(const User &bound);
 
+    // A game's win (or, negative, its loss) on the spendable and total points, no task counted;
+    // sums stop at the ends of their range. The new spendable points, or nullopt (nothing
+    // changed) for an unknown user or a loss above the spendable points.
+    std::optional<qint64> settleGame(const QString &id, qint64 points);
     // Adds to the spendable and total points and counts one task (caller holds the lock).
     static bool addPointsLocked(SqliteDb &db, const QString &id, qint64 points);
 

@@ -41,11 +41,12 @@ RecordingWebView *RecordingWebView::last()
     return views.isEmpty() ? nullptr : views.last();
 }
 
-bool RecordingWebView::follow(const QUrl &url, NavigationType type)
+bool RecordingWebView::follow(const QUrl &url, NavigationType type, bool mainFrame)
 {
-    if (!allowNavigation({url, type, true}))
+    if (!allowNavigation({url, type, mainFrame}))
         return false;
-    startLoad(url);
+    if (mainFrame)
+        startLoad(url);
     return true;
 }
 

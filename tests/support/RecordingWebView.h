@@ -20,8 +20,9 @@ public:
     static QList<RecordingWebView *> all();
     static RecordingWebView *last();
 
-    // The page navigates; false when the navigation was refused.
-    bool follow(const QUrl &url, NavigationType type = NavigationType::LinkClicked);
+    // The page, or one of its frames, navigates; false when the navigation was refused. A
+    // frame's navigation leaves the page where it is.
+    bool follow(const QUrl &url, NavigationType type = NavigationType::LinkClicked, bool mainFrame = true);
 
     // Every address that started loading, in order, and every one refused.
     const QList<QUrl> &loads() const { return m_loads; }

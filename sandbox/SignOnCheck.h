@@ -1,0 +1,14 @@
+#pragma once
+
+#include "sandbox/User.h"
+
+#include <QString>
+
+namespace Sandbox {
+
+// The sign-on string the client hands the game pages: the password digest, the id's length,
+// the step, a random text carrying the id at every step, and the double digest of that text.
+// True when it names this user (a visitor's digest is empty).
+bool signOnMatches(const QString &sso, const User &user);
+
+} // namespace Sandbox

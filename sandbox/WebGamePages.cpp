@@ -1,0 +1,244 @@
+#include "sandbox/WebGamePages.h"
+
+#include "protocol/GamePages.h"
+#include "protocol/ProtocolDefaults.h"
+#include "sandbox/Service.h"
+#include "sandbox/SignOnCheck.h"
+
+#include <QFile>
+#include <QUrl>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace Sandbox {
+
+namespace {
+const QString kSsoError = u"sso_error"_s;
+const QString kPointsShort = u"points_not_enough"_s;
+const QString kBadRequest = u"bad_request"_s;
+
+struct Post {
+    QString author;
+    QString text;
+};
+const QList<Post> &posts()
+{
+    static const QList<Post> list = {
+        {u"小明"_s, u"今天又换了10元话费，感谢Lumeno！"_s}, {u"阿花"_s, u"有没有同学一起做任务？"_s},
+        {u"大刘"_s, u"签到七天拿到了额外奖励。"_s},         {u"Lily"_s, u"刮刮乐中了50，开心。"_s},
+        {u"小王"_s, u"考试周也要记得签到哦。"_s},           {u"晨晨"_s, u"猜拳连赢三局！"_s},
+        {u"老张"_s, u"推荐大家试试有奖竞猜。"_s},           {u"Tom"_s, u"Q币到账很快。"_s},
+        {u"木子"_s, u"邀请了三个室友一起赚Lumbi。"_s},      {u"小雨"_s, u"小黄鸡好会聊天。"_s},
+        {u"阿杰"_s, u"每天一题，答对就有奖励。"_s},         {u"果果"_s, u"广场真热闹。"_s},
+    };
+    return list;
+}
+constexpr qsizetype kPostsPerPage = 5;
+
+// The rounds' fixed tables.
+constexpr int kQuizQuestion = 1;
+const QString kQuizAnswer = u"B"_s;
+constexpr qint64 kQuizWin = 20;
+const QList<qint64> kScratchPrizes = {0, 5, 20, 50};
+const QStringList kHands = {u"rock"_s, u"scissors"_s, u"paper"_s}; // each beats the next
+constexpr qint64 kLikeReward = 1;
+
+QByteArray resource(const QString &name)
+{
+    QFile file(u":/sandbox/games/"_s + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ApiReply html(const QByteArray &body, int status = 200)
+{
+    ApiReply reply;
+    reply.status = status;
+    reply.contentType = "text/html;charset=UTF-8";
+    reply.body = body;
+    return reply;
+}
+
+ApiReply page(const QString &name) { return html(resource(name)); }
+ApiReply refused() { return html(resource(u"sso_invalid.html"_s), 403); }
+
+QString text(const RecordedRequest &request, const QString &name) { return request.param(name).value_or(QString()); }
+
+// The user a page or a round is for, when the sign-on string names it.
+std::optional<User> signedOn(const RecordedRequest &request, Service &service)
+{
+    const auto user = service.users().byId(text(request, u"userId"_s));
+    if (!user || user->banned || !signOnMatches(text(request, u"sso"_s), *user))
+        return std::nullopt;
+    return user;
+}
+
+// The round's points on the account, then its reply.
+ApiReply settle(Service &service, const User &user, qint64 points, QJsonObject reply)
+{
+    const auto available = service.users().settleGame(user.id, points);
+    if (!available)
+        return ApiReply::error(kPointsShort);
+    reply.insert(u"point"_s, points);
+    reply.insert(u"available_points_count"_s, *available);
+    return ApiReply::json(reply);
+}
+
+// A round that takes the stake refuses a user who cannot pay it.
+bool canStake(const User &user) { return user.availablePointsCount >= GamePages::stake; }
+
+// The second of the server's clock picks the card and the server's hand.
+qint64 second(Service &service) { return service.nowMSecs() / 1000; }
+
+ApiReply quizAnswer(const RecordedRequest &request, const User &user, Service &service)
+{
+    if (text(request, u"question"_s).toInt() != kQuizQuestion)
+        return ApiReply::error(kBadRequest);
+    if (!canStake(user))
+        return ApiReply::error(kPointsShort);
+    const bool correct = text(request, u"choice"_s) == kQuizAnswer;
+    return settle(service, user, correct ? kQuizWin : -GamePages::stake, {{u"correct"_s, correct}});
+}
+
+ApiReply scratch(const User &user, Service &service)
+{
+    if (!canStake(user))
+        return ApiReply::error(kPointsShort);
+    const qint64 prize = kScratchPrizes.at(second(service) % kScratchPrizes.size());
+    return settle(service, user, prize - GamePages::stake, {{u"prize"_s, prize}});
+}
+
+ApiReply rockPaperScissors(const RecordedRequest &request, const User &user, Service &service)
+{
+    const qsizetype hand = kHands.indexOf(text(request, u"hand"_s));
+    if (hand < 0)
+        return ApiReply::error(kBadRequest);
+    if (!canStake(user))
+        return ApiReply::error(kPointsShort);
+    const qsizetype server = second(service) % kHands.size();
+    const qint64 points = server == hand                         ? 0
+                          : (hand + 1) % kHands.size() == server ? GamePages::stake
+                                                                 : -GamePages::stake;
+    return settle(service, user, points, {{u"server"_s, kHands.at(server)}});
+}
+
+ApiReply like(const RecordedRequest &request, const User &user, Service &service)
+{
+    bool ok = false;
+    const int id = text(request, u"id"_s).toInt(&ok);
+    if (!ok || id < 1 || id > posts().size())
+        return ApiReply::error(kBadRequest);
+    return settle(service, user, kLikeReward, {});
+}
+
+// The plaza's address for another page, with the user's own parameters kept.
+QString plazaPage(const RecordedRequest &request, qsizetype page, qsizetype total)
+{
+    QString query;
+    for (const auto &[key, value] : request.params()) {
+        const QString kept = key == "currentPage"_L1  ? QString::number(page)
+                             : key == "totalCount"_L1 ? QString::number(total)
+                                                      : value;
+        query += (query.isEmpty() ? u'?' : u'&') + key + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(kept));
+    }
+    return QLatin1String(Protocol::kServerRootPath) + GamePages::plaza + query;
+}
+
+ApiReply plaza(const RecordedRequest &request, const User &user)
+{
+    const qsizetype total = posts().size();
+    const qsizetype pages = (total + kPostsPerPage - 1) / kPostsPerPage;
+    const qsizetype current = std::clamp<qsizetype>(text(request, u"currentPage"_s).toInt(), 1, pages);
+    QString list;
+    for (qsizetype i = (current - 1) * kPostsPerPage; i < qMin(total, current * kPostsPerPage); ++i) {
+        list += u"<div class=\"post\" id=\"post%1\"><span class=\"author\">%2</span>：%3 "
+                "<button class=\"like\" data-post=\"%1\">赞</button></div>"_s.arg(
+                    QString::number(i + 1), posts().at(i).author.toHtmlEscaped(), posts().at(i).text.toHtmlEscaped());
+    }
+    QString pager = u"第%1/%2页"_s.arg(current).arg(pages);
+    if (current > 1)
+        pager +=
+            u" <a id=\"previous\" href=\"%1\">上一页</a>"_s.arg(plazaPage(request, current - 1, total).toHtmlEscaped());
+    if (current < pages)
+        pager +=
+            u" <a id=\"next\" href=\"%1\">下一页</a>"_s.arg(plazaPage(request, current + 1, total).toHtmlEscaped());
+    // The nickname the application sent, as the user calls themself here.
+    const QString name = text(request, u"nickname"_s).isEmpty() ? user.id : text(request, u"nickname"_s);
+    QByteArray body = resource(u"plaza.html"_s);
+    body.replace("{{welcome}}", (u"欢迎，"_s + name.toHtmlEscaped()).toUtf8());
+    body.replace("{{posts}}", list.toUtf8());
+    body.replace("{{pager}}", pager.toUtf8());
+    return html(body);
+}
+
+QString chatReply(const QString &said)
+{
+    if (said.contains(u"你好"_s) || said.contains(u"hi"_s, Qt::CaseInsensitive))
+        return u"你好呀！今天签到了吗？"_s;
+    if (said.contains(u"Lumbi"_s, Qt::CaseInsensitive) || said.contains(u"积分"_s))
+        return u"做任务、玩游戏都能赚Lumbi哦。"_s;
+    return u"小黄鸡听不懂，换个说法吧～"_s;
+}
+
+ApiReply script()
+{
+    ApiReply reply;
+    reply.contentType = "text/javascript;charset=UTF-8";
+    reply.body = resource(u"game.js"_s);
+    return reply;
+}
+} // namespace
+
+std::optional<ApiReply> webGamePage(const RecordedRequest &request, Service &service)
+{
+    const qsizetype q = request.rawTarget.indexOf('?');
+    const QString path = QString::fromLatin1(q < 0 ? request.rawTarget : request.rawTarget.left(q));
+    const bool get = request.method == "GET"_L1;
+    const QString root = QLatin1String(Protocol::kServerRootPath);
+
+    if (path == GamePages::chatBot)
+        return get ? std::optional(page(u"chat.html"_s)) : std::nullopt;
+    if (path == GamePages::chatBotReply) {
+        if (get)
+            return std::nullopt;
+        return ApiReply::json(QJsonObject{{u"reply"_s, chatReply(text(request, u"text"_s))}});
+    }
+    if (!path.startsWith(root))
+        return std::nullopt;
+    const QString below = path.mid(root.size());
+
+    if (get) {
+        if (below == GamePages::script)
+            return script();
+        if (below == GamePages::jspPage && text(request, u"jsp"_s) == GamePages::rockPaperScissorsJsp) {
+            // A visitor comes without a sign-on string and only watches.
+            if (text(request, u"type"_s) == "1"_L1)
+                return service.users().byId(text(request, u"userId"_s)) ? page(u"cq.html"_s) : refused();
+            return signedOn(request, service) ? page(u"cq.html"_s) : refused();
+        }
+        if (below != GamePages::quiz && below != GamePages::scratch && below != GamePages::plaza)
+            return std::nullopt;
+        const auto user = signedOn(request, service);
+        if (!user)
+            return refused();
+        if (below == GamePages::plaza)
+            return plaza(request, *user);
+        return page(below == GamePages::quiz ? u"quiz.html"_s : u"scratch.html"_s);
+    }
+
+    if (below != GamePages::quizAnswer && below != GamePages::scratchPlay && below != GamePages::plazaLike
+        && below != GamePages::rockPaperScissorsPlay)
+        return std::nullopt;
+    const auto user = signedOn(request, service);
+    if (!user)
+        return ApiReply::error(kSsoError);
+    if (below == GamePages::quizAnswer)
+        return quizAnswer(request, *user, service);
+    if (below == GamePages::scratchPlay)
+        return scratch(*user, service);
+    if (below == GamePages::plazaLike)
+        return like(request, *user, service);
+    return rockPaperScissors(request, *user, service);
+}
+
+} // namespace Sandbox
