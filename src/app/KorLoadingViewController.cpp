@@ -192,6 +192,9 @@ void KorLoadingViewController::loginReply(const Reply::Parsed &reply, bool visit
     steps.openOnExchangeTab = true;
     steps.keychainIdfa = visitor;
     steps.markNotFirstRun = visitor;
+    // The record in memory follows the file: the web games build their addresses from it, and
+    // a balance from before this login would be shown to the user.
+    steps.reloadUserDic = true;
     SignInRecord::store(record->object(), steps);
     AppNavigation::backToTabs(visitor);
 }

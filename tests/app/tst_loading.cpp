@@ -290,6 +290,8 @@ void TestLoading::storedMobileUser()
     const auto user = app().sandbox().createUser("13800000001", "secret");
     QVERIFY(user);
     app().storeUser(QJsonDocument(user->toRecord()).toJson());
+    // the server's record is newer than the stored one
+    QVERIFY(app().sandbox().creditWall(user->id, 211, 100));
     app().launch();
     QTRY_COMPARE(app().sandbox().requestsTo("users/ios/login").size(), 1);
     const auto req = app().sandbox().requestsTo("users/ios/login")[0];
@@ -301,6 +303,9 @@ void TestLoading::storedMobileUser()
     QTRY_COMPARE(app().topName(), QString("MyTabBarViewController"));
     QVERIFY(!app().root()->isTransitioning()); // a mobile login goes back without a slide
     QCOMPARE(KorBusinessContext::readUserRecord().value("id").toString(), user->id);
+    // screens that read the record in memory see the reply, as those that read the file do
+    QCOMPARE(KorBusinessContext::readUserRecord().value("available_points_count").toInteger(), 100);
+    QCOMPARE(KorBusinessContext::sharedInstance().userDic, KorBusinessContext::readUserRecord());
     QCOMPARE(DataUtil::readString("userId"), std::optional<QString>(user->id));
     QCOMPARE(app().tabs()->currentIndex(), 1);
     QVERIFY(!UserDefaults::flag("kIsNotFirstRun")); // only a visitor login marks it
