@@ -68,16 +68,6 @@ KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame,
     return label;
 }
 
-QLabel *makeImage(QWidget *parent, const QString &name, const QString &image, const QRectF &frame)
-{
-    auto *view = new QLabel(parent);
-    view->setObjectName(name);
-    view->setScaledContents(true);
-    view->setPixmap(Images::image(image));
-    Frame::set(view, frame);
-    return view;
-}
-
 QString wan(const UserRecord &record, const QString &field)
 {
     return WanText::getWanFromGe(record.json().value(field)) + u"万"_s;
@@ -117,9 +107,9 @@ void KorMineHomePageViewController::addHeader(QWidget *content)
     header->setObjectName(u"headerArea"_s);
     Frame::set(header, QRectF(0, 0, width, kHeaderHeight));
     // The pictures are drawn for the double-density screen; the bundle picks the file.
-    m_backgroundIV = makeImage(header, u"backgroundIV"_s, u"bg.png"_s, QRectF(0, 0, 320, kHeaderHeight));
+    m_backgroundIV = Images::imageView(header, u"backgroundIV"_s, u"bg.png"_s, QRectF(0, 0, 320, kHeaderHeight));
     // Square, so filling the square frame keeps its aspect.
-    makeImage(m_backgroundIV, u"headPicture"_s, u"headpic.png"_s, QRectF(20, 30, 80, 80));
+    Images::imageView(m_backgroundIV, u"headPicture"_s, u"headpic.png"_s, QRectF(20, 30, 80, 80));
 
     m_exchangedLine = makeLabel(m_backgroundIV, u"exchangedLine"_s, QRectF(110, 40, 230, 30), 20);
     m_exchangedLine->setTextColor(Qt::white);
@@ -150,12 +140,12 @@ void KorMineHomePageViewController::addFigures(QWidget *content)
     Background::set(divider, kBoxBorder);
     Frame::set(divider, QRectF(half, 0, 0.5, 80));
 
-    makeImage(box, u"gainIcon"_s, u"icon_gain.png"_s, QRectF(10, 5, 20, 20));
+    Images::imageView(box, u"gainIcon"_s, u"icon_gain.png"_s, QRectF(10, 5, 20, 20));
     makeLabel(box, u"gainCaption"_s, QRectF(40, 5, 80, 20), 16)->setText(u"累计已赚"_s);
     m_totalEarn = makeLabel(box, u"totalEarn"_s, QRectF(0, 35, half, 25), 24, KorUILabel::AlignCenter);
     m_totalEarn->setTextColor(Qt::red);
 
-    makeImage(box, u"remainIcon"_s, u"icon_remain.png"_s, QRectF(half + 10, 5, 20, 20));
+    Images::imageView(box, u"remainIcon"_s, u"icon_remain.png"_s, QRectF(half + 10, 5, 20, 20));
     makeLabel(box, u"remainCaption"_s, QRectF(half + 40, 5, 80, 20), 16)->setText(u"可用Lumbi"_s);
     m_availabelLumbi = makeLabel(box, u"availabelLumbi"_s, QRectF(half, 35, half, 25), 24, KorUILabel::AlignCenter);
     m_availabelLumbi->setTextColor(Qt::red);

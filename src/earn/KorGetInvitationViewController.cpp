@@ -34,15 +34,6 @@ KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame,
     return label;
 }
 
-QLabel *imageView(QWidget *parent, const QString &name, const QString &image, const QRectF &frame)
-{
-    auto *view = new QLabel(parent);
-    view->setObjectName(name);
-    view->setScaledContents(true);
-    view->setPixmap(Images::image(image));
-    Frame::set(view, frame);
-    return view;
-}
 } // namespace
 
 KorGetInvitationViewController::KorGetInvitationViewController(QObject *parent)
@@ -64,12 +55,12 @@ void KorGetInvitationViewController::loadView()
     const qreal shift = underBars ? 0 : -20;
     QWidget *root = view();
 
-    imageView(root, u"iconView"_s, u"ic_launcher.png"_s, QRectF(20, 79 + shift, 40, 40));
+    Images::imageView(root, u"iconView"_s, u"ic_launcher.png"_s, QRectF(20, 79 + shift, 40, 40));
     makeLabel(root, u"headingLabel"_s, QRectF(80, 79 + shift, 220, 20), 16)->setText(u"填写邀请推广代码有奖"_s);
     KorUILabel *reward = makeLabel(root, u"rewardLabel"_s, QRectF(80, 99 + shift, 220, 20), 14);
     reward->setTextColor(AppColors::accent());
     reward->setText(u"1万+"_s);
-    imageView(root, u"ruleLine"_s, u"horizontal_line.png"_s, QRectF(-30, 130 + shift, 400, 1));
+    Images::imageView(root, u"ruleLine"_s, u"horizontal_line.png"_s, QRectF(-30, 130 + shift, 400, 1));
     // 13 points: our face sets the text wider than the phone's, and all of it must show.
     KorUILabel *instructions = makeLabel(root, u"instructionsLabel"_s, QRectF(20, 134 + shift, 300, 60), 13);
     instructions->setWordWrap(true);

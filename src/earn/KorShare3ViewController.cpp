@@ -46,16 +46,6 @@ KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame,
     return label;
 }
 
-QLabel *makeImage(QWidget *parent, const QString &name, const QString &image, const QRectF &frame)
-{
-    auto *view = new QLabel(parent);
-    view->setObjectName(name);
-    view->setScaledContents(true);
-    view->setPixmap(Images::image(image));
-    Frame::set(view, frame);
-    return view;
-}
-
 void addLine(QWidget *parent, const QRectF &frame)
 {
     auto *line = new QWidget(parent);
@@ -104,7 +94,7 @@ void KorShare3ViewController::addHeader(QWidget *content)
         makeLabel(header, u"ruleLabel%1"_s.arg(i + 1), QRectF(10, first + 25 * i, 315, 25))
             ->setText(QString::fromUtf16(kRules[i]));
     // The picture lies over the rules; it is see-through where they are.
-    makeImage(content, u"topImage"_s, u"tg_top.png"_s, QRectF(0, 3, 320, 200))
+    Images::imageView(content, u"topImage"_s, u"tg_top.png"_s, QRectF(0, 3, 320, 200))
         ->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -128,7 +118,7 @@ void KorShare3ViewController::addTile(int n, const QString &label, const QString
     tile->setObjectName(u"tile%1"_s.arg(n));
     Background::set(tile, Qt::white);
     Frame::set(tile, QRectF(kTileStep * (index % 4), kRowStep * (index / 4), kTileWidth, kTileHeight));
-    makeImage(tile, u"tileIcon"_s, icon, sdkIcon ? QRectF(20, 3, 39, 39) : QRectF(26, 6, 28, 28));
+    Images::imageView(tile, u"tileIcon"_s, icon, sdkIcon ? QRectF(20, 3, 39, 39) : QRectF(26, 6, 28, 28));
     makeLabel(tile, u"tileLabel"_s, QRectF(0, 40, kTileWidth, 20), KorUILabel::AlignCenter)->setText(label);
     QPointer<KorShare3ViewController> self(this);
     WidgetTap::attach(tile, [self, n](QWidget *) {

@@ -49,15 +49,6 @@ KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame,
     return label;
 }
 
-QLabel *makeImage(QWidget *parent, const QString &name, const QString &image, const QRectF &frame)
-{
-    auto *view = new QLabel(parent);
-    view->setObjectName(name);
-    view->setScaledContents(true);
-    view->setPixmap(Images::image(image));
-    Frame::set(view, frame);
-    return view;
-}
 } // namespace
 
 KorSurpriseBoxViewController::KorSurpriseBoxViewController(QObject *parent)
@@ -86,11 +77,11 @@ void KorSurpriseBoxViewController::loadView()
     // Everything below lies under the bar: at 15 on a 6.x screen's content, 79 on 7.x.
     const qreal top = spacer + kBarHeight;
 
-    makeImage(root, u"launcherImage"_s, u"ic_launcher.png"_s, QRectF(20, top + 15, 40, 40));
+    Images::imageView(root, u"launcherImage"_s, u"ic_launcher.png"_s, QRectF(20, top + 15, 40, 40));
     makeLabel(root, u"headlineLabel"_s, QRectF(80, top + 15, 220, 20), 18)->setText(u"做任务开宝箱"_s);
     makeLabel(root, u"rewardLabel"_s, QRectF(80, top + 35, 220, 20), 14, AppColors::accent())
         ->setText(u"奖励Lumbi:100万"_s);
-    makeImage(root, u"horizontalLine1"_s, u"horizontal_line.png"_s, QRectF(-30, top + 66, 400, 1));
+    Images::imageView(root, u"horizontalLine1"_s, u"horizontal_line.png"_s, QRectF(-30, top + 66, 400, 1));
     makeLabel(root, u"ruleLabel"_s, QRectF(20, top + 67, 220, 40), 14)->setText(u"达到相应Lumbi免费开启宝箱"_s);
     m_prizeListLabel = makeLabel(root, u"prizeListLabel"_s, QRectF(245, top + 80, 64, 15), 16, AppColors::accent());
     m_prizeListLabel->setIsWithLine(true);
@@ -100,7 +91,7 @@ void KorSurpriseBoxViewController::loadView()
         if (self)
             self->prizeListAction();
     });
-    makeImage(root, u"horizontalLine2"_s, u"horizontal_line.png"_s, QRectF(-30, top + 107, 400, 1));
+    Images::imageView(root, u"horizontalLine2"_s, u"horizontal_line.png"_s, QRectF(-30, top + 107, 400, 1));
 
     m_tableView = new TableView(TableView::Style::Plain, root);
     m_tableView->setObjectName(u"tableView"_s);

@@ -24,15 +24,6 @@ KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame,
     return label;
 }
 
-QLabel *makeImage(QWidget *parent, const QString &name, const QString &image, const QRectF &frame)
-{
-    auto *view = new QLabel(parent);
-    view->setObjectName(name);
-    view->setScaledContents(true);
-    view->setPixmap(Images::image(image));
-    Frame::set(view, frame);
-    return view;
-}
 } // namespace
 
 KorWeiboShowPage::KorWeiboShowPage(const Look &look, QObject *parent)
@@ -56,7 +47,7 @@ void KorWeiboShowPage::loadView()
 void KorWeiboShowPage::fillContent(QWidget *content) const
 {
     const QString &platform = m_look.platform;
-    makeImage(content, u"bannerImage"_s, m_look.picture, QRectF(0, 0, 320, 160));
+    Images::imageView(content, u"bannerImage"_s, m_look.picture, QRectF(0, 0, 320, 160));
     KorUILabel *heading = makeLabel(content, u"rulesHeading"_s, QRectF(15, 175, 290, 24), 17);
     heading->setTextColor(AppColors::accent());
     heading->setText(u"活动说明"_s);
@@ -71,7 +62,7 @@ void KorWeiboShowPage::fillContent(QWidget *content) const
     KorUILabel *note = makeLabel(content, u"noteLabel"_s, QRectF(15, 460, 290, 54), 13, 3);
     note->setTextColor(Qt::red);
     note->setText(u"每个账号只能参加一次；删除微博或晒他人截图的，不发奖励。"_s);
-    makeImage(content, u"samplePost"_s, u"weibo_show_sample.png"_s, QRectF(20, 530, 280, 170));
+    Images::imageView(content, u"samplePost"_s, u"weibo_show_sample.png"_s, QRectF(20, 530, 280, 170));
 }
 
 void KorWeiboShowPage::viewDidAppear(bool animated)

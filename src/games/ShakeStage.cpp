@@ -18,16 +18,6 @@ constexpr int kHalfMs = 500;
 // Bundled as WAV, our own short sounds.
 const QString kSoundType = u"wav"_s;
 
-QLabel *imageView(QWidget *parent, const QString &name, const QString &image, const QRectF &frame)
-{
-    auto *view = new QLabel(parent);
-    view->setObjectName(name);
-    view->setScaledContents(true);
-    view->setPixmap(Images::image(image));
-    Frame::set(view, frame);
-    return view;
-}
-
 QWidget *half(QWidget *parent, const QString &name, const QRectF &frame)
 {
     auto *view = new QWidget(parent);
@@ -40,11 +30,11 @@ QWidget *half(QWidget *parent, const QString &name, const QRectF &frame)
 
 void ShakeStage::build(QWidget *yaoyaoView, const Layout &layout)
 {
-    imageView(yaoyaoView, u"shakePicture"_s, u"shakehideimg_man2.png"_s, layout.picture);
+    Images::imageView(yaoyaoView, u"shakePicture"_s, u"shakehideimg_man2.png"_s, layout.picture);
     m_upView = half(yaoyaoView, u"upView"_s, layout.upView);
-    m_upImage = imageView(m_upView, u"_upImage"_s, u"shake_logo_up.png"_s, layout.upImage);
+    m_upImage = Images::imageView(m_upView, u"_upImage"_s, u"shake_logo_up.png"_s, layout.upImage);
     m_downView = half(yaoyaoView, u"downView"_s, layout.downView);
-    m_downImage = imageView(m_downView, u"_downImage"_s, u"shake_logo_down.png"_s, layout.downImage);
+    m_downImage = Images::imageView(m_downView, u"_downImage"_s, u"shake_logo_down.png"_s, layout.downImage);
     m_upFrame = layout.upView;
     m_downFrame = layout.downView;
     m_travel = layout.travel;

@@ -1,5 +1,7 @@
 #include "platform/Images.h"
 
+#include "platform/Frame.h"
+
 #include "platform/Log.h"
 #include "platform/Singletons.h"
 #include "platform/Window.h"
@@ -7,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 
@@ -121,4 +124,14 @@ qreal scale()
 void setScale(std::optional<qreal> scale) { scaleOverride() = scale; }
 
 void setDecodeObserver(std::function<void(const QString &path)> observer) { decodeObserver() = std::move(observer); }
+QLabel *imageView(QWidget *parent, const QString &objectName, const QString &image, const QRectF &frame)
+{
+    auto *view = new QLabel(parent);
+    view->setObjectName(objectName);
+    view->setScaledContents(true);
+    view->setPixmap(Images::image(image));
+    Frame::set(view, frame);
+    return view;
+}
+
 } // namespace Images

@@ -4,6 +4,10 @@
 #include <QPixmap>
 #include <QString>
 #include <functional>
+
+class QLabel;
+class QRectF;
+class QWidget;
 #include <optional>
 
 // Bundled images by name, from the resources under ":/images/". A name such as
@@ -21,6 +25,8 @@ QString resourcePath(const QString &name);
 QPixmap imageWithColor(const QColor &color);
 // What a missing image looks like.
 QPixmap missingImage();
+// An image view: the bundled image scaled to fill the frame (in points), named for tests.
+QLabel *imageView(QWidget *parent, const QString &objectName, const QString &image, const QRectF &frame);
 
 // The device-pixel ratio images are chosen for: the application window's, or the primary
 // screen's before there is a window, unless set here (tests; nullopt goes back).
