@@ -60,14 +60,6 @@ protected:
     }
 };
 
-KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points,
-                      KorUILabel::Alignment align = KorUILabel::AlignLeft)
-{
-    auto *label = new KorUILabel(frame, Font::system(points), align, parent);
-    label->setObjectName(name);
-    return label;
-}
-
 QString wan(const UserRecord &record, const QString &field)
 {
     return WanText::getWanFromGe(record.json().value(field)) + u"万"_s;
@@ -111,9 +103,9 @@ void KorMineHomePageViewController::addHeader(QWidget *content)
     // Square, so filling the square frame keeps its aspect.
     Images::imageView(m_backgroundIV, u"headPicture"_s, u"headpic.png"_s, QRectF(20, 30, 80, 80));
 
-    m_exchangedLine = makeLabel(m_backgroundIV, u"exchangedLine"_s, QRectF(110, 40, 230, 30), 20);
+    m_exchangedLine = KorUILabel::make(m_backgroundIV, u"exchangedLine"_s, QRectF(110, 40, 230, 30), 20);
     m_exchangedLine->setTextColor(Qt::white);
-    m_levelLine = makeLabel(m_backgroundIV, u"levelLine"_s, QRectF(110, 75, 230, 30), 16);
+    m_levelLine = KorUILabel::make(m_backgroundIV, u"levelLine"_s, QRectF(110, 75, 230, 30), 16);
     m_levelLine->setTextColor(Qt::white);
 
     auto *arrow = new Button(header);
@@ -141,13 +133,14 @@ void KorMineHomePageViewController::addFigures(QWidget *content)
     Frame::set(divider, QRectF(half, 0, 0.5, 80));
 
     Images::imageView(box, u"gainIcon"_s, u"icon_gain.png"_s, QRectF(10, 5, 20, 20));
-    makeLabel(box, u"gainCaption"_s, QRectF(40, 5, 80, 20), 16)->setText(u"累计已赚"_s);
-    m_totalEarn = makeLabel(box, u"totalEarn"_s, QRectF(0, 35, half, 25), 24, KorUILabel::AlignCenter);
+    KorUILabel::make(box, u"gainCaption"_s, QRectF(40, 5, 80, 20), 16)->setText(u"累计已赚"_s);
+    m_totalEarn = KorUILabel::make(box, u"totalEarn"_s, QRectF(0, 35, half, 25), 24, KorUILabel::AlignCenter);
     m_totalEarn->setTextColor(Qt::red);
 
     Images::imageView(box, u"remainIcon"_s, u"icon_remain.png"_s, QRectF(half + 10, 5, 20, 20));
-    makeLabel(box, u"remainCaption"_s, QRectF(half + 40, 5, 80, 20), 16)->setText(u"可用Lumbi"_s);
-    m_availabelLumbi = makeLabel(box, u"availabelLumbi"_s, QRectF(half, 35, half, 25), 24, KorUILabel::AlignCenter);
+    KorUILabel::make(box, u"remainCaption"_s, QRectF(half + 40, 5, 80, 20), 16)->setText(u"可用Lumbi"_s);
+    m_availabelLumbi =
+        KorUILabel::make(box, u"availabelLumbi"_s, QRectF(half, 35, half, 25), 24, KorUILabel::AlignCenter);
     m_availabelLumbi->setTextColor(Qt::red);
 }
 

@@ -40,14 +40,6 @@ const QString kClaim = u"领取"_s;
 const QString kClaimed = u"已领取"_s;
 constexpr int kRowHeight = 30;
 
-KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points,
-                      KorUILabel::Alignment align = KorUILabel::AlignLeft)
-{
-    auto *label = new KorUILabel(frame, Font::system(points), align, parent);
-    label->setObjectName(name);
-    return label;
-}
-
 void addLine(QWidget *parent, const QRectF &frame)
 {
     auto *line = new QWidget(parent);
@@ -104,8 +96,8 @@ void KorEverydaySignInViewController::buildHeader(QWidget *header)
     icon->setScaledContents(true);
     icon->setPixmap(Images::image(u"icon_qiandao.png"_s));
     Frame::set(icon, QRectF(20, 30, 40, 40));
-    makeLabel(header, u"titleLabel"_s, QRectF(70, 20, 190, 40), 16)->setText(u"每日签到升级送礼包"_s);
-    KorUILabel *value = makeLabel(header, u"valueLabel"_s, QRectF(70, 40, 100, 40), 14);
+    KorUILabel::make(header, u"titleLabel"_s, QRectF(70, 20, 190, 40), 16)->setText(u"每日签到升级送礼包"_s);
+    KorUILabel *value = KorUILabel::make(header, u"valueLabel"_s, QRectF(70, 40, 100, 40), 14);
     value->setTextColor(kLineColour);
     value->setText(u"50万+"_s);
 
@@ -115,7 +107,7 @@ void KorEverydaySignInViewController::buildHeader(QWidget *header)
     line->setPixmap(Images::image(u"horizontal_line.png"_s));
     Frame::set(line, QRectF(0, 82, screen.width(), 1));
 
-    KorUILabel *rules = makeLabel(header, u"rulesLabel"_s, QRectF(20, 90, 300, 60), 14);
+    KorUILabel *rules = KorUILabel::make(header, u"rulesLabel"_s, QRectF(20, 90, 300, 60), 14);
     rules->setWordWrap(true);
     rules->setNumberOfLines(3);
     rules->setText(
@@ -125,7 +117,7 @@ void KorEverydaySignInViewController::buildHeader(QWidget *header)
                                  u"signin_selected.png"_s);
     connect(m_signInButton, &Button::clicked, this, &KorEverydaySignInViewController::signInBtnAction);
 
-    m_signInInfo = makeLabel(header, u"signInInfo"_s, QRectF(120, 150, 200, 30), 14);
+    m_signInInfo = KorUILabel::make(header, u"signInInfo"_s, QRectF(120, 150, 200, 30), 14);
     m_signInInfo->setTextColor(Qt::red);
 }
 
@@ -141,7 +133,7 @@ void KorEverydaySignInViewController::buildBody(QWidget *body)
     const QStringList captions{u"等级数"_s, u"奖励Lumbi"_s, u"领取奖励"_s};
     for (int c = 0; c < captions.size(); ++c) {
         KorUILabel *caption =
-            makeLabel(m_horizontalView, u"caption"_s, QRectF(100 * c, 5, 100, 20), 13, KorUILabel::AlignCenter);
+            KorUILabel::make(m_horizontalView, u"caption"_s, QRectF(100 * c, 5, 100, 20), 13, KorUILabel::AlignCenter);
         caption->setTextColor(Qt::white);
         caption->setText(captions.at(c));
     }
@@ -159,16 +151,16 @@ void KorEverydaySignInViewController::buildBody(QWidget *body)
         const int i = gift.tag;
         const qreal y = kRowHeight * (i + 1);
         addLine(rows, QRectF(0, y, 299, 1));
-        makeLabel(rows, u"levelLabel"_s, QRectF(0, y - 25, 100, 20), 12, KorUILabel::AlignCenter)
+        KorUILabel::make(rows, u"levelLabel"_s, QRectF(0, y - 25, 100, 20), 12, KorUILabel::AlignCenter)
             ->setText(QString::number(gift.level));
-        makeLabel(rows, u"rewardLabel"_s, QRectF(100, y - 25, 100, 20), 12, KorUILabel::AlignCenter)
+        KorUILabel::make(rows, u"rewardLabel"_s, QRectF(100, y - 25, 100, 20), 12, KorUILabel::AlignCenter)
             ->setText(QString::number(gift.reward));
         Button *button = imageButton(rows, u"claimButton%1"_s.arg(i), QRectF(220, y - 25, 60, 20), u"150_80_A.png"_s,
                                      u"150_80_B.png"_s);
         ViewTag::set(button, i);
         connect(button, &Button::clicked, this, [this, i] { getScoreBtnAction(i); });
         KorUILabel *label =
-            makeLabel(button, u"claimLabel%1"_s.arg(i), QRectF(0, 0, 60, 20), 12, KorUILabel::AlignCenter);
+            KorUILabel::make(button, u"claimLabel%1"_s.arg(i), QRectF(0, 0, 60, 20), 12, KorUILabel::AlignCenter);
         label->setTextColor(Qt::white);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         ViewTag::set(label, i + Protocol::kGiftTaskIdBase);

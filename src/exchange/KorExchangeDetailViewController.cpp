@@ -83,14 +83,6 @@ const RewardType *rewardType(const QString &screen)
     return nullptr;
 }
 
-KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points,
-                      KorUILabel::Alignment align = KorUILabel::AlignLeft)
-{
-    auto *label = new KorUILabel(frame, Font::system(points), align, parent);
-    label->setObjectName(name);
-    return label;
-}
-
 void addLine(QWidget *parent, const QRectF &frame)
 {
     auto *line = new QWidget(parent);
@@ -138,7 +130,8 @@ void KorExchangeDetailViewController::loadView()
 void KorExchangeDetailViewController::addContentView()
 {
     QWidget *content = m_content;
-    makeLabel(content, u"itemNameLabel"_s, QRectF(10, 10, 300, 30), 16, KorUILabel::AlignCenter)->setText(m_itemName);
+    KorUILabel::make(content, u"itemNameLabel"_s, QRectF(10, 10, 300, 30), 16, KorUILabel::AlignCenter)
+        ->setText(m_itemName);
 
     auto *line = new QLabel(content);
     line->setObjectName(u"horizontalLine"_s);
@@ -146,7 +139,7 @@ void KorExchangeDetailViewController::addContentView()
     line->setPixmap(Images::image(u"horizontal_line.png"_s));
     Frame::set(line, QRectF(-30, 50, 400, 1));
 
-    m_description = makeLabel(content, u"descriptionLabel"_s, QRectF(10, 60, 300, 40), 14);
+    m_description = KorUILabel::make(content, u"descriptionLabel"_s, QRectF(10, 60, 300, 40), 14);
     m_description->setWordWrap(true);
     m_description->setNumberOfLines(2);
 
@@ -154,13 +147,13 @@ void KorExchangeDetailViewController::addContentView()
     addLine(content, QRectF(10, 140, 300, 1));
     for (const qreal x : {10.0, 160.0, 310.0})
         addLine(content, QRectF(x, 110, 1, 30));
-    makeLabel(content, u"priceCaptionLabel"_s, QRectF(10, 110, 150, 30), 14, KorUILabel::AlignCenter)
+    KorUILabel::make(content, u"priceCaptionLabel"_s, QRectF(10, 110, 150, 30), 14, KorUILabel::AlignCenter)
         ->setText(u"兑换需要Lumbi"_s);
-    makeLabel(content, u"priceLabel"_s, QRectF(160, 110, 150, 30), 14, KorUILabel::AlignCenter)
+    KorUILabel::make(content, u"priceLabel"_s, QRectF(160, 110, 150, 30), 14, KorUILabel::AlignCenter)
         ->setText(m_shownPriceText);
 
-    m_fieldLabel = makeLabel(content, u"fieldLabel"_s, QRectF(10, 150, 100, 30), 13);
-    makeLabel(content, u"againLabel"_s, QRectF(10, 190, 100, 30), 13)->setText(u"再次输入确认:"_s);
+    m_fieldLabel = KorUILabel::make(content, u"fieldLabel"_s, QRectF(10, 150, 100, 30), 13);
+    KorUILabel::make(content, u"againLabel"_s, QRectF(10, 190, 100, 30), 13)->setText(u"再次输入确认:"_s);
 
     m_accountNO = new KorUITextField(this, QRectF(120, 150, 160, 30), content);
     m_accountNO->setObjectName(u"accountNO"_s);
@@ -174,7 +167,7 @@ void KorExchangeDetailViewController::addContentView()
     m_orderButton->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Highlighted);
     m_orderButton->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Selected);
     KorUILabel *title =
-        makeLabel(m_orderButton, u"orderButtonLabel"_s, QRectF(0, 0, 160, 40), 17, KorUILabel::AlignCenter);
+        KorUILabel::make(m_orderButton, u"orderButtonLabel"_s, QRectF(0, 0, 160, 40), 17, KorUILabel::AlignCenter);
     title->setTextColor(Qt::white);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     title->setText(u"兑换"_s);
@@ -183,7 +176,7 @@ void KorExchangeDetailViewController::addContentView()
             confirmAction(ViewTag::of(m_orderButton));
     });
 
-    m_declare1 = makeLabel(content, u"declare1"_s, QRectF(10, 290, 300, 40), 14);
+    m_declare1 = KorUILabel::make(content, u"declare1"_s, QRectF(10, 290, 300, 40), 14);
     m_declare1->setTextColor(Qt::red);
     m_declare1->setWordWrap(true);
     m_declare1->setNumberOfLines(2);

@@ -26,14 +26,6 @@ const QList<qreal> kColumnX{0, 100, 210};
 const QList<qreal> kColumnWidth{100, 110, 110};
 const QString kCellName = u"rankCell"_s;
 
-KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points,
-                      KorUILabel::Alignment align = KorUILabel::AlignLeft)
-{
-    auto *label = new KorUILabel(frame, Font::system(points), align, parent);
-    label->setObjectName(name);
-    return label;
-}
-
 QWidget *addLine(QWidget *parent, const QRectF &frame)
 {
     auto *line = new QWidget(parent);
@@ -97,8 +89,8 @@ void KorRankBoardViewController::buildHeader(QWidget *root)
     auto *mine = new QWidget(root);
     mine->setObjectName(u"headerView"_s);
     Frame::set(mine, QRectF(1, 0, 318, 30));
-    makeLabel(mine, u"myRankCaption"_s, QRectF(0, 0, 80, 30), 16)->setText(u"我的排名:"_s);
-    m_myRank = makeLabel(mine, u"myRank"_s, QRectF(80, 0, 200, 30), 16);
+    KorUILabel::make(mine, u"myRankCaption"_s, QRectF(0, 0, 80, 30), 16)->setText(u"我的排名:"_s);
+    m_myRank = KorUILabel::make(mine, u"myRank"_s, QRectF(80, 0, 200, 30), 16);
     m_myRank->setTextColor(AppColors::accent());
 
     auto *heads = new QWidget(root);
@@ -114,7 +106,7 @@ void KorRankBoardViewController::buildHeader(QWidget *root)
     for (int c = 0; c < titles.size(); ++c) {
         // The first column is 100 wide, the others 110, as on the phone.
         const QRectF frame(kColumnX.at(c), 5, kColumnWidth.at(c), 20);
-        KorUILabel *title = makeLabel(heads, u"columnTitle"_s, frame, 13, KorUILabel::AlignCenter);
+        KorUILabel *title = KorUILabel::make(heads, u"columnTitle"_s, frame, 13, KorUILabel::AlignCenter);
         title->setTextColor(Qt::white);
         title->setText(titles.at(c));
     }
@@ -204,7 +196,8 @@ void KorRankBoardViewController::showBoard(const QJsonArray &entries)
                                 JsonValue::textOr(entry.value(m_descriptor.figureField))};
         for (int c = 0; c < texts.size(); ++c) {
             const QRectF frame(kColumnX.at(c), y - 25, kColumnWidth.at(c), 20);
-            KorUILabel *cell = makeLabel(board, kCellName + QString::number(i), frame, 12, KorUILabel::AlignCenter);
+            KorUILabel *cell =
+                KorUILabel::make(board, kCellName + QString::number(i), frame, 12, KorUILabel::AlignCenter);
             cell->setText(texts.at(c));
             cell->show();
         }

@@ -301,3 +301,11 @@ void KorUILabel::paintEvent(QPaintEvent *event)
         painter.restore();
     }
 }
+
+KorUILabel *KorUILabel::make(QWidget *parent, const QString &objectName, const QRectF &frame, int points,
+                             Alignment align)
+{
+    auto *label = new KorUILabel(frame, Font::system(points), align, parent);
+    label->setObjectName(objectName);
+    return label;
+}

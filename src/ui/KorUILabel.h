@@ -57,6 +57,9 @@ public:
 
     // The distance between two lines of the font: 1.2 x its size.
     static qreal lineHeight(const QFont &font);
+    // A label in the system font of that size at a frame, named for tests.
+    static KorUILabel *make(QWidget *parent, const QString &objectName, const QRectF &frame, int points,
+                            Alignment align = AlignLeft);
     qreal lineHeight() const { return lineHeight(font()); }
 
     // The lines as they are drawn; truncated when some text did not fit and the last line
