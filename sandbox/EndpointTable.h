@@ -40,5 +40,6 @@ void addHomeEndpoints(EndpointTable &table, Service &service);
 void addRecordEndpoints(EndpointTable &table, Service &service);
 void addProfileEndpoints(EndpointTable &table, Service &service);
 void addDailyEndpoints(EndpointTable &table, Service &service);
+void addSlotEndpoints(EndpointTable &table, Service &service);
 
 } // namespace Sandbox

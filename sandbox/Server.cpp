@@ -56,6 +56,7 @@ Server::Server(const Config &config)
     addRecordEndpoints(*m_endpoints, *m_service);
     addProfileEndpoints(*m_endpoints, *m_service);
     addDailyEndpoints(*m_endpoints, *m_service);
+    addSlotEndpoints(*m_endpoints, *m_service);
 }
 
 Server::~Server() { stop(); }

@@ -6,6 +6,7 @@
 #include "sandbox/OrderStore.h"
 #include "sandbox/PointStore.h"
 #include "sandbox/SessionStore.h"
+#include "sandbox/SlotStore.h"
 #include "sandbox/SqliteDb.h"
 #include "sandbox/UserStore.h"
 #include "sandbox/WallTask.h"
@@ -32,6 +33,7 @@ public:
     OrderStore &orders() { return m_orders; }
     LoginRewardStore &loginRewards() { return m_loginRewards; }
     DailyStore &daily() { return m_daily; }
+    SlotStore &slotMachine() { return m_slotMachine; }
 
     // Settings that do not change while running.
     const ClientToken::Table &commonTimeTable() const { return m_config.commonTimeTable; }
@@ -66,6 +68,7 @@ private:
     OrderStore m_orders{m_db};
     LoginRewardStore m_loginRewards{m_db};
     DailyStore m_daily{m_db};
+    SlotStore m_slotMachine{m_db};
 
     mutable std::mutex m_mutex;
     Version m_version;
