@@ -152,11 +152,10 @@ void card(QPainter &p)
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(0, 0, 280, 250), 14, 14);
-    QPainterPath top;
-    top.addRoundedRect(QRectF(0, 0, 280, 90), 14, 14);
-    top.addRect(QRectF(0, 40, 280, 50));
+    // The orange head: rounded at the top only.
     p.setBrush(QColor(240, 100, 40));
-    p.drawPath(top.simplified());
+    p.drawRoundedRect(QRectF(0, 0, 280, 90), 14, 14);
+    p.drawRect(QRectF(0, 40, 280, 50));
     p.setPen(Qt::white);
     p.setFont(ArtKit::font(24, true));
     p.drawText(QRectF(0, 20, 280, 50), Qt::AlignCenter, u"开奖结果"_s);

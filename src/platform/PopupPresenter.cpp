@@ -60,10 +60,11 @@ protected:
     void draw(QPainter *painter) override
     {
         QPoint offset;
-        const QPixmap drawn = sourcePixmap(Qt::DeviceCoordinates, &offset, PadToEffectiveBoundingRect);
+        const QPixmap drawn = sourcePixmap(Qt::LogicalCoordinates, &offset, PadToEffectiveBoundingRect);
         if (drawn.isNull())
             return;
         QImage shadow(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+        shadow.setDevicePixelRatio(drawn.devicePixelRatio());
         shadow.fill(Qt::transparent);
         {
             QPainter p(&shadow);
@@ -71,8 +72,6 @@ protected:
             p.setCompositionMode(QPainter::CompositionMode_SourceIn);
             p.fillRect(shadow.rect(), Qt::black);
         }
-        const QTransform restore = painter->worldTransform();
-        painter->setWorldTransform(QTransform());
         // Opacity 0.5 in all, spread over a few offsets for a soft edge.
         constexpr QPoint kSpread[] = {{0, 0}, {-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
         for (const QPoint &spread : kSpread) {
@@ -81,14 +80,22 @@ protected:
         }
         painter->setOpacity(m_opacity);
         painter->drawPixmap(offset, drawn);
-        painter->setWorldTransform(restore);
     }
 
 private:
     qreal m_opacity = 1;
 };
 
-CardEffect *cardEffect(QWidget *view) { return view ? dynamic_cast<CardEffect *>(view->graphicsEffect()) : nullptr; }
+// The effect sits on what the card draws, not on its full-screen view.
+QList<CardEffect *> cardEffects(QWidget *view)
+{
+    QList<CardEffect *> effects;
+    if (view)
+        for (QWidget *child : view->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (auto *effect = dynamic_cast<CardEffect *>(child->graphicsEffect()))
+                effects << effect;
+    return effects;
+}
 
 QRect drawnArea(QWidget *view)
 {
@@ -125,9 +132,11 @@ PopupPresenter::PopupPresenter(ViewController *popup, QWidget *host)
     // Taps outside what the card draws (and its shadow) reach the backdrop's button.
     if (!area.isEmpty())
         view->setMask(QRegion(area.adjusted(0, 0, 2 * CardEffect::kShadowRadius, 2 * CardEffect::kShadowRadius)));
-    auto *effect = new CardEffect(view);
-    effect->setOpacity(0);
-    view->setGraphicsEffect(effect);
+    for (QWidget *child : view->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        auto *effect = new CardEffect(child);
+        effect->setOpacity(0);
+        child->setGraphicsEffect(effect);
+    }
     view->show();
     view->raise();
 }
@@ -165,8 +174,8 @@ PopupPresenter *PopupPresenter::presented(ViewController *presenter)
 
 qreal PopupPresenter::popupAlpha() const
 {
-    const CardEffect *effect = cardEffect(m_popupView);
-    return effect ? effect->opacity() : 0;
+    const QList<CardEffect *> effects = cardEffects(m_popupView);
+    return effects.isEmpty() ? 0 : effects.first()->opacity();
 }
 
 void PopupPresenter::resizeEvent(QResizeEvent *)
@@ -186,7 +195,7 @@ void PopupPresenter::fadeIn()
         const qreal t = value.toReal();
         m_dim = kBackdropAlpha * t;
         m_backdrop->update();
-        if (CardEffect *effect = cardEffect(view))
+        for (CardEffect *effect : cardEffects(view))
             effect->setOpacity(t);
     });
     Animation::start(fade);
@@ -217,8 +226,9 @@ void PopupPresenter::dismiss(int type)
             return;
         if (slide)
             view->move(from.x(), from.y() + qRound(drop * t));
-        else if (CardEffect *effect = cardEffect(view))
-            effect->setOpacity(alphaFrom * (1 - t));
+        else
+            for (CardEffect *effect : cardEffects(view))
+                effect->setOpacity(alphaFrom * (1 - t));
     });
     connect(out, &QVariantAnimation::finished, this, &PopupPresenter::remove);
     Animation::start(out);
@@ -229,7 +239,8 @@ void PopupPresenter::remove()
     // The card's screen keeps its view; it leaves the presenting screen with the overlay.
     if (m_popupView) {
         m_popupView->hide();
-        m_popupView->setGraphicsEffect(nullptr);
+        for (QWidget *child : m_popupView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            child->setGraphicsEffect(nullptr);
         m_popupView->clearMask();
         m_popupView->setParent(nullptr);
     }

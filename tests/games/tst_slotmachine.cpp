@@ -211,6 +211,7 @@ void TestSlotMachine::wholeSpin()
     QCOMPARE(card->shownImageName(), "s001.png");
     QCOMPARE(card->messageLabel()->text(), "恭喜您，获得100000Lumbi！");
     QCOMPARE(card->messageLabel()->textFormat(), Qt::PlainText);
+    QTRY_COMPARE(PopupPresenter::presented(screen)->popupAlpha(), 1.0);
     UiTest::screenshot(screen->view(), "slot_machine_card");
 
     QPointer<KorPopRewardInfoViewController> shown(card);
