@@ -42,5 +42,6 @@ void addProfileEndpoints(EndpointTable &table, Service &service);
 void addDailyEndpoints(EndpointTable &table, Service &service);
 void addRankingEndpoints(EndpointTable &table, Service &service);
 void addShakeEndpoints(EndpointTable &table, Service &service);
+void addSlotEndpoints(EndpointTable &table, Service &service);
 
 } // namespace Sandbox

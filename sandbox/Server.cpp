@@ -59,6 +59,7 @@ Server::Server(const Config &config)
     addDailyEndpoints(*m_endpoints, *m_service);
     addRankingEndpoints(*m_endpoints, *m_service);
     addShakeEndpoints(*m_endpoints, *m_service);
+    addSlotEndpoints(*m_endpoints, *m_service);
 }
 
 Server::~Server() { stop(); }

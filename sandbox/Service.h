@@ -8,6 +8,7 @@
 #include "sandbox/RankingStore.h"
 #include "sandbox/SessionStore.h"
 #include "sandbox/ShakeStore.h"
+#include "sandbox/SlotStore.h"
 #include "sandbox/SqliteDb.h"
 #include "sandbox/UserStore.h"
 #include "sandbox/WallTask.h"
@@ -36,6 +37,7 @@ public:
     DailyStore &daily() { return m_daily; }
     RankingStore &rankings() { return m_rankings; }
     ShakeStore &shakes() { return m_shakes; }
+    SlotStore &slotMachine() { return m_slotMachine; }
 
     // Settings that do not change while running.
     const ClientToken::Table &commonTimeTable() const { return m_config.commonTimeTable; }
@@ -72,6 +74,7 @@ private:
     DailyStore m_daily{m_db};
     RankingStore m_rankings{m_db};
     ShakeStore m_shakes{m_db};
+    SlotStore m_slotMachine{m_db};
 
     mutable std::mutex m_mutex;
     Version m_version;

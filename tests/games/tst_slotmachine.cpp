@@ -1,0 +1,331 @@
+// The slot machine: the bets and what is sent, the level gate, a whole spin with the balance
+// as stored at the start and at the stop, one spin at a time, replies that spin nothing, and
+// a prize kept when the screen is left while the reels turn.
+#include "SlotSteps.h"
+
+#include "games/KorPopRewardInfoViewController.h"
+#include "platform/Animation.h"
+#include "platform/Button.h"
+#include "platform/Images.h"
+#include "platform/PopupPresenter.h"
+#include "platform/SlotMachineView.h"
+#include "platform/UserDefaults.h"
+#include "store/AppConfig.h"
+#include "ui/KorUILabel.h"
+
+#include <QPointer>
+
+using Sandbox::ScriptedReply;
+
+namespace {
+const QString kSpin = QStringLiteral("users/yaoyaole");
+const QString kBadDraw = QStringLiteral("摇奖结果有误，本次不扣Lumbi，请稍后再试");
+
+QByteArray spinReply(const QByteArray &data, qint64 point, const QByteArray &title = "恭喜您，获得Lumbi！")
+{
+    return R"({"data":")" + data + R"(","point":)" + QByteArray::number(point) + R"(,"title":")" + title + R"("})";
+}
+} // namespace
+
+class TestSlotMachine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_world = std::make_unique<SignedInWorld>();
+        QVERIFY(m_world->start());
+        QVERIFY(
+            storeUserFields(*m_world, {{"level", 2}, {"available_points_count", 200000}, {"points_count", 300000}}));
+    }
+    void cleanup()
+    {
+        Animation::setDurationScale(0);
+        while (Alert::topAlert())
+            Alert::topAlert()->press(0);
+        m_world.reset();
+    }
+
+    void betIsSent_data();
+    void betIsSent();
+    void levelGate_data();
+    void levelGate();
+    void winningSymbol_data();
+    void winningSymbol();
+    void wholeSpin();
+    void oneSpinAtATime();
+    void failedRequestAllowsTheNextStart();
+    void repliesThatSpinNothing_data();
+    void repliesThatSpinNothing();
+    void leavingWhileTheReelsTurnKeepsThePrize();
+
+private:
+    KorTigerMachineViewController *open()
+    {
+        auto *screen = openSlotMachine(*m_world);
+        if (screen)
+            UiTest::reappear(screen);
+        return screen;
+    }
+    bool tapStart(KorTigerMachineViewController *screen) { return UiTest::tap(screen->startButton()); }
+
+    std::unique_ptr<SignedInWorld> m_world;
+};
+
+void TestSlotMachine::betIsSent_data()
+{
+    QTest::addColumn<int>("button"); // -1: none tapped
+    QTest::addColumn<QString>("point");
+    QTest::newRow("a new screen bets 5000") << -1 << "5000";
+    QTest::newRow("下注5千") << 0 << "5000";
+    QTest::newRow("下注1万") << 1 << "10000";
+    QTest::newRow("下注2万") << 2 << "20000";
+    QTest::newRow("下注5万") << 3 << "50000";
+}
+
+void TestSlotMachine::betIsSent()
+{
+    QFETCH(int, button);
+    QFETCH(QString, point);
+    auto *screen = open();
+    QVERIFY(screen);
+    if (button >= 0)
+        QVERIFY(UiTest::tap(UiTest::find(screen->content(), QString("betButton%1").arg(button))));
+    // only the chosen radio button is marked
+    for (int i = 0; i < 4; ++i) {
+        auto *radio = UiTest::find<Button>(screen->content(), QString("betButton%1").arg(i));
+        const bool chosen = i == std::max(button, 0);
+        QCOMPARE(radio->image(Button::Normal).toImage(),
+                 Images::image(chosen ? "RadioButton-Selected.png" : "RadioButton-Unselected.png").toImage());
+    }
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("0,1,2,3", 0)).repeated(2));
+    QVERIFY(tapStart(screen));
+    QTRY_COMPARE(m_world->sent(kSpin).size(), 1);
+    const auto request = m_world->sent(kSpin).first();
+    QCOMPARE(request.method, "POST");
+    QCOMPARE(request.params(), (QList<QPair<QString, QString>>{{"point", point}}));
+    QVERIFY(request.cookie("JSESSIONID"));
+    // the bet survives the spin
+    QTRY_VERIFY(screen->startButton()->isEnabled());
+    QTRY_VERIFY(PopupPresenter::presented(screen));
+    PopupPresenter::dismissPopupViewController(screen, PopupPresenter::Fade);
+    QVERIFY(tapStart(screen));
+    QTRY_COMPARE(m_world->sent(kSpin).size(), 2);
+    QCOMPARE(m_world->sent(kSpin).at(1).param("point"), point);
+}
+
+void TestSlotMachine::levelGate_data()
+{
+    QTest::addColumn<QJsonValue>("level");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("level 1") << QJsonValue(1) << false;
+    QTest::newRow("level \"1\"") << QJsonValue("1") << false;
+    QTest::newRow("no level") << QJsonValue() << false;
+    QTest::newRow("level 2") << QJsonValue(2) << true;
+    QTest::newRow("level \"2\"") << QJsonValue("2") << true;
+}
+
+void TestSlotMachine::levelGate()
+{
+    QFETCH(QJsonValue, level);
+    QFETCH(bool, opens);
+    QJsonObject record = m_world->storedUser();
+    if (level.isUndefined())
+        record.remove("level");
+    else
+        record.insert("level", level);
+    QVERIFY(KorBusinessContext::writeUserRecord(record));
+    auto *screen = open();
+    QVERIFY(screen);
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("0,1,2,3", 0)));
+    QVERIFY(tapStart(screen));
+    if (opens) {
+        QTRY_COMPARE(m_world->sent(kSpin).size(), 1);
+        return;
+    }
+    QVERIFY(SignedInWorld::takeAlert("温馨提示", "该游戏2级后解锁(签到3天即可)"));
+    QVERIFY(screen->startButton()->isEnabled());
+    QCOMPARE(m_world->sent(kSpin).size(), 0);
+}
+
+void TestSlotMachine::winningSymbol_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("showIndex");
+    QTest::newRow("2,2,0,2") << QByteArray("2,2,0,2") << 2;
+    QTest::newRow("1,1,1,1") << QByteArray("1,1,1,1") << 1;
+    QTest::newRow("0,1,0,1") << QByteArray("0,1,0,1") << -1;
+    QTest::newRow("0,1,2,3") << QByteArray("0,1,2,3") << -1;
+    QTest::newRow("3,0,3,3") << QByteArray("3,0,3,3") << 3;
+    QTest::newRow("0,2,2,2") << QByteArray("0,2,2,2") << 2;
+    QTest::newRow("1,1,1,0") << QByteArray("1,1,1,0") << 1;
+    QTest::newRow("2,2,3,3") << QByteArray("2,2,3,3") << -1;
+}
+
+void TestSlotMachine::winningSymbol()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, showIndex);
+    auto *screen = open();
+    QVERIFY(screen);
+    UserDefaults::setInteger("showIndex", 99);
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply(data, 0)));
+    QVERIFY(tapStart(screen));
+    QTRY_VERIFY(PopupPresenter::presented(screen));
+    QCOMPARE(UserDefaults::integer("showIndex"), showIndex);
+    QCOMPARE(screen->popRewardInfoViewController()->shownImageName(),
+             KorPopRewardInfoViewController::imageNameFor(showIndex));
+    QCOMPARE(screen->slotIndexes().size(), 4);
+    for (int reel = 0; reel < 4; ++reel)
+        QCOMPARE(screen->slotMachine()->currentIndex(reel), data.split(',').at(reel).toInt());
+}
+
+void TestSlotMachine::wholeSpin()
+{
+    auto *screen = open();
+    QVERIFY(screen);
+    QCOMPARE(screen->userID()->text(), m_world->user().id);
+    QCOMPARE(screen->coinNum()->text(), "200000");
+    const qint64 tasks = m_world->storedNumber("tasks_count");
+    QVERIFY(UiTest::tap(UiTest::find(screen->content(), "betButton3")));
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("1,1,1,1", 100000, "恭喜您，获得100000Lumbi！")));
+    Animation::setDurationScale(0.2);
+    QVERIFY(tapStart(screen));
+
+    // the reels start: the bet leaves the stored balance and the label at once
+    QTRY_VERIFY(screen->slotMachine()->isSliding());
+    QVERIFY(!screen->startButton()->isEnabled());
+    QCOMPARE(storedText(*m_world, "available_points_count"), "150000");
+    QCOMPARE(storedText(*m_world, "points_count"), "250000.000000");
+    QCOMPARE(screen->coinNum()->text(), "150000");
+
+    // they stop: the prize is stored, the card shows it, the label waits for the card
+    QTRY_VERIFY(PopupPresenter::presented(screen));
+    QVERIFY(screen->startButton()->isEnabled());
+    QCOMPARE(storedText(*m_world, "available_points_count"), "250000");
+    QCOMPARE(storedText(*m_world, "points_count"), "350000.000000");
+    QCOMPARE(m_world->storedNumber("tasks_count"), tasks); // a spin is no task
+    QCOMPARE(screen->coinNum()->text(), "150000");
+    KorPopRewardInfoViewController *card = screen->popRewardInfoViewController();
+    QVERIFY(card);
+    QCOMPARE(card->shownImageName(), "s001.png");
+    QCOMPARE(card->messageLabel()->text(), "恭喜您，获得100000Lumbi！");
+    QCOMPARE(card->messageLabel()->textFormat(), Qt::PlainText);
+    QTRY_COMPARE(PopupPresenter::presented(screen)->popupAlpha(), 1.0);
+    UiTest::screenshot(screen->view(), "slot_machine_card");
+
+    QPointer<KorPopRewardInfoViewController> shown(card);
+    QVERIFY(UiTest::tap(card->closeButton()));
+    QCOMPARE(screen->coinNum()->text(), "250000");
+    QTRY_VERIFY(!shown);
+    QVERIFY(!PopupPresenter::presented(screen));
+}
+
+void TestSlotMachine::oneSpinAtATime()
+{
+    auto *screen = open();
+    QVERIFY(screen);
+    // while the request is out
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("3,3,3,0", 10000)).withDelay(300));
+    Animation::setDurationScale(0.2);
+    QVERIFY(tapStart(screen));
+    QVERIFY(tapStart(screen));
+    screen->motionEnded(ViewController::MotionSubtype::Shake);
+    QVERIFY(!screen->startButton()->isDown());
+    // while the reels turn
+    QTRY_VERIFY(screen->slotMachine()->isSliding());
+    QVERIFY(!screen->startButton()->isEnabled());
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("0,0,0,0", 999999)));
+    screen->start2();
+    screen->motionEnded(ViewController::MotionSubtype::Shake);
+    QTRY_VERIFY(PopupPresenter::presented(screen));
+    QCOMPARE(m_world->sent(kSpin).size(), 1);
+    QCOMPARE(screen->slotIndexes(), (QList<int>{3, 3, 3, 0}));
+    QCOMPARE(storedText(*m_world, "available_points_count"), "205000");
+
+    // once stopped, a shake spins again and lights the button
+    PopupPresenter::dismissPopupViewController(screen, PopupPresenter::Fade);
+    Animation::setDurationScale(0);
+    screen->motionEnded(ViewController::MotionSubtype::Shake);
+    QVERIFY(screen->startButton()->isDown());
+    QTRY_COMPARE(m_world->sent(kSpin).size(), 2);
+    QTRY_VERIFY(!screen->startButton()->isDown());
+}
+
+void TestSlotMachine::failedRequestAllowsTheNextStart()
+{
+    auto *screen = open();
+    QVERIFY(screen);
+    AppConfig::instance().requestTimeoutMs = 300;
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("1,1,1,1", 20000)).withDelay(1500));
+    const QByteArray before = storedUserBytes();
+    QVERIFY(tapStart(screen));
+    QCOMPARE(screen->phase(), KorTigerMachineViewController::Phase::Requested);
+    QVERIFY(SignedInWorld::alertTexts().isEmpty());
+    // the time-out's alert, and the machine is free again: nothing was taken
+    QTRY_COMPARE(SignedInWorld::alertTexts(), QStringList{"请求失败 | 网络连接失败"});
+    QTRY_COMPARE(screen->phase(), KorTigerMachineViewController::Phase::Idle);
+    Alert::topAlert()->press(0);
+    QCOMPARE(storedUserBytes(), before);
+    QVERIFY(KorTigerMachineViewController::watchdogMSecs() > AppConfig::instance().requestTimeoutMs);
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("0,1,2,3", 0)));
+    QVERIFY(tapStart(screen));
+    QTRY_COMPARE(m_world->sent(kSpin).size(), 2);
+}
+
+void TestSlotMachine::repliesThatSpinNothing_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("alert"); // "title | message"; empty: none
+    QTest::newRow("session error") << QByteArray(R"({"error":"session_error"})")
+                                   << "身份验证失败 | 请退出重新登录Lumeno";
+    QTest::newRow("refusal") << QByteArray(R"({"error":"您的可用Lumbi不够！"})") << "提示 | 您的可用Lumbi不够！";
+    QTest::newRow("refusal that looks like markup") << QByteArray(R"({"error":"<b>不够</b>"})") << "提示 | <b>不够</b>";
+    QTest::newRow("unparsable") << QByteArray("<html>busy</html>") << "";
+    QTest::newRow("three reels") << QByteArray(R"({"data":"1,2,3","point":0,"title":"x"})") << "提示 | " + kBadDraw;
+    QTest::newRow("five reels") << QByteArray(R"({"data":"1,2,3,0,1","point":0,"title":"x"})") << "提示 | " + kBadDraw;
+    QTest::newRow("symbol 4") << QByteArray(R"({"data":"1,2,3,4","point":0,"title":"x"})") << "提示 | " + kBadDraw;
+    QTest::newRow("negative symbol") << QByteArray(R"({"data":"-1,2,3,0","point":0,"title":"x"})")
+                                     << "提示 | " + kBadDraw;
+    QTest::newRow("letters") << QByteArray(R"({"data":"a,b,c,d","point":0,"title":"x"})") << "提示 | " + kBadDraw;
+    QTest::newRow("empty field") << QByteArray(R"({"data":"1,,2,3","point":0,"title":"x"})") << "提示 | " + kBadDraw;
+    QTest::newRow("a number") << QByteArray(R"({"data":1111,"point":0,"title":"x"})") << "提示 | " + kBadDraw;
+    QTest::newRow("no data") << QByteArray(R"({"point":50000,"title":"x"})") << "提示 | " + kBadDraw;
+}
+
+void TestSlotMachine::repliesThatSpinNothing()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, alert);
+    auto *screen = open();
+    QVERIFY(screen);
+    const QByteArray before = storedUserBytes();
+    m_world->sandbox().script(kSpin, ScriptedReply::json(body));
+    QVERIFY(tapStart(screen));
+    QTRY_COMPARE(screen->phase(), KorTigerMachineViewController::Phase::Idle);
+    QVERIFY(screen->startButton()->isEnabled());
+    QCOMPARE(SignedInWorld::alertTexts(), alert.isEmpty() ? QStringList() : QStringList{alert});
+    QVERIFY(!screen->slotMachine()->isSliding());
+    QVERIFY(!PopupPresenter::presented(screen));
+    QCOMPARE(storedUserBytes(), before);
+    QCOMPARE(screen->coinNum()->text(), "200000");
+}
+
+void TestSlotMachine::leavingWhileTheReelsTurnKeepsThePrize()
+{
+    QPointer<KorTigerMachineViewController> screen = open();
+    QVERIFY(screen);
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("2,2,2,1", 10000)));
+    Animation::setDurationScale(0.5);
+    QVERIFY(tapStart(screen));
+    QTRY_VERIFY(screen->slotMachine()->isSliding());
+    QCOMPARE(storedText(*m_world, "available_points_count"), "195000");
+    QVERIFY(UiTest::tap(UiTest::find(screen->view(), "backButton")));
+    Animation::setDurationScale(0);
+    QTRY_VERIFY(!screen);
+    QCOMPARE(storedText(*m_world, "available_points_count"), "205000");
+    QCOMPARE(storedText(*m_world, "points_count"), "305000.000000");
+}
+
+QTEST_MAIN(TestSlotMachine)
+#include "tst_slotmachine.moc"
