@@ -6,42 +6,21 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+struct CurrentPlayer;
 std::unique_ptr<SoundPlayer> &current()
 {
-    static std::unique_ptr<SoundPlayer> s;
-    return s;
-}
-bool &resetRegistered()
-{
-    static bool registered = false;
-    return registered;
-}
-void registerReset()
-{
-    if (resetRegistered())
-        return;
-    resetRegistered() = true;
-    Singletons::onReset([] {
-        current().reset();
-        resetRegistered() = false;
-    });
+    return Singletons::resettable<CurrentPlayer, std::unique_ptr<SoundPlayer>>();
 }
 } // namespace
 
 SoundPlayer &SoundPlayer::instance()
 {
-    if (!current()) {
+    if (!current())
         current() = std::make_unique<DesktopSoundPlayer>();
-        registerReset();
-    }
     return *current();
 }
 
-void SoundPlayer::setInstance(std::unique_ptr<SoundPlayer> player)
-{
-    current() = std::move(player);
-    registerReset();
-}
+void SoundPlayer::setInstance(std::unique_ptr<SoundPlayer> player) { current() = std::move(player); }
 
 QString SoundPlayer::resourcePath(const QString &name, const QString &type)
 {

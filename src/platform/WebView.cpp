@@ -7,16 +7,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-WebView::Factory &factory()
-{
-    static WebView::Factory f;
-    return f;
-}
-bool &resetRegistered()
-{
-    static bool registered = false;
-    return registered;
-}
+struct FactoryTag;
+WebView::Factory &factory() { return Singletons::resettable<FactoryTag, WebView::Factory>(); }
 } // namespace
 
 WebView *WebView::create(QWidget *parent)
@@ -26,17 +18,7 @@ WebView *WebView::create(QWidget *parent)
     return new DesktopWebView(parent);
 }
 
-void WebView::setFactory(Factory f)
-{
-    factory() = std::move(f);
-    if (!resetRegistered()) {
-        resetRegistered() = true;
-        Singletons::onReset([] {
-            factory() = nullptr;
-            resetRegistered() = false;
-        });
-    }
-}
+void WebView::setFactory(Factory f) { factory() = std::move(f); }
 
 bool WebView::isLoadable(const QUrl &url)
 {

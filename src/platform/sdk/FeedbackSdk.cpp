@@ -5,42 +5,18 @@
 #include "platform/sdk/FeedbackSdkDesktop.h"
 
 namespace {
-std::unique_ptr<FeedbackSdk> &current()
-{
-    static std::unique_ptr<FeedbackSdk> s;
-    return s;
-}
-bool &resetRegistered()
-{
-    static bool registered = false;
-    return registered;
-}
-void registerReset()
-{
-    if (resetRegistered())
-        return;
-    resetRegistered() = true;
-    Singletons::onReset([] {
-        current().reset();
-        resetRegistered() = false;
-    });
-}
+struct CurrentSdk;
+std::unique_ptr<FeedbackSdk> &current() { return Singletons::resettable<CurrentSdk, std::unique_ptr<FeedbackSdk>>(); }
 } // namespace
 
 FeedbackSdk &FeedbackSdk::instance()
 {
-    if (!current()) {
+    if (!current())
         current() = std::make_unique<DesktopFeedbackSdk>();
-        registerReset();
-    }
     return *current();
 }
 
-void FeedbackSdk::setInstance(std::unique_ptr<FeedbackSdk> sdk)
-{
-    current() = std::move(sdk);
-    registerReset();
-}
+void FeedbackSdk::setInstance(std::unique_ptr<FeedbackSdk> sdk) { current() = std::move(sdk); }
 
 void FeedbackSdk::showFeedback(ViewController *host, const QString &appKey, const QVariantMap &dictionary)
 {

@@ -6,16 +6,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-OfferWall::Factory &factory()
-{
-    static OfferWall::Factory f;
-    return f;
-}
-bool &resetRegistered()
-{
-    static bool registered = false;
-    return registered;
-}
+struct FactoryTag;
+OfferWall::Factory &factory() { return Singletons::resettable<FactoryTag, OfferWall::Factory>(); }
 } // namespace
 
 QString offerWallKindName(OfferWallKind kind)
@@ -93,17 +85,7 @@ OfferWall *OfferWall::create(const OfferWallSetup &setup, QObject *parent)
     return new DesktopOfferWall(setup, parent);
 }
 
-void OfferWall::setFactory(Factory f)
-{
-    factory() = std::move(f);
-    if (!resetRegistered()) {
-        resetRegistered() = true;
-        Singletons::onReset([] {
-            factory() = nullptr;
-            resetRegistered() = false;
-        });
-    }
-}
+void OfferWall::setFactory(Factory f) { factory() = std::move(f); }
 
 void OfferWall::open(ViewController *host, const OfferWallShow &show)
 {
