@@ -62,6 +62,8 @@ private:
             params.insert("getRewardMsg", message);
         else
             params.remove("getRewardMsg");
+        // a card shown before this one goes with the overlay it leaves
+        std::unique_ptr<KorPopRewardInfoViewController> previous(m_card.data());
         m_card = new KorPopRewardInfoViewController;
         PopupPresenter::presentPopupViewController(m_card, m_host, PopupPresenter::Fade);
         return m_card;
