@@ -4,6 +4,7 @@
 #include "platform/Singletons.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
+#include "store/AppConfig.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -37,5 +38,6 @@ void KorCloudReview::alertViewClickedButtonAtIndex(int buttonIndex)
     if (buttonIndex != kRateButton)
         return;
     UserDefaults::setFlag(kNeverRateKey, true);
-    UrlOpener::open(QUrl(kAppStorePage));
+    // the application's page, whatever id was asked for
+    UrlOpener::open(QUrl(AppConfig::instance().appStorePage));
 }

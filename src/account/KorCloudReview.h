@@ -11,9 +11,6 @@ class Alert;
 class KorCloudReview
 {
 public:
-    // The application's page; it does not depend on the id asked for.
-    static inline const QString kAppStorePage =
-        QStringLiteral("https://itunes.apple.com/cn/app/lumeno/id880012345?mt=8");
     static inline const QString kNeverRateKey = QStringLiteral("neverRate");
     enum Button { kLaterButton = 0, kRateButton = 1 };
 

@@ -12,8 +12,6 @@ using namespace Qt::StringLiterals;
 LUMENO_REGISTER_SCREEN(KorHelpViewController)
 
 namespace {
-// The users' own group, apart from the official one on the about page.
-const QString kUserGroupNumber = u"300054321"_s;
 constexpr int kMaxLines = 85;
 
 QString helpText()
@@ -31,7 +29,7 @@ QString helpText()
         "同步Lumbi；或手机上原本就装有这款应用。"_s,
         u"Q：下载应用会消耗流量吗？\nA：会。下载需要使用网络流量，建议在Wi-Fi环境下下载。"_s,
         u"Q：遇到问题怎么联系我们？\nA：请加客服QQ：%1，或加入用户交流群：%2。"_s.arg(
-            AppConfig::instance().customerServiceNumber, kUserGroupNumber),
+            AppConfig::instance().customerServiceNumber, AppConfig::instance().userGroupNumber),
     };
     return pairs.join(u"\n\n"_s);
 }

@@ -21,6 +21,8 @@ AppConfig AppConfig::defaults()
     c.bundleVersion = u"1.0"_s;
     c.customerServiceNumber = u"800012345"_s;
     c.officialGroupNumber = u"300012345"_s;
+    c.userGroupNumber = u"300054321"_s;
+    c.appStorePage = u"https://itunes.apple.com/cn/app/lumeno/id880012345?mt=8"_s;
     c.shareAppKey = u"0a1b2c3d4e5f60718293a4b5"_s;
     c.qqAppId = u"100000001"_s;
     c.qqAppKey = u"00112233445566778899aabbccddeeff"_s;
@@ -73,7 +75,7 @@ namespace {
 const QStringList kTextKeys{
     u"serverRoot"_s,          u"reportKey"_s,   u"keychainService"_s, u"bundleVersion"_s, u"customerServiceNumber"_s,
     u"officialGroupNumber"_s, u"shareAppKey"_s, u"qqAppId"_s,         u"qqAppKey"_s,      u"weChatAppId"_s,
-    u"weChatAppSecret"_s,     u"siteRoot"_s};
+    u"weChatAppSecret"_s,     u"siteRoot"_s,    u"userGroupNumber"_s, u"appStorePage"_s};
 const QStringList kTableKeys{u"commonTimeTable"_s, u"loginTimeTable"_s};
 const QString kTimeoutKey = u"requestTimeoutMs"_s;
 } // namespace
@@ -116,6 +118,8 @@ bool AppConfig::loadOverrides(const QString &iniPath, QString *error)
     text(u"bundleVersion"_s, bundleVersion);
     text(u"customerServiceNumber"_s, customerServiceNumber);
     text(u"officialGroupNumber"_s, officialGroupNumber);
+    text(u"userGroupNumber"_s, userGroupNumber);
+    text(u"appStorePage"_s, appStorePage);
     text(u"shareAppKey"_s, shareAppKey);
     text(u"qqAppId"_s, qqAppId);
     text(u"qqAppKey"_s, qqAppKey);

@@ -15,6 +15,8 @@ struct AppConfig {
     QString bundleVersion;         // "CFBundleVersion" of the phone build
     QString customerServiceNumber; // the customer-service QQ number
     QString officialGroupNumber;   // the official QQ group
+    QString userGroupNumber;       // the users' own QQ group, named on the help page
+    QString appStorePage;          // the application's store page, opened by the rating prompt
     // Identifiers of the other firms' SDKs (placeholders; real ones come from a settings file).
     QString shareAppKey;     // 24 lower-case hex digits, also the analytics key
     QString qqAppId;         // 9 digits

@@ -425,7 +425,7 @@ void TestMoreMenu::ratingPrompt()
         QCOMPARE(UrlOpener::openedUrls().size(), rated ? round + 1 : 0);
     }
     if (rated)
-        QCOMPARE(UrlOpener::openedUrls().first(), QUrl(KorCloudReview::kAppStorePage));
+        QCOMPARE(UrlOpener::openedUrls().first(), QUrl(AppConfig::instance().appStorePage));
     QVERIFY(m_world->sandbox().requests().isEmpty());
 }
 
