@@ -17,6 +17,7 @@ namespace {
 const QString kTokenError = u"token_error"_s;
 const QString kWrongCredentials = u"用户名或密码错误"_s;
 const QString kBanned = u"帐号被封"_s;
+const QString kTooManyFailures = u"登录失败次数过多，请稍后再试"_s;
 
 // The user record with a new session whose cookie the client keeps.
 ApiReply signedIn(Service &service, const User &user)
@@ -30,10 +31,15 @@ ApiReply signedIn(Service &service, const User &user)
     return reply;
 }
 
+// A token of the login table, near enough in time, and never used for a login before.
 bool loginTokenOk(Service &service, const ApiCall &call)
 {
-    return TokenCheck::plainTokenOk(call.text(u"token"_s), service.loginTimeTable(), service.nowMSecs(),
-                                    service.tokenWindowMSecs());
+    const QString token = call.text(u"token"_s);
+    const qint64 now = service.nowMSecs();
+    const qint64 window = service.tokenWindowMSecs();
+    // Kept twice the window: a token dated up to one window ahead stays good that much longer.
+    return TokenCheck::plainTokenOk(token, service.loginTimeTable(), now, window)
+           && service.loginGuard().spendToken(token, now, 2 * window);
 }
 
 ApiReply login(Service &service, const ApiCall &call)
@@ -44,9 +50,16 @@ ApiReply login(Service &service, const ApiCall &call)
         return ApiReply::error(u"手机号和密码不能为空"_s);
     if (!loginTokenOk(service, call))
         return ApiReply::error(kTokenError);
+    LoginGuard &guard = service.loginGuard();
+    const QString address = call.request.remoteAddress;
+    if (!guard.mayTry(mobile, address, service.nowMSecs()))
+        return ApiReply::error(kTooManyFailures);
     const auto user = service.users().byMobile(mobile);
-    if (!user || user->passwordDigest.isEmpty() || user->passwordDigest != digest)
+    if (!user || user->passwordDigest.isEmpty() || user->passwordDigest != digest) {
+        guard.noteFailure(mobile, address, service.nowMSecs());
         return ApiReply::error(kWrongCredentials);
+    }
+    guard.noteSuccess(mobile);
     if (user->banned)
         return ApiReply::error(kBanned);
     return signedIn(service, *user);
@@ -56,11 +69,17 @@ ApiReply visitorLogin(Service &service, const ApiCall &call)
 {
     if (!loginTokenOk(service, call))
         return ApiReply::error(kTokenError);
+    LoginGuard &guard = service.loginGuard();
+    const QString address = call.request.remoteAddress;
+    if (!guard.mayTry({}, address, service.nowMSecs()))
+        return ApiReply::error(kTooManyFailures);
     const QString imei = call.text(u"users[imei]"_s);
     if (imei.isEmpty())
         return ApiReply::error(u"缺少设备标识"_s);
-    if (call.text(u"sign"_s) != Crypto::md5Hex(imei))
+    if (call.text(u"sign"_s) != Crypto::md5Hex(imei)) {
+        guard.noteFailure({}, address, service.nowMSecs());
         return ApiReply::error(u"签名错误"_s);
+    }
 
     if (const auto known = service.users().visitorByImei(imei)) {
         if (known->banned)

@@ -17,6 +17,9 @@ Config Config::defaults()
     c.reportKey = QByteArray(Protocol::kReportKey);
     c.tokenWindowMSecs = 24LL * 3600 * 1000;
     c.sessionIdleMSecs = 60LL * 60 * 1000; // the cookie's hour; the client logs in again after 40 min
+    c.accountFailureLimit = 10;
+    c.addressFailureLimit = 30;
+    c.loginFailureWindowMSecs = 60 * 1000;
     c.workerThreads = 24;
     c.shareRewardPoints = 10000; // the success pop-up promises "1万Lumbi"
     c.announcementTitle = u"Lumeno公告"_s;

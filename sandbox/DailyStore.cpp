@@ -227,10 +227,11 @@ DailyStore::Outcome DailyStore::bindReferer(const QString &userId, const QString
 QList<DailyStore::TaskRow> DailyStore::taskBoard(const Day &day, int limit)
 {
     auto lock = m_db.lock();
-    const QByteArray sql = "SELECT t.user_id, COALESCE(u.nickname, ''), SUM(t.points) AS total, COUNT(*) AS n FROM ("
-                           + QByteArray(kDayTasks)
-                           + ") t LEFT JOIN users u ON u.id = t.user_id GROUP BY t.user_id"
-                             " ORDER BY total DESC, n ASC, t.user_id ASC LIMIT ?3";
+    const QByteArray sql =
+        "SELECT t.user_id, COALESCE(u.nickname, ''), sat_sum(t.points) AS total, COUNT(*) AS n FROM ("
+        + QByteArray(kDayTasks)
+        + ") t LEFT JOIN users u ON u.id = t.user_id GROUP BY t.user_id"
+          " ORDER BY total DESC, n ASC, t.user_id ASC LIMIT ?3";
     auto s = m_db.prepare(sql.constData());
     s.bind(1, day.startMSecs).bind(2, day.endMSecs).bind(3, qint64(qMax(limit, 0)));
     QList<TaskRow> rows;
@@ -242,7 +243,8 @@ QList<DailyStore::TaskRow> DailyStore::taskBoard(const Day &day, int limit)
 qint64 DailyStore::taskPointsOf(const QString &userId, const Day &day)
 {
     auto lock = m_db.lock();
-    const QByteArray sql = "SELECT COALESCE(SUM(points), 0) FROM (" + QByteArray(kDayTasks) + ") WHERE user_id = ?3";
+    const QByteArray sql =
+        "SELECT COALESCE(sat_sum(points), 0) FROM (" + QByteArray(kDayTasks) + ") WHERE user_id = ?3";
     auto s = m_db.prepare(sql.constData());
     s.bind(1, day.startMSecs).bind(2, day.endMSecs).bind(3, userIdNumber(userId));
     return s.next() ? s.intAt(0) : 0;

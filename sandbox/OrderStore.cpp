@@ -187,7 +187,7 @@ OrderStore::ShareResult OrderStore::grantShareReward(const QString &userId, qint
 OrderStore::Rewarded OrderStore::shareRewardsBetween(const QString &userId, qint64 fromMSecs, qint64 toMSecs)
 {
     auto lock = m_db.lock();
-    auto s = m_db.prepare("SELECT COALESCE(SUM(points), 0), COUNT(*) FROM share_rewards"
+    auto s = m_db.prepare("SELECT COALESCE(sat_sum(points), 0), COUNT(*) FROM share_rewards"
                           " WHERE user_id = ?1 AND rewarded_ms >= ?2 AND rewarded_ms < ?3");
     s.bind(1, userIdNumber(userId)).bind(2, fromMSecs).bind(3, toMSecs);
     Rewarded rewarded;

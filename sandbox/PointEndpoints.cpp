@@ -3,6 +3,7 @@
 #include "sandbox/DailyStore.h"
 #include "sandbox/EndpointTable.h"
 #include "sandbox/FinishReport.h"
+#include "sandbox/Saturating.h"
 #include "sandbox/Service.h"
 #include "sandbox/TokenCheck.h"
 
@@ -23,6 +24,9 @@ const QString kLivenessClaimed = u"今天的活跃度奖励已经领过了"_s;
 constexpr int kFirstWall = 211;
 constexpr int kLastWall = 230;
 constexpr qint64 kMaxReportPoints = 1000000;
+// A report may wait on the phone (a failure, the device-change gate) and be sent days later;
+// one dated a month back is no such report any more.
+constexpr qint64 kMaxReportAgeMSecs = 30LL * 24 * 3600 * 1000;
 
 ApiReply pointReply(qint64 points, bool doubled)
 {
@@ -87,11 +91,11 @@ ApiReply finishReport(Service &service, const ApiCall &call)
     const qint64 points = report->rewardPoint.toLongLong(&pointsOk);
     const qint64 time = report->time.toLongLong(&timeOk);
     if (!wallOk || wall < kFirstWall || wall > kLastWall || !pointsOk || points < 1 || points > kMaxReportPoints
-        || !timeOk || time - now > service.tokenWindowMSecs()) // a report kept back for days is still good
+        || !timeOk || time > saturatingAdd(now, service.tokenWindowMSecs()) || time < now - kMaxReportAgeMSecs)
         return ApiReply::error(kTaskError);
 
     const bool doubled = service.doublePoints();
-    const qint64 credited = doubled ? points * 2 : points;
+    const qint64 credited = doubled ? saturatingAdd(points, points) : points;
     switch (service.points().creditReport(user->id, report->time, wall, credited, now)) {
     case PointStore::ReportResult::Credited:
         return pointReply(credited, doubled);

@@ -47,7 +47,7 @@ PointStore::Payout PointStore::takeWallCredits(const QString &userId, int wallId
     if (!m_db.exec("BEGIN IMMEDIATE"))
         return payout;
     {
-        auto s = m_db.prepare("SELECT COALESCE(SUM(points), 0), COALESCE(MAX(doubled), 0) FROM wall_credits"
+        auto s = m_db.prepare("SELECT COALESCE(sat_sum(points), 0), COALESCE(MAX(doubled), 0) FROM wall_credits"
                               " WHERE user_id = ?1 AND wall_id = ?2 AND announced = 0");
         s.bind(1, userId.toLongLong()).bind(2, qint64(wallId));
         if (s.next()) {
@@ -98,7 +98,7 @@ PointStore::Earned PointStore::earnedBetween(const QString &userId, qint64 fromM
 {
     auto lock = m_db.lock();
     auto s =
-        m_db.prepare("SELECT COALESCE(SUM(points), 0), COUNT(*) FROM ("
+        m_db.prepare("SELECT COALESCE(sat_sum(points), 0), COUNT(*) FROM ("
                      " SELECT points FROM wall_credits WHERE user_id = ?1 AND credited_ms >= ?2 AND credited_ms < ?3"
                      " UNION ALL"
                      " SELECT points FROM finish_reports WHERE user_id = ?1 AND received_ms >= ?2"

@@ -21,8 +21,9 @@ struct RecordedRequest {
     QList<Pair> parameters; // query first, then form body fields; percent-decoded
     QList<Pair> cookieList; // from every Cookie header, in order
     QByteArray body;
-    QString sessionId;   // the live session the cookies named; empty when none
-    QString sessionUser; // that session's user id; empty when none
+    QString sessionId;     // the live session the cookies named; empty when none
+    QString sessionUser;   // that session's user id; empty when none
+    QString remoteAddress; // the client's IP address as the connection shows it
 
     // The first value of a parameter, or nullopt.
     std::optional<QString> param(const QString &name) const;

@@ -5,6 +5,7 @@
 #include "sandbox/HttpServer.h"
 #include "sandbox/RequestParser.h"
 #include "sandbox/RewardPrices.h"
+#include "sandbox/Saturating.h"
 #include "sandbox/Service.h"
 #include "sandbox/StaticPages.h"
 #include "sandbox/WebGamePages.h"
@@ -248,7 +249,7 @@ bool Server::creditWall(const QString &userId, int wallId, qint64 points)
     if (points < 1 || !user(userId))
         return false;
     const bool doubled = m_service->doublePoints();
-    return m_service->points().creditWall(userId, wallId, doubled ? points * 2 : points, doubled,
+    return m_service->points().creditWall(userId, wallId, doubled ? saturatingAdd(points, points) : points, doubled,
                                           m_service->nowMSecs());
 }
 
@@ -342,6 +343,7 @@ RecordedRequest Server::record(const httplib::Request &req, const QByteArray &ra
     RecordedRequest r;
     r.method = QString::fromLatin1(bytes(req.method));
     r.rawTarget = bytes(req.target);
+    r.remoteAddress = QString::fromLatin1(bytes(req.remote_addr));
     r.endpoint = RequestParser::decode(rawPath.mid(qstrlen(Protocol::kApiPath)));
     r.headers = RequestParser::parseHead(HttpServer::currentHead());
     if (r.headers.isEmpty()) {

@@ -2,10 +2,35 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
 namespace Sandbox {
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// The data folder holds password digests and sessions: missing folders are made for the
+// owner only, from the start, and the data folder itself is narrowed to that.
+bool makeOwnerOnlyDir(const QString &path)
+{
+    const QFileInfo info(QDir::cleanPath(QDir(path).absolutePath()));
+    if (info.isDir())
+        return QFile::setPermissions(info.absoluteFilePath(), kOwnerOnly);
+    if (info.exists())
+        return false;
+    const QFileInfo parent(info.absolutePath());
+    if (!parent.isDir() && !makeOwnerOnlyDir(parent.absoluteFilePath()))
+        return false;
+    return QDir(parent.absoluteFilePath()).mkdir(info.fileName(), kOwnerOnly)
+           || QFileInfo(info.absoluteFilePath()).isDir();
+}
+
+} // namespace
 
 Service::Service(const Config &config)
     : m_config(config)
@@ -16,7 +41,7 @@ Service::Service(const Config &config)
 
 bool Service::open(QString *error)
 {
-    if (!QDir().mkpath(m_config.dataDir)) {
+    if (!makeOwnerOnlyDir(m_config.dataDir)) {
         if (error)
             *error = u"cannot create the data folder %1"_s.arg(m_config.dataDir);
         return false;
@@ -29,7 +54,7 @@ bool Service::open(QString *error)
     }
     if (!m_users.createSchema() || !m_sessions.createSchema() || !m_points.createSchema() || !m_orders.createSchema()
         || !m_loginRewards.createSchema() || !m_daily.createSchema() || !m_rankings.createSchema()
-        || !m_shakes.createSchema()) {
+        || !m_shakes.createSchema() || !m_loginGuard.createSchema()) {
         if (error)
             *error = u"cannot create the tables"_s;
         close();

@@ -2,6 +2,7 @@
 
 #include "sandbox/Config.h"
 #include "sandbox/DailyStore.h"
+#include "sandbox/LoginGuard.h"
 #include "sandbox/LoginRewardStore.h"
 #include "sandbox/OrderStore.h"
 #include "sandbox/PointStore.h"
@@ -38,6 +39,7 @@ public:
     RankingStore &rankings() { return m_rankings; }
     ShakeStore &shakes() { return m_shakes; }
     SlotStore &slotMachine() { return m_slotMachine; }
+    LoginGuard &loginGuard() { return m_loginGuard; }
 
     // Settings that do not change while running.
     const ClientToken::Table &commonTimeTable() const { return m_config.commonTimeTable; }
@@ -75,6 +77,8 @@ private:
     RankingStore m_rankings{m_db};
     ShakeStore m_shakes{m_db};
     SlotStore m_slotMachine{m_db};
+    LoginGuard m_loginGuard{
+        m_db, {m_config.accountFailureLimit, m_config.addressFailureLimit, m_config.loginFailureWindowMSecs}};
 
     mutable std::mutex m_mutex;
     Version m_version;

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -9,7 +12,10 @@ struct sqlite3_stmt;
 namespace Sandbox {
 
 // One SQLite connection shared by the server's threads: callers hold lock() around
-// everything they do with it, transactions included.
+// everything they do with it, transactions included. Prepared statements are kept by their
+// SQL text and handed out again once their user is done with them.
+// Two functions are added to the SQL: sat_add(a, b) and the aggregate sat_sum(x), which stop
+// at the ends of the integer range instead of failing or turning into floating point.
 class SqliteDb
 {
 public:
@@ -30,8 +36,8 @@ public:
     class Statement
     {
     public:
-        Statement(sqlite3 *db, const char *sql);
-        ~Statement();
+        Statement(SqliteDb &owner, const char *sql);
+        ~Statement(); // back to the owner's cache, reset
         Statement(const Statement &) = delete;
         Statement &operator=(const Statement &) = delete;
 
@@ -44,13 +50,28 @@ public:
         QString textAt(int column) const;
 
     private:
+        SqliteDb &m_owner;
+        std::string m_sql;
         sqlite3_stmt *m_stmt = nullptr;
     };
-    Statement prepare(const char *sql) { return Statement(m_db, sql); }
+    // A statement nobody else holds: a cached one when there is one, else a new one.
+    Statement prepare(const char *sql) { return Statement(*this, sql); }
+
+    // How many times SQL text was compiled since open (a statement handed out again is not).
+    int compileCount() const;
 
 private:
+    sqlite3_stmt *take(const std::string &sql);
+    void giveBack(const std::string &sql, sqlite3_stmt *stmt);
+    void dropCache();
+
     sqlite3 *m_db = nullptr;
     std::mutex m_mutex;
+    // Idle statements by SQL text; guarded by its own lock so that statements may end after lock() is let go.
+    mutable std::mutex m_cacheMutex;
+    std::unordered_map<std::string, std::vector<sqlite3_stmt *>> m_idle;
+    std::size_t m_idleCount = 0;
+    int m_compiled = 0;
 };
 
 } // namespace Sandbox

@@ -219,8 +219,9 @@ std::optional<qint64> UserStore::settleGame(const QString &id, qint64 points)
 
 bool UserStore::addPointsLocked(SqliteDb &db, const QString &id, qint64 points)
 {
-    auto s = db.prepare("UPDATE users SET available_points_count = available_points_count + ?2,"
-                        " points_count = points_count + ?2, tasks_count = tasks_count + 1 WHERE id = ?1");
+    auto s = db.prepare("UPDATE users SET available_points_count = sat_add(available_points_count, ?2),"
+                        " points_count = sat_add(points_count, ?2), tasks_count = sat_add(tasks_count, 1)"
+                        " WHERE id = ?1");
     s.bind(1, userIdNumber(id)).bind(2, points);
     return s.run() && db.changes() == 1;
 }

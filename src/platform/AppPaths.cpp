@@ -1,6 +1,7 @@
 #include "platform/AppPaths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -19,7 +20,7 @@ QString &devDir()
 QString base() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Lumeno"_s; }
 QString ensured(const QString &path)
 {
-    QDir().mkpath(path);
+    AppPaths::makePrivateDir(path);
     return path;
 }
 } // namespace
@@ -47,5 +48,29 @@ QString documentFile(const QString &name)
     if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name == u".."_s || name == u"."_s)
         return {};
     return documents() + u'/' + name;
+}
+
+bool makePrivateDir(const QString &path)
+{
+    constexpr QFileDevice::Permissions kOwnerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    const QFileInfo info(clean);
+    if (info.isDir()) {
+        constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                     | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                     | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        const QFileDevice::Permissions now = info.permissions();
+        if (!(now & kOthers) && (now & kOwnerOnly) == kOwnerOnly)
+            return true; // nothing to write
+        return QFile::setPermissions(clean, kOwnerOnly);
+    }
+    if (info.exists())
+        return false;
+    const QString parent = info.absolutePath();
+    if (!QFileInfo(parent).isDir() && !makePrivateDir(parent))
+        return false;
+    // Created with the mode at once: never readable by others, not even for a moment.
+    return QDir(parent).mkdir(info.fileName(), kOwnerOnly) || QFileInfo(clean).isDir();
 }
 } // namespace AppPaths

@@ -15,4 +15,8 @@ void setDeviceDir(const QString &dir);
 
 // A file in Documents; names with a path separator or ".." are refused (empty result).
 QString documentFile(const QString &name);
+
+// The folder and any missing parents, made for the owner only (0700); an existing folder
+// is narrowed to that, its parents are left as they are.
+bool makePrivateDir(const QString &path);
 } // namespace AppPaths

@@ -1,20 +1,23 @@
 #include "platform/SecureFile.h"
 
+#include "platform/AppPaths.h"
 #include "platform/Log.h"
 #include "platform/Singletons.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QPointer>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include <cstdio>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -172,14 +175,28 @@ void watchTheEnd()
 namespace SecureFile {
 bool replace(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QFileInfo target(path);
+    if (!AppPaths::makePrivateDir(target.absolutePath()))
         return false;
-    // Set on the temporary file before anything is written, so no reader ever sees it open.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        file.cancelWriting();
+    // A new file next to the target, owner-only from the moment it exists (QSaveFile would
+    // create it with the process's default mode), then renamed over the target in one step.
+    QFile temporary;
+    for (int attempt = 0; attempt < 8 && !temporary.isOpen(); ++attempt) {
+        temporary.setFileName(target.absoluteFilePath() + u".tmp-"_s
+                              + QString::number(QRandomGenerator::global()->generate64(), 36));
+        // NewOnly: a name taken by now is not ours to write to
+        temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    if (!temporary.isOpen())
+        return false;
+    const bool written =
+        temporary.write(bytes) == bytes.size() && temporary.flush() && ::fdatasync(temporary.handle()) == 0;
+    temporary.close();
+    if (!written
+        || ::rename(QFile::encodeName(temporary.fileName()).constData(),
+                    QFile::encodeName(target.absoluteFilePath()).constData())
+               != 0) {
+        temporary.remove();
         return false;
     }
     return true;

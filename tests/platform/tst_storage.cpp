@@ -1,3 +1,4 @@
+#include "CreationModes.h"
 #include "TestEnv.h"
 
 #include "platform/AppPaths.h"
@@ -8,6 +9,8 @@
 #include "platform/Terminator.h"
 #include "platform/UserDefaults.h"
 #include "store/DataUtil.h"
+#include "store/KorBusinessContext.h"
+#include "ui/widgets/BannerImageCache.h"
 
 #include <QFile>
 #include <QSettings>
@@ -41,6 +44,8 @@ private slots:
     void sessionValuesAreOnDiskAtOnce();
     void keychainSurvivesDeletingTheApplication();
     void keychainIsOwnerOnly();
+    void everythingIsOwnerOnlyFromItsCreation_data();
+    void everythingIsOwnerOnlyFromItsCreation();
 
 private:
     std::unique_ptr<TestEnv> m_env;
@@ -270,6 +275,71 @@ void TestStorage::keychainIsOwnerOnly()
     QVERIFY(!Keychain::filePath().startsWith(AppPaths::home()));
     QCOMPARE(QFile::permissions(Keychain::filePath()) & ~(QFile::ReadUser | QFile::WriteUser),
              QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestStorage::everythingIsOwnerOnlyFromItsCreation_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("settings") << "settings";
+    QTest::newRow("settings written in the background") << "settings later";
+    QTest::newRow("archive") << "archive";
+    QTest::newRow("archive written in the background") << "archive later";
+    QTest::newRow("keychain") << "keychain";
+    QTest::newRow("user record") << "kUser.json";
+    QTest::newRow("cookie in Documents") << "kCookie.json";
+    QTest::newRow("cached banner image") << "banner";
+}
+
+// Files and folders that were readable by others for a moment, even if narrowed at once,
+// were readable by others.
+void TestStorage::everythingIsOwnerOnlyFromItsCreation()
+{
+    QFETCH(QString, file);
+    const QString root = QFileInfo(m_env->home()).absolutePath();
+    CreationModes::watch(root);
+    const auto stop = qScopeGuard([] { CreationModes::stop(); });
+
+    QString path;
+    if (file == "settings" || file == "settings later") {
+        const int before = UserDefaults::fileWriteCount();
+        UserDefaults::setString("kIsNotFirstRun", "1");
+        if (file == "settings")
+            UserDefaults::synchronize();
+        QTRY_VERIFY(UserDefaults::fileWriteCount() > before);
+        path = UserDefaults::filePath();
+    } else if (file == "archive") {
+        QVERIFY(Archive::write("tab_bar_name", QVariant(QStringLiteral("x"))));
+        path = Archive::filePath("tab_bar_name");
+    } else if (file == "archive later") {
+        QVERIFY(Archive::writeLater("tab_bar_name", QVariant(QStringLiteral("x"))));
+        SecureFile::flush();
+        path = Archive::filePath("tab_bar_name");
+    } else if (file == "keychain") {
+        QVERIFY(Keychain::set("Lumeno", "imsi", "X"));
+        path = Keychain::filePath();
+    } else if (file == "kUser.json") {
+        QVERIFY(KorBusinessContext::writeUserRecord(QJsonObject{{"id", "7"}}));
+        path = KorBusinessContext::userFilePath();
+    } else if (file == "kCookie.json") {
+        path = AppPaths::documentFile(file);
+        QVERIFY(SecureFile::write(path, "{}"));
+    } else if (file == "banner") {
+        const QString name = BannerImageCache::fileName("http://127.0.0.1/banner.png");
+        QVERIFY(BannerImageCache::write(name, "PNG"));
+        path = BannerImageCache::filePath(name);
+    }
+    CreationModes::stop();
+
+    QVERIFY(QFile::exists(path));
+    const QList<CreationModes::Created> created = CreationModes::created();
+    QVERIFY(std::any_of(created.cbegin(), created.cend(), [](const auto &c) { return !c.folder; }));
+    for (const CreationModes::Created &c : created)
+        QVERIFY2(c.mode == (c.folder ? 0700u : 0600u),
+                 qPrintable(QStringLiteral("%1 created %2").arg(c.path).arg(c.mode, 0, 8)));
+    // the folders that were there already are narrowed too
+    for (QString folder = QFileInfo(path).absolutePath(); folder.startsWith(root + '/');
+         folder = QFileInfo(folder).absolutePath())
+        QCOMPARE(QFile::permissions(folder) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QTEST_GUILESS_MAIN(TestStorage)

@@ -31,6 +31,8 @@ ParamList visitorParams(const QString &imei, const QString &token, const QString
 
 QString errorOf(const HttpResult &r) { return r.json().value("error").toString(); }
 
+const QString kTooManyFailures = "登录失败次数过多，请稍后再试";
+
 // A login token of now with the given 35-byte random tail.
 QString loginTokenWithTail(const QByteArray &tail)
 {
@@ -54,6 +56,10 @@ private slots:
     void login_data();
     void login();
     void loginAcceptsTheAppsOwnToken();
+    void loginTokenIsGoodOnce_data();
+    void loginTokenIsGoodOnce();
+    void failedLoginsMakeLoginsWait_data();
+    void failedLoginsMakeLoginsWait();
     void loginWithWrongMethodIsRefused();
     void retrievePassword_data();
     void retrievePassword();
@@ -256,6 +262,82 @@ void TestSandboxAccounts::loginAcceptsTheAppsOwnToken()
     QVERIFY(!r.sessionCookie().isEmpty());
 }
 
+void TestSandboxAccounts::loginTokenIsGoodOnce_data()
+{
+    QTest::addColumn<bool>("visitor");
+    QTest::newRow("member login") << false;
+    QTest::newRow("visitor login") << true;
+}
+
+void TestSandboxAccounts::loginTokenIsGoodOnce()
+{
+    QFETCH(bool, visitor);
+    QVERIFY(m_sandbox->createUser("13800000001", "secret"));
+    const auto send = [&](const QString &token) {
+        if (visitor)
+            return m_client->postForm(SandboxTestClient::api("users/ios/visitorLogin"),
+                                      visitorParams(kDevice, token, Crypto::md5Hex(kDevice)));
+        return login("13800000001", Crypto::md5Hex("secret"), token);
+    };
+
+    const QString token = TestTokens::login(kNow);
+    QCOMPARE(errorOf(send(token)), "");
+    const HttpResult replayed = send(token);
+    QCOMPARE(errorOf(replayed), "token_error");
+    QVERIFY(replayed.sessionCookie().isEmpty());
+    // another token of the same millisecond is a token of its own
+    QCOMPARE(errorOf(send(TestTokens::login(kNow))), "");
+
+    m_sandbox->restart();
+    QCOMPARE(errorOf(send(token)), "token_error");
+}
+
+void TestSandboxAccounts::failedLoginsMakeLoginsWait_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<bool>("othersWait");
+    // one account: its owner waits, other accounts on the same address do not
+    QTest::newRow("wrong passwords of one account") << "one account" << 10 << false;
+    // one address guessing at many accounts: every login from there waits
+    QTest::newRow("wrong passwords of many accounts") << "many accounts" << 30 << true;
+    QTest::newRow("visitor logins with a wrong signature") << "visitor" << 30 << true;
+}
+
+void TestSandboxAccounts::failedLoginsMakeLoginsWait()
+{
+    QFETCH(QString, failing);
+    QFETCH(int, failures);
+    QFETCH(bool, othersWait);
+    QVERIFY(m_sandbox->createUser("13800000001", "secret"));
+    QVERIFY(m_sandbox->createUser("13800000002", "other"));
+    const QString right = Crypto::md5Hex("secret");
+
+    const auto fail = [&](int i) {
+        if (failing == "visitor")
+            return m_client->postForm(SandboxTestClient::api("users/ios/visitorLogin"),
+                                      visitorParams(kDevice, TestTokens::login(kNow), Crypto::md5Hex("x")));
+        const QString mobile = failing == "one account" ? "13800000001" : QString::number(13900000000LL + i);
+        return login(mobile, Crypto::md5Hex("wrong"), TestTokens::login(kNow));
+    };
+    for (int i = 0; i < failures - 1; ++i)
+        QVERIFY(!errorOf(fail(i)).isEmpty());
+    // one short of the limit, the right password still opens the account
+    if (failing != "one account")
+        QCOMPARE(errorOf(login("13800000001", right, TestTokens::login(kNow))), "");
+    QVERIFY(errorOf(fail(failures - 1)) != kTooManyFailures);
+
+    const HttpResult refused = login("13800000001", right, TestTokens::login(kNow));
+    QCOMPARE(errorOf(refused), kTooManyFailures);
+    QVERIFY(refused.sessionCookie().isEmpty());
+    QCOMPARE(errorOf(login("13800000002", Crypto::md5Hex("other"), TestTokens::login(kNow))),
+             othersWait ? kTooManyFailures : QString());
+
+    // a minute after the failures, logins go through again
+    m_sandbox->setNowMSecs(kNow + 60 * 1000);
+    QCOMPARE(errorOf(login("13800000001", right, TestTokens::login(kNow))), "");
+}
+
 void TestSandboxAccounts::loginWithWrongMethodIsRefused()
 {
     QVERIFY(m_sandbox->createUser("13800000001", "secret"));
@@ -302,15 +384,14 @@ void TestSandboxAccounts::retrievePassword()
     QCOMPARE(r.status, 200);
     QCOMPARE(errorOf(r), error);
 
-    const QString token = TestTokens::login(kNow);
     if (error.isEmpty()) {
         const QString fresh = r.json().value("newPassword").toString();
         QVERIFY2(QRegularExpression("^[0-9]{6}$").match(fresh).hasMatch(), qPrintable(fresh));
-        QCOMPARE(errorOf(login("13800000001", Crypto::md5Hex("secret"), token)), "用户名或密码错误");
-        QCOMPARE(errorOf(login("13800000001", Crypto::md5Hex(fresh), token)), "");
+        QCOMPARE(errorOf(login("13800000001", Crypto::md5Hex("secret"), TestTokens::login(kNow))), "用户名或密码错误");
+        QCOMPARE(errorOf(login("13800000001", Crypto::md5Hex(fresh), TestTokens::login(kNow))), "");
     } else {
         QVERIFY(!r.json().contains("newPassword"));
-        QCOMPARE(errorOf(login("13800000001", Crypto::md5Hex("secret"), token)), "");
+        QCOMPARE(errorOf(login("13800000001", Crypto::md5Hex("secret"), TestTokens::login(kNow))), "");
     }
 }
 

@@ -47,6 +47,7 @@ private slots:
     void selectPointNeedsLiveSession_data();
     void selectPointNeedsLiveSession();
     void doublePointsEvent();
+    void hugeCreditsStopAtTheTop();
     void controlEndpointCredits();
     void finishReportIsCreditedOnce();
     void finishReportRefusals_data();
@@ -177,6 +178,26 @@ void TestSandboxPoints::doublePointsEvent()
     QCOMPARE(points(me.userId), qint64(280));
 }
 
+void TestSandboxPoints::hugeCreditsStopAtTheTop()
+{
+    constexpr qint64 kTop = std::numeric_limits<qint64>::max();
+    const SignedIn me = signIn();
+    m_sandbox->server().setDoublePoints(true);
+    // doubled past the top of the range
+    QVERIFY(m_sandbox->creditWall(me.userId, 212, kTop / 2 + 1));
+    QCOMPARE(points(me.userId), kTop);
+    QVERIFY(m_sandbox->creditWall(me.userId, 212, 5));
+    QCOMPARE(points(me.userId), kTop);
+    const HttpResult f =
+        finish(me.session, report("226", "40", kNow).encipher(kKey), TestTokens::finish(kNow, me.session));
+    QCOMPARE(f.json().value("point").toInteger(), qint64(80));
+    QCOMPARE(points(me.userId), kTop);
+    QCOMPARE(m_client->get("/sandbox/points?user=" + me.userId.toLatin1()).json().value("points_count").toInteger(),
+             kTop);
+    // the credits of the wall are summed for the point query
+    QCOMPARE(selectPoint("212", me.session).json().value("point").toInteger(), kTop);
+}
+
 void TestSandboxPoints::controlEndpointCredits()
 {
     const SignedIn me = signIn();
@@ -261,6 +282,8 @@ void TestSandboxPoints::finishReportRefusals_data()
                                << "user_task_error";
     QTest::newRow("report dated two days ahead") << "future report"
                                                  << "user_task_error";
+    QTest::newRow("report dated a month back") << "month-old report"
+                                               << "user_task_error";
 }
 
 void TestSandboxPoints::finishReportRefusals()
@@ -295,6 +318,8 @@ void TestSandboxPoints::finishReportRefusals()
         r.rewardPoint = "0";
     else if (fault == "future report")
         r.time = QString::number(kNow + 2 * kDay);
+    else if (fault == "month-old report")
+        r.time = QString::number(kNow - 31 * kDay);
     const QString data = fault == "not hex" ? QStringLiteral("zz%1").arg(r.encipher(key)) : r.encipher(key);
 
     const HttpResult reply = finish(session, data, token);
@@ -309,6 +334,7 @@ void TestSandboxPoints::keptBackReportOfTheSamePhoneIsCredited_data()
     QTest::addColumn<bool>("idReset");
     QTest::addColumn<qint64>("age");
     QTest::newRow("sent two days late") << false << 2 * kDay;
+    QTest::newRow("sent four weeks late") << false << 28 * kDay;
     QTest::newRow("advertising identifier reset since") << true << qint64(0);
 }
 

@@ -2,11 +2,11 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Log.h"
+#include "platform/SecureFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -52,10 +52,7 @@ std::optional<QPixmap> read(const QString &fileName)
 
 bool write(const QString &fileName, const QByteArray &bytes)
 {
-    if (!QDir().mkpath(folder()))
-        return false;
-    QSaveFile file(filePath(fileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!SecureFile::replace(filePath(fileName), bytes)) {
         Log::write(u"banner image could not be cached"_s);
         return false;
     }

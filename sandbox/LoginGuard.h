@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <mutex>
+
+namespace Sandbox {
+
+class SqliteDb;
+
+// What stands between a login request and a password guess: each login token is good for
+// one login, and an account or a client address with too many failed logins in the last
+// window waits until older failures drop out of it.
+class LoginGuard
+{
+public:
+    struct Limits {
+        int accountFailures = 0; // 0: no limit
+        int addressFailures = 0;
+        qint64 windowMSecs = 0;
+    };
+    LoginGuard(SqliteDb &db, Limits limits)
+        : m_db(db)
+        , m_limits(limits)
+    {
+    }
+
+    bool createSchema();
+
+    // Notes the token as used; false when it was used before. Tokens older than keepMSecs
+    // are forgotten: their time alone refuses them by then.
+    bool spendToken(const QString &token, qint64 nowMSecs, qint64 keepMSecs);
+
+    // Empty account or address: not counted.
+    bool mayTry(const QString &account, const QString &address, qint64 nowMSecs);
+    void noteFailure(const QString &account, const QString &address, qint64 nowMSecs);
+    void noteSuccess(const QString &account); // the account's own count starts again
+
+private:
+    bool overLimit(const QString &key, int limit, qint64 nowMSecs); // with m_mutex held
+
+    SqliteDb &m_db;
+    const Limits m_limits;
+    std::mutex m_mutex;
+    QHash<QString, QList<qint64>> m_failures; // "account:"/"address:" + name -> failure times
+};
+
+} // namespace Sandbox
