@@ -40,8 +40,11 @@ struct Member {
     QString imei;
 };
 
+constexpr const char *kKinds[] = {"  login", "  points query", "  finish report"};
+
 struct Tally {
     std::vector<double> ms;
+    std::vector<double> byKind[std::size(kKinds)]; // the mixed phase's requests, by kind
     long errors = 0;
 };
 
@@ -55,11 +58,13 @@ void mixedClient(quint16 port, const Member &m, Clock::time_point until, Tally &
 {
     httplib::Client cli("127.0.0.1", port);
     cli.set_keep_alive(true);
+    cli.set_tcp_nodelay(true); // the body of a POST goes out in a write of its own
     cli.set_url_encode(false);
-    const auto timed = [&tally](auto &&send, auto &&accept) {
+    const auto timed = [&tally](size_t kind, auto &&send, auto &&accept) {
         const auto start = Clock::now();
         httplib::Result r = send();
         tally.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        tally.byKind[kind].push_back(tally.ms.back());
         if (!r || r->status != 200 || !accept(r->body))
             ++tally.errors;
         return r;
@@ -72,9 +77,9 @@ void mixedClient(quint16 port, const Member &m, Clock::time_point until, Tally &
                               {u"users[password]"_s, Crypto::md5Hex(u"secret"_s)},
                               {u"token"_s, TestTokens::login(now)}};
         // the session is the cookie the login set; the client keeps none itself
-        const httplib::Result last =
-            timed([&] { return cli.Get(apiTarget("users/ios/login?" + SandboxTestClient::encode(login))); },
-                  [&](const std::string &body) { return body.find("\"id\"") != std::string::npos; });
+        const httplib::Result last = timed(
+            0, [&] { return cli.Get(apiTarget("users/ios/login?" + SandboxTestClient::encode(login))); },
+            [&](const std::string &body) { return body.find("\"id\"") != std::string::npos; });
         if (last && last->has_header("Set-Cookie")) {
             const std::string cookie = last->get_header_value("Set-Cookie");
             session = QString::fromStdString(cookie.substr(11, cookie.find(';') - 11));
@@ -82,6 +87,7 @@ void mixedClient(quint16 port, const Member &m, Clock::time_point until, Tally &
         const httplib::Headers cookie{{"Cookie", "JSESSIONID=" + session.toStdString()}};
 
         timed(
+            1,
             [&] { return cli.Get(apiTarget("select/point?taskId=212&imei=" + m.imei.toLatin1() + "&imsi=&"), cookie); },
             [](const std::string &body) { return body.find("error") == std::string::npos; });
 
@@ -95,6 +101,7 @@ void mixedClient(quint16 port, const Member &m, Clock::time_point until, Tally &
                              {u"data"_s, report.encipher(Protocol::kReportKey)},
                              {u"token"_s, TestTokens::finish(now, session)}};
         timed(
+            2,
             [&] {
                 return cli.Post(apiTarget("finish_user_task_1001"), cookie,
                                 SandboxTestClient::encode(form).toStdString(), "application/x-www-form-urlencoded");
@@ -107,6 +114,7 @@ void versionClient(quint16 port, Clock::time_point until, Tally &tally)
 {
     httplib::Client cli("127.0.0.1", port);
     cli.set_keep_alive(true);
+    cli.set_tcp_nodelay(true); // the body of a POST goes out in a write of its own
     while (Clock::now() < until) {
         const auto start = Clock::now();
         const httplib::Result r = cli.Get(apiTarget("iosVersion"));
@@ -114,6 +122,19 @@ void versionClient(quint16 port, Clock::time_point until, Tally &tally)
         if (!r || r->status != 200)
             ++tally.errors;
     }
+}
+
+void printLine(const char *name, std::vector<double> &ms, double seconds, long errors)
+{
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&ms](double q) {
+        return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))];
+    };
+    std::printf("%-28s %8zu requests %9.0f req/s  p50 %7.2f ms  p99 %7.2f ms", name, ms.size(), ms.size() / seconds,
+                at(0.50), at(0.99));
+    if (errors >= 0)
+        std::printf("  errors %ld", errors);
+    std::printf("\n");
 }
 
 void report(const char *phase, std::vector<Tally> &tallies, double seconds)
@@ -124,12 +145,14 @@ void report(const char *phase, std::vector<Tally> &tallies, double seconds)
         all.insert(all.end(), t.ms.begin(), t.ms.end());
         errors += t.errors;
     }
-    std::sort(all.begin(), all.end());
-    const auto at = [&all](double q) {
-        return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<size_t>(q * all.size()))];
-    };
-    std::printf("%-28s %8zu requests %9.0f req/s  p50 %7.2f ms  p99 %7.2f ms  errors %ld\n", phase, all.size(),
-                all.size() / seconds, at(0.50), at(0.99), errors);
+    printLine(phase, all, seconds, errors);
+    for (size_t k = 0; k < std::size(kKinds); ++k) {
+        std::vector<double> ms;
+        for (auto &t : tallies)
+            ms.insert(ms.end(), t.byKind[k].begin(), t.byKind[k].end());
+        if (!ms.empty())
+            printLine(kKinds[k], ms, seconds, -1);
+    }
 }
 
 template<typename Run>
