@@ -2,6 +2,9 @@
 
 #include "protocol/ProtocolDefaults.h"
 
+#include <algorithm>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace Sandbox {
@@ -17,7 +20,9 @@ Config Config::defaults()
     c.reportKey = QByteArray(Protocol::kReportKey);
     c.tokenWindowMSecs = 24LL * 3600 * 1000;
     c.sessionIdleMSecs = 60LL * 60 * 1000; // the cookie's hour; the client logs in again after 40 min
-    c.workerThreads = 24;
+    // workers only run handlers (idle clients wait on the poll thread) and the store takes one
+    // at a time: more threads than cores only queue on its lock
+    c.workerThreads = static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
     c.shareRewardPoints = 10000; // the success pop-up promises "1万Lumbi"
     c.announcementTitle = u"Lumeno公告"_s;
     c.announcementBody = u"每天登录、签到、做任务都能赚Lumbi，10万Lumbi可兑换1元。周日登录奖励翻倍！"_s;
