@@ -2,6 +2,9 @@
 
 #include "protocol/ProtocolDefaults.h"
 
+#include <algorithm>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace Sandbox {
@@ -20,7 +23,9 @@ Config Config::defaults()
     c.accountFailureLimit = 10;
     c.addressFailureLimit = 30;
     c.loginFailureWindowMSecs = 60 * 1000;
-    c.workerThreads = 24;
+    // workers only run handlers (idle clients wait on the poll thread) and the store takes one
+    // at a time: more threads than cores only queue on its lock
+    c.workerThreads = static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
     c.shareRewardPoints = 10000; // the success pop-up promises "1万Lumbi"
     c.announcementTitle = u"Lumeno公告"_s;
     c.announcementBody = u"每天登录、签到、做任务都能赚Lumbi，10万Lumbi可兑换1元。周日登录奖励翻倍！"_s;

@@ -18,7 +18,8 @@ class Server;
 //   POST /sandbox/invitees?user=[&reward=&points=]   a user the user invited, registered now
 //   POST /sandbox/chests?user=&prize=               a treasure-chest prize the user won now
 //   POST /sandbox/level?user=&level=                the user's level (1 or more)
-// Loopback clients only.
+// Loopback clients only, addressing the server as 127.0.0.1 or localhost with its port,
+// from a tool or from one of the server's own pages (any other Origin is refused).
 ApiReply handleControl(Server &server, const QString &method, const QString &name,
                        const QList<RecordedRequest::Pair> &params);
 

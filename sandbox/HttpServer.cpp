@@ -6,8 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 namespace Sandbox {
@@ -16,7 +16,6 @@ namespace {
 
 thread_local QByteArray t_head;
 
-constexpr int kPollSliceMs = 50;
 constexpr int kMaxRequestsPerConnection = 100;
 
 bool waitFor(socket_t sock, short events, int timeoutMs)
@@ -44,41 +43,43 @@ void addressOf(const sockaddr_storage &addr, std::string &ip, int &port)
     ip = text;
 }
 
-// A buffered socket stream that keeps a copy of the head bytes it hands to the parser.
-// The parser reads the request line and headers one byte at a time, so the copy ends
-// exactly at the blank line.
+// A socket stream that first hands out what the connection pool received, and keeps a copy
+// of the head bytes it gives the parser. The parser reads the request line and headers one
+// byte at a time, so the copy ends exactly at the blank line.
 class RecordingStream : public httplib::Stream
 {
 public:
-    RecordingStream(socket_t sock, int readTimeoutMs, int writeTimeoutMs)
-        : m_sock(sock)
+    RecordingStream(Connection &connection, int readTimeoutMs, int writeTimeoutMs)
+        : m_c(connection)
         , m_readTimeoutMs(readTimeoutMs)
         , m_writeTimeoutMs(writeTimeoutMs)
     {
     }
 
-    bool is_readable() const override { return hasBuffered() || waitFor(m_sock, POLLIN, m_readTimeoutMs); }
-    bool is_writable() const override { return waitFor(m_sock, POLLOUT, m_writeTimeoutMs); }
+    bool is_readable() const override { return m_c.available() > 0 || waitFor(m_c.sock, POLLIN, m_readTimeoutMs); }
+    bool is_writable() const override { return waitFor(m_c.sock, POLLOUT, m_writeTimeoutMs); }
 
     ssize_t read(char *ptr, size_t size) override
     {
-        if (!hasBuffered()) {
-            if (!waitFor(m_sock, POLLIN, m_readTimeoutMs))
+        if (m_c.available() == 0) {
+            if (!waitFor(m_c.sock, POLLIN, m_readTimeoutMs))
                 return -1;
+            char buffer[4096];
             ssize_t n;
             do {
-                n = ::recv(m_sock, m_buffer, sizeof(m_buffer), 0);
+                n = ::recv(m_c.sock, buffer, sizeof(buffer), 0);
             } while (n < 0 && errno == EINTR);
             if (n <= 0)
                 return n;
-            m_begin = 0;
-            m_end = static_cast<size_t>(n);
+            m_c.pending.remove(0, m_c.offset);
+            m_c.offset = 0;
+            m_c.pending.append(buffer, n);
         }
-        const size_t n = std::min(size, m_end - m_begin);
-        std::memcpy(ptr, m_buffer + m_begin, n);
-        m_begin += n;
+        const auto n = std::min(static_cast<qsizetype>(size), m_c.available());
+        std::memcpy(ptr, m_c.pending.constData() + m_c.offset, static_cast<size_t>(n));
+        m_c.offset += n;
         if (!m_headDone) {
-            m_head.append(ptr, static_cast<qsizetype>(n));
+            m_head.append(ptr, n);
             m_headDone = m_head.endsWith("\r\n\r\n") || m_head.endsWith("\n\n");
         }
         return static_cast<ssize_t>(n);
@@ -90,7 +91,7 @@ public:
             return -1;
         ssize_t n;
         do {
-            n = ::send(m_sock, ptr, size, MSG_NOSIGNAL);
+            n = ::send(m_c.sock, ptr, size, MSG_NOSIGNAL);
         } while (n < 0 && errno == EINTR);
         return n;
     }
@@ -99,7 +100,7 @@ public:
     {
         sockaddr_storage addr{};
         socklen_t len = sizeof(addr);
-        if (::getpeername(m_sock, reinterpret_cast<sockaddr *>(&addr), &len) == 0)
+        if (::getpeername(m_c.sock, reinterpret_cast<sockaddr *>(&addr), &len) == 0)
             addressOf(addr, ip, port);
     }
 
@@ -107,13 +108,12 @@ public:
     {
         sockaddr_storage addr{};
         socklen_t len = sizeof(addr);
-        if (::getsockname(m_sock, reinterpret_cast<sockaddr *>(&addr), &len) == 0)
+        if (::getsockname(m_c.sock, reinterpret_cast<sockaddr *>(&addr), &len) == 0)
             addressOf(addr, ip, port);
     }
 
-    socket_t socket() const override { return m_sock; }
+    socket_t socket() const override { return m_c.sock; }
 
-    bool hasBuffered() const { return m_begin < m_end; }
     void startRequest()
     {
         m_head.clear();
@@ -122,14 +122,26 @@ public:
     const QByteArray &head() const { return m_head; }
 
 private:
-    socket_t m_sock;
+    Connection &m_c;
     int m_readTimeoutMs;
     int m_writeTimeoutMs;
-    char m_buffer[4096];
-    size_t m_begin = 0;
-    size_t m_end = 0;
     QByteArray m_head;
     bool m_headDone = false;
+};
+
+// The accept loop hands each socket straight to the pool, on its own thread.
+class InlineQueue : public httplib::TaskQueue
+{
+public:
+    explicit InlineQueue(ConnectionPool &pool)
+        : m_pool(pool)
+    {
+    }
+    void enqueue(std::function<void()> fn) override { fn(); }
+    void shutdown() override { m_pool.stop(); }
+
+private:
+    ConnectionPool &m_pool;
 };
 
 } // namespace
@@ -140,42 +152,57 @@ HttpServer::HttpServer()
     // Headers and body go out in separate writes; without this, Nagle holds the body back
     // until the client's delayed acknowledgement (40 ms on Linux).
     set_tcp_nodelay(true);
+    new_task_queue = [this] {
+        // the library listens with a backlog of 5; a burst of clients would see refused
+        // or retried connects
+        ::listen(svr_sock_, SOMAXCONN);
+        m_limits.idleTimeout = std::chrono::seconds(keep_alive_timeout_sec_);
+        m_pool = std::make_unique<ConnectionPool>(m_limits, [this](Connection &c) { return serve(c); });
+        m_pool->start();
+        return new InlineQueue(*m_pool);
+    };
+}
+
+HttpServer::~HttpServer()
+{
+    if (m_pool)
+        m_pool->stop();
 }
 
 QByteArray HttpServer::currentHead() { return t_head; }
 
-void HttpServer::setWorkerThreads(int count)
-{
-    const auto n = static_cast<size_t>(std::max(count, 4));
-    new_task_queue = [n] { return new httplib::ThreadPool(n); };
-}
+void HttpServer::setWorkerThreads(int count) { m_limits.workers = std::max(count, 4); }
+
+void HttpServer::setHeadTimeout(std::chrono::milliseconds timeout) { m_limits.headTimeout = timeout; }
 
 bool HttpServer::process_and_close_socket(socket_t sock)
 {
-    RecordingStream stream(sock, static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000),
+    if (m_pool)
+        m_pool->adopt(sock);
+    else
+        ::close(sock);
+    return true;
+}
+
+// Answers the requests whose heads have arrived; true parks the connection for its next one.
+bool HttpServer::serve(Connection &c)
+{
+    RecordingStream stream(c, static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000),
                            static_cast<int>(write_timeout_sec_ * 1000 + write_timeout_usec_ / 1000));
-    bool ok = false;
-    for (size_t left = keep_alive_max_count_; left > 0; --left) {
-        // wait for the next request in short slices so that stop() is not held up
-        const auto idleUntil = std::chrono::steady_clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
-        bool ready = false;
-        while (svr_sock_ != INVALID_SOCKET && !ready) {
-            ready = stream.hasBuffered() || waitFor(sock, POLLIN, kPollSliceMs);
-            if (!ready && std::chrono::steady_clock::now() > idleUntil)
-                break;
-        }
-        if (!ready || svr_sock_ == INVALID_SOCKET)
-            break;
+    do {
+        if (svr_sock_ == INVALID_SOCKET)
+            return false;
+        ++c.served;
         stream.startRequest();
         bool closed = false;
-        ok = process_request(stream, left == 1, closed, [&stream](httplib::Request &) { t_head = stream.head(); });
+        const bool last = c.served >= static_cast<int>(keep_alive_max_count_);
+        const bool ok =
+            process_request(stream, last, closed, [&stream](httplib::Request &) { t_head = stream.head(); });
         t_head.clear();
-        if (!ok || closed)
-            break;
-    }
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
-    return ok;
+        if (!ok || closed || last)
+            return false;
+    } while (c.hasCompleteHead());
+    return true;
 }
 
 } // namespace Sandbox

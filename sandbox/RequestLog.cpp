@@ -2,6 +2,22 @@
 
 namespace Sandbox {
 
+QString escapedForLog(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == u'\\')
+            out += QLatin1String("\\\\");
+        else if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            out += QLatin1String("\\x") + QString::number(u, 16).rightJustified(2, u'0');
+        else
+            out += ch;
+    }
+    return out;
+}
+
 void RequestLog::append(const RecordedRequest &request)
 {
     std::lock_guard lock(m_mutex);

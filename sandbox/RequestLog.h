@@ -3,9 +3,14 @@
 #include "sandbox/RecordedRequest.h"
 
 #include <QList>
+#include <QString>
 #include <mutex>
 
 namespace Sandbox {
+
+// The text with control characters (C0, DEL, C1) written as \xNN and backslashes doubled, so
+// that a request cannot forge log lines or drive the terminal the log is shown in.
+QString escapedForLog(QStringView text);
 
 // Every API request the server received, in arrival order. Thread-safe; reads are copies.
 class RequestLog

@@ -32,6 +32,26 @@ QByteArray bytes(const std::string &s) { return QByteArray(s.data(), static_cast
 
 bool isLoopback(const std::string &address) { return address == "127.0.0.1" || address == "::1"; }
 
+// Any web page the user opens can send requests to loopback addresses, by name through DNS
+// rebinding too: the control answers only requests addressed to this server by its own
+// name, made by a tool or by a page of its own.
+bool isOwnControlCall(const httplib::Request &req, quint16 port)
+{
+    if (req.get_header_value_count("Host") != 1 || req.get_header_value_count("Origin") > 1)
+        return false;
+    const QByteArray portText = ':' + QByteArray::number(port);
+    const QByteArray host = bytes(req.get_header_value("Host")).toLower();
+    if (host != "127.0.0.1" + portText && host != "localhost" + portText)
+        return false;
+    if (req.has_header("Origin")) {
+        const QByteArray origin = bytes(req.get_header_value("Origin")).toLower();
+        if (origin != "http://127.0.0.1" + portText && origin != "http://localhost" + portText)
+            return false;
+    }
+    const QByteArray site = bytes(req.get_header_value("Sec-Fetch-Site")).toLower();
+    return site.isEmpty() || site == "same-origin" || site == "none";
+}
+
 // Only SO_REUSEADDR: a restart may rebind at once, but two servers never share a port.
 void socketOptions(socket_t sock)
 {
@@ -79,10 +99,12 @@ bool Server::start(QString *error)
     m_http->setWorkerThreads(m_config.workerThreads);
     m_http->set_socket_options(socketOptions);
     const auto handler = [this](const httplib::Request &req, httplib::Response &res) { handle(req, res); };
-    m_http->Get(".*", handler);
-    m_http->Post(".*", handler);
-    m_http->Put(".*", handler);
-    m_http->Delete(".*", handler);
+    // the routes see the decoded path, where '.' would miss an encoded line break
+    constexpr char kAnyPath[] = "[\\s\\S]*";
+    m_http->Get(kAnyPath, handler);
+    m_http->Post(kAnyPath, handler);
+    m_http->Put(kAnyPath, handler);
+    m_http->Delete(kAnyPath, handler);
 
     int port = m_port;
     if (port == 0)
@@ -290,7 +312,7 @@ void Server::handle(const httplib::Request &req, httplib::Response &res)
     const QByteArray rawPath = q < 0 ? target : target.left(q);
 
     if (rawPath.startsWith(kControlPath)) {
-        if (!isLoopback(req.remote_addr)) {
+        if (!isLoopback(req.remote_addr) || !isOwnControlCall(req, m_port)) {
             write(ApiReply::error(u"forbidden"_s, 403), res);
             return;
         }
@@ -335,7 +357,7 @@ void Server::handleApi(const httplib::Request &req, httplib::Response &res, cons
 
     std::lock_guard lock(m_accessLogMutex);
     if (m_accessLog)
-        m_accessLog(u"%1 %2 %3"_s.arg(request.method, request.endpoint).arg(res.status));
+        m_accessLog(u"%1 %2 %3"_s.arg(escapedForLog(request.method), escapedForLog(request.endpoint)).arg(res.status));
 }
 
 RecordedRequest Server::record(const httplib::Request &req, const QByteArray &rawPath) const

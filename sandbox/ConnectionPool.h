@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Sandbox {
+
+// One client connection: its socket and the bytes received but not read yet.
+struct Connection {
+    int sock = -1;
+    QByteArray pending;
+    qsizetype offset = 0; // bytes of pending already read
+    int served = 0;       // requests answered on it
+    std::chrono::steady_clock::time_point deadline;
+
+    qsizetype available() const { return pending.size() - offset; }
+    bool hasCompleteHead() const;
+};
+
+// Parks client connections on one poll thread until a whole request head has arrived, and
+// only then hands them to a worker. A silent or half-open client therefore costs a socket,
+// never a worker, and is closed when its deadline passes.
+class ConnectionPool
+{
+public:
+    struct Limits {
+        int workers = 4;
+        std::chrono::milliseconds headTimeout{5000}; // from the first byte of a head (or accept)
+        std::chrono::milliseconds idleTimeout{5000}; // between requests on a kept connection
+        int maxParked = 512;                         // more waiting connections are refused
+    };
+    // Answers the requests whose heads are complete; true keeps the connection for the next.
+    using Serve = std::function<bool(Connection &)>;
+
+    ConnectionPool(const Limits &limits, Serve serve);
+    ~ConnectionPool();
+    ConnectionPool(const ConnectionPool &) = delete;
+    ConnectionPool &operator=(const ConnectionPool &) = delete;
+
+    void start();
+    void adopt(int sock); // any thread
+    // Closes every parked connection and waits for the requests being answered.
+    void stop();
+
+private:
+    void park(std::unique_ptr<Connection> c);
+    void pollLoop();
+    void workerLoop();
+    void wake();
+
+    Limits m_limits;
+    Serve m_serve;
+    int m_wakeFd = -1;
+    std::thread m_poller;
+    std::vector<std::thread> m_workers;
+
+    std::mutex m_mutex;
+    std::condition_variable m_readyCondition;
+    bool m_stopping = false;
+    std::vector<std::unique_ptr<Connection>> m_incoming; // to be parked by the poll thread
+    std::deque<std::unique_ptr<Connection>> m_ready;     // heads complete, for the workers
+};
+
+} // namespace Sandbox

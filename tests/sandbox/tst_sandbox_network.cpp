@@ -1,0 +1,292 @@
+// The sandbox's network side: slow or silent clients, calls to its control from web pages,
+// and what reaches its access log.
+#include "SandboxFixture.h"
+#include "SandboxTestClient.h"
+
+#include "sandbox/HttpServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QtTest>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+const QByteArray kVersionTarget = "/KorvexLumeno/api/v1/iosVersion";
+
+// A blocking client socket connected to the port, -1 when the connect failed.
+int connectTo(quint16 port)
+{
+    const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(sock, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0) {
+        ::close(sock);
+        return -1;
+    }
+    return sock;
+}
+
+bool sendAll(int sock, const QByteArray &bytes)
+{
+    return bytes.isEmpty()
+           || ::send(sock, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+}
+
+// True once the server has closed its side (end of stream); pending bytes are skipped.
+bool closedByServer(int sock)
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::recv(sock, buffer, sizeof(buffer), MSG_DONTWAIT);
+        if (n == 0)
+            return true;
+        if (n < 0)
+            return errno != EAGAIN && errno != EWOULDBLOCK;
+    }
+}
+
+// Waits for the first bytes of an answer, without a sleep: the socket's own poll.
+bool answered(int sock)
+{
+    pollfd p{sock, POLLIN, 0};
+    return ::poll(&p, 1, 5000) == 1 && !closedByServer(sock);
+}
+
+struct Sockets {
+    QList<int> fds;
+    ~Sockets()
+    {
+        for (int fd : std::as_const(fds))
+            ::close(fd);
+    }
+};
+
+QByteArray controlCall(const QByteArray &target, const QByteArray &extraHeaders, const QByteArray &host)
+{
+    return "POST " + target + " HTTP/1.1\r\nHost: " + host + "\r\n" + extraHeaders
+           + "Content-Length: 0\r\nConnection: close\r\n\r\n";
+}
+
+int statusOf(const QByteArray &response)
+{
+    const QList<QByteArray> words = response.left(response.indexOf('\r')).split(' ');
+    return words.size() > 1 ? words.at(1).toInt() : 0;
+}
+
+} // namespace
+
+class TestSandboxNetwork : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void slowClientsDoNotHoldOthersUp_data();
+    void slowClientsDoNotHoldOthersUp();
+    void unfinishedHeadsAreClosedAtTheirDeadline_data();
+    void unfinishedHeadsAreClosedAtTheirDeadline();
+    void pipelinedRequestsAreAllAnswered();
+    void controlAnswersOnlyItsOwnCallers_data();
+    void controlAnswersOnlyItsOwnCallers();
+    void accessLogEscapesControlCharacters_data();
+    void accessLogEscapesControlCharacters();
+
+private:
+    std::unique_ptr<SandboxFixture> m_sandbox;
+    std::unique_ptr<SandboxTestClient> m_client;
+};
+
+void TestSandboxNetwork::init()
+{
+    m_sandbox = std::make_unique<SandboxFixture>();
+    m_client = std::make_unique<SandboxTestClient>(m_sandbox->port());
+}
+
+void TestSandboxNetwork::cleanup()
+{
+    m_client.reset();
+    m_sandbox.reset();
+}
+
+void TestSandboxNetwork::slowClientsDoNotHoldOthersUp_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<bool>("waitForAnswer");
+
+    const QByteArray full = "GET " + kVersionTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    QTest::newRow("connected, silent") << QByteArray() << false;
+    QTest::newRow("half a request line") << QByteArray("GET /KorvexLumeno/api/v1/iosVer") << false;
+    QTest::newRow("head without its blank line") << full.chopped(2) << false;
+    QTest::newRow("idle keep-alive") << full << true;
+}
+
+void TestSandboxNetwork::slowClientsDoNotHoldOthersUp()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, waitForAnswer);
+
+    // the bound is the round trip measured here, so a slow machine moves it too
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(m_client->get(kVersionTarget).status, 200);
+    const qint64 baselineMs = timer.elapsed();
+
+    Sockets slow;
+    for (int i = 0; i < 100; ++i) {
+        const int sock = connectTo(m_sandbox->port());
+        QVERIFY(sock >= 0);
+        slow.fds.append(sock);
+        QVERIFY(sendAll(sock, sent));
+    }
+    if (waitForAnswer)
+        for (int sock : std::as_const(slow.fds))
+            QVERIFY(answered(sock));
+
+    timer.restart();
+    QCOMPARE(m_client->get(kVersionTarget).status, 200);
+    const qint64 elapsedMs = timer.elapsed();
+    // a worker held by each slow client would hold this one for a whole read timeout (5 s)
+    QVERIFY2(elapsedMs < 1000 + 20 * baselineMs,
+             qPrintable(QStringLiteral("%1 ms, baseline %2 ms").arg(elapsedMs).arg(baselineMs)));
+    for (int sock : std::as_const(slow.fds))
+        QVERIFY(!closedByServer(sock));
+}
+
+void TestSandboxNetwork::unfinishedHeadsAreClosedAtTheirDeadline_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<bool>("waitForAnswer");
+
+    const QByteArray full = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    QTest::newRow("connected, silent") << QByteArray() << false;
+    QTest::newRow("half a request line") << QByteArray("GET / HT") << false;
+    QTest::newRow("head without its blank line") << full.chopped(2) << false;
+    QTest::newRow("idle after an answer") << full << true;
+    QTest::newRow("next head unfinished") << full + "GET / HTTP/1.1\r\n" << true;
+}
+
+void TestSandboxNetwork::unfinishedHeadsAreClosedAtTheirDeadline()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, waitForAnswer);
+
+    Sandbox::HttpServer http;
+    http.setHeadTimeout(std::chrono::milliseconds(200));
+    http.set_keep_alive_timeout(1);
+    http.Get("/", [](const httplib::Request &, httplib::Response &res) { res.set_content("ok", "text/plain"); });
+    const int port = http.bind_to_any_port("127.0.0.1");
+    QVERIFY(port > 0);
+    std::thread loop([&http] { http.listen_after_bind(); });
+    const auto joinLoop = qScopeGuard([&] {
+        http.stop();
+        loop.join();
+    });
+    QTRY_VERIFY(http.is_running());
+
+    Sockets client;
+    client.fds.append(connectTo(static_cast<quint16>(port)));
+    const int sock = client.fds.first();
+    QVERIFY(sock >= 0);
+    QVERIFY(sendAll(sock, sent));
+    if (waitForAnswer)
+        QVERIFY(answered(sock));
+    QTRY_VERIFY_WITH_TIMEOUT(closedByServer(sock), 5000);
+}
+
+void TestSandboxNetwork::pipelinedRequestsAreAllAnswered()
+{
+    const QByteArray one = "GET " + kVersionTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const QByteArray answer = m_client->raw(one + one + one.chopped(2) + "Connection: close\r\n\r\n");
+    QCOMPARE(answer.count("HTTP/1.1 200"), 3);
+    QCOMPARE(m_sandbox->requestsTo(QStringLiteral("iosVersion")).size(), 3);
+}
+
+void TestSandboxNetwork::controlAnswersOnlyItsOwnCallers_data()
+{
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<int>("status");
+
+    // "PORT" stands for the server's port
+    QTest::newRow("tool on the address") << QByteArray("127.0.0.1:PORT") << QByteArray() << 200;
+    QTest::newRow("tool by name") << QByteArray("localhost:PORT") << QByteArray() << 200;
+    QTest::newRow("own page") << QByteArray("127.0.0.1:PORT") << QByteArray("Origin: http://127.0.0.1:PORT\r\n") << 200;
+    QTest::newRow("typed into the address bar")
+        << QByteArray("127.0.0.1:PORT") << QByteArray("Sec-Fetch-Site: none\r\n") << 200;
+    QTest::newRow("cross-site page") << QByteArray("127.0.0.1:PORT") << QByteArray("Origin: http://evil.example\r\n")
+                                     << 403;
+    QTest::newRow("page on another loopback port")
+        << QByteArray("127.0.0.1:PORT") << QByteArray("Origin: http://127.0.0.1:1\r\n") << 403;
+    QTest::newRow("opaque origin") << QByteArray("127.0.0.1:PORT") << QByteArray("Origin: null\r\n") << 403;
+    QTest::newRow("cross-site by fetch metadata")
+        << QByteArray("127.0.0.1:PORT") << QByteArray("Sec-Fetch-Site: cross-site\r\n") << 403;
+    QTest::newRow("rebound name") << QByteArray("evil.example") << QByteArray() << 403;
+    QTest::newRow("rebound name with our port") << QByteArray("evil.example:PORT") << QByteArray() << 403;
+    QTest::newRow("our address on another port") << QByteArray("127.0.0.1:1") << QByteArray() << 403;
+    QTest::newRow("second host header") << QByteArray("127.0.0.1:PORT") << QByteArray("Host: evil.example\r\n") << 403;
+}
+
+void TestSandboxNetwork::controlAnswersOnlyItsOwnCallers()
+{
+    QFETCH(QByteArray, host);
+    QFETCH(QByteArray, headers);
+    QFETCH(int, status);
+
+    const auto user = m_sandbox->createUser(QStringLiteral("13800000001"), QStringLiteral("secret"));
+    QVERIFY(user);
+    const QByteArray port = QByteArray::number(m_sandbox->port());
+    const QByteArray target = "/sandbox/credit?user=" + user->id.toLatin1() + "&wall=219&points=60";
+
+    const QByteArray answer =
+        m_client->raw(controlCall(target, headers.replace("PORT", port), host.replace("PORT", port)));
+    QCOMPARE(statusOf(answer), status);
+    QCOMPARE(m_sandbox->availablePoints(user->id), status == 200 ? 60 : 0);
+}
+
+void TestSandboxNetwork::accessLogEscapesControlCharacters_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("terminal escape") << QByteArray("x%1B%5B2J") << QStringLiteral("x\\x1b[2J");
+    QTest::newRow("forged line") << QByteArray("x%0D%0AGET%20users/ios/login%20200")
+                                 << QStringLiteral("x\\x0d\\x0aGET users/ios/login 200");
+    QTest::newRow("tab and delete") << QByteArray("a%09b%7F") << QStringLiteral("a\\x09b\\x7f");
+    QTest::newRow("C1 control") << QByteArray("a%C2%9Bb") << QStringLiteral("a\\x9bb");
+    QTest::newRow("backslash doubled") << QByteArray("a%5Cx1b") << QStringLiteral("a\\\\x1b");
+    QTest::newRow("text kept") << QByteArray("users/%E4%B8%AD x") << QStringLiteral("users/中 x");
+}
+
+void TestSandboxNetwork::accessLogEscapesControlCharacters()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, logged);
+
+    std::mutex mutex;
+    QStringList lines;
+    m_sandbox->server().setAccessLog([&](const QString &line) {
+        std::lock_guard lock(mutex);
+        lines.append(line);
+    });
+    const auto detach = qScopeGuard([&] { m_sandbox->server().setAccessLog({}); });
+
+    QCOMPARE(m_client->get("/KorvexLumeno/api/v1/" + path.replace(' ', "%20")).status, 404);
+    const auto logLines = [&] {
+        std::lock_guard lock(mutex);
+        return lines;
+    };
+    QTRY_COMPARE(logLines(), QStringList{QStringLiteral("GET ") + logged + QStringLiteral(" 404")});
+}
+
+QTEST_GUILESS_MAIN(TestSandboxNetwork)
+#include "tst_sandbox_network.moc"
