@@ -1,12 +1,16 @@
 #include "LaunchedBinary.h"
 
+#include "protocol/ProtocolDefaults.h"
+#include "sandbox/FinishReport.h"
 #include "sandbox/WallTask.h"
 
 #include <QDataStream>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSettings>
 #include <QtTest>
 #include <functional>
@@ -79,13 +83,26 @@ QString storedFilesFault(const LaunchedBinary &bin, bool signedIn)
     return {};
 }
 
-qsizetype pendingReports(const LaunchedBinary &bin)
+// The times that name the finish reports the app keeps to send again.
+QSet<QString> pendingReports(const LaunchedBinary &bin)
 {
-    const QString path = bin.path("app/Documents/archiveerror_scores.dat");
-    if (!QFile::exists(path))
-        return 0;
-    const auto list = archive(path);
-    return list ? list->toList().size() : -1;
+    QSet<QString> times;
+    const auto list = archive(bin.path("app/Documents/archiveerror_scores.dat"));
+    if (list)
+        for (const QVariant &report : list->toList())
+            times.insert(report.toMap().value("time").toString());
+    return times;
+}
+
+// The times of the finish reports that reached the service, first sends and resends alike.
+QSet<QString> reportsReceived(const SandboxFixture &sandbox)
+{
+    QSet<QString> times;
+    for (const auto &request : sandbox.requestsTo("finish_user_task_1001"))
+        if (const auto report = Sandbox::FinishReport::decipher(request.param("data").value_or(QString()),
+                                                                QByteArray(Protocol::kReportKey)))
+            times.insert(report->time);
+    return times;
 }
 
 qint64 recordedAvailable(const LaunchedBinary &bin)
@@ -112,8 +129,8 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing_data()
     QTest::addColumn<QString>("moment");
     QTest::addColumn<int>("trials");
     QTest::addColumn<quint32>("seed");
-    QTest::addColumn<int>("maxDelayMs"); // after the moment is seen, up to this long before the kill
-    QTest::newRow("launch of a signed-in visitor") << "launch" << 8 << 11u << 900;
+    QTest::addColumn<int>("maxDelayMs"); // the kill lands up to this long after the moment is seen
+    QTest::newRow("launch of a signed-in visitor") << "launch" << 8 << 11u << 0;
     QTest::newRow("one-tap sign-up on a fresh phone") << "signup" << 8 << 23u << 500;
     QTest::newRow("a wall's credit booked on return") << "credit" << 6 << 37u << 400;
     QTest::newRow("a wall's finish report") << "report" << 8 << 41u << 250;
@@ -147,6 +164,17 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing()
         QCOMPARE(recordedAvailable(bin), balance);
     }
 
+    if (moment == "launch") {
+        // A launch is over in moments: the kills spread over as long as one takes here.
+        QElapsedTimer launch;
+        launch.start();
+        QCOMPARE(bin.launchUntilReady(), 0);
+        maxDelayMs = static_cast<int>(launch.elapsed());
+    }
+
+    const qsizetype reportsBefore = reportsReceived(sandbox).size();
+    QSet<QString> kept; // every report found stored after a kill
+    int handedOver = 0;
     QRandomGenerator random(seed);
     int killed = 0;
     for (int trial = 0; trial < trials; ++trial) {
@@ -156,33 +184,32 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing()
             QVERIFY(QDir(bin.path("device")).removeRecursively());
         }
         QDir(bin.path("tour")).removeRecursively();
-        const qsizetype versionChecks = sandbox.requestsTo("iosVersion").size();
-        // A resend of a pending report carries "finish_type"; the new offer's report does not.
-        const auto newReports = [&sandbox] {
-            const auto sent = sandbox.requestsTo("finish_user_task_1001");
-            return std::count_if(sent.cbegin(), sent.cend(), [](const auto &r) { return !r.param("finish_type"); });
-        };
-        const qsizetype reports = newReports();
-        std::function<bool()> seen;
-        if (moment == "launch")
-            seen = [&] { return sandbox.requestsTo("iosVersion").size() > versionChecks; };
-        else if (moment == "signup")
+        std::function<bool()> seen = [] { return true; }; // a launch: from the start
+        if (moment == "signup")
             seen = [&] { return shotTaken(bin, "KorLoginViewController"); };
         else if (moment == "credit")
             seen = [&] { return sandbox.availablePoints(userId).value_or(0) > balance; };
-        else
-            seen = [&] { return newReports() > reports; };
+        else if (moment == "report")
+            seen = [&] { return shotTaken(bin, "OfferWallScreen"); }; // the offer is completed next
 
         const auto app =
             bin.start(moment == "launch" ? QStringList{"--quit-when-ready"} : QStringList{"--tour", bin.path("tour")});
+        QString output;
+        connect(app.get(), &QProcess::readyRead, this, [&] { output += QString::fromUtf8(app->readAll()); });
+        QVERIFY(app->waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(seen() || app->state() == QProcess::NotRunning, kStartTimeoutMs);
-        QVERIFY2(seen(), qPrintable(at + QString::fromUtf8(app->readAll())));
+        QVERIFY2(seen(), qPrintable(at + output));
         // The trial's own randomness: how far past the moment the kill lands.
         QTest::qWait(static_cast<int>(random.bounded(maxDelayMs + 1)));
-        app->kill();
-        QVERIFY(app->waitForFinished(10000));
-        if (app->exitStatus() == QProcess::CrashExit)
+        if (app->state() != QProcess::NotRunning) {
+            app->kill();
+            QVERIFY(app->waitForFinished(10000));
             ++killed;
+        }
+        // The wall handed its points to the app before the kill: they must reach the service.
+        output += QString::fromUtf8(app->readAll());
+        if (output.contains("offer wall balance: "))
+            ++handedOver;
         QVERIFY2(storedFilesFault(bin, signedIn).isEmpty(), qPrintable(at + storedFilesFault(bin, signedIn)));
 
         QCOMPARE(bin.launchUntilReady(), 0);
@@ -191,10 +218,12 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing()
         QVERIFY2(storedFilesFault(bin, signedIn).isEmpty(), qPrintable(at + storedFilesFault(bin, signedIn)));
         if (signedIn)
             QCOMPARE(recordedId(bin), userId); // the same visitor, not a new sign-up
-        if (moment == "credit" || moment == "report")
+        if (moment == "credit")
             balance += kOfferPoints; // reached the service before the kill: it must count once
+        kept.unite(pendingReports(bin));
     }
     // Most kills must land while the app still ran, or the trials test nothing.
+    qInfo("%s: %d of %d killed, %d with points handed to the app", qPrintable(moment), killed, trials, handedOver);
     QVERIFY2(killed * 2 >= trials, qPrintable(QString("only %1 of %2 killed").arg(killed).arg(trials)));
     if (!signedIn)
         return;
@@ -202,8 +231,16 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing()
     // A walk to the wall again resends what is pending, and earns once more.
     QCOMPARE(bin.tour(QString()), 0);
     QVERIFY2(bin.output().contains("tour: done"), qPrintable(bin.output()));
-    balance += kOfferPoints;
-    QCOMPARE(pendingReports(bin), 0);
+    if (moment == "report") {
+        // Each report is credited once, and none the app had stored went missing.
+        const QSet<QString> received = reportsReceived(sandbox);
+        QVERIFY2(received.contains(kept), qPrintable(QStringList(kept.values()).join(' ')));
+        QCOMPARE(received.size() - reportsBefore, handedOver + 1); // and the last walk's own
+        balance += kOfferPoints * (received.size() - reportsBefore);
+    } else {
+        balance += kOfferPoints;
+    }
+    QVERIFY2(pendingReports(bin).isEmpty(), qPrintable(QStringList(pendingReports(bin).values()).join(' ')));
     QCOMPARE(sandbox.availablePoints(userId).value_or(-1), balance);
     QCOMPARE(recordedAvailable(bin), balance);
 }
