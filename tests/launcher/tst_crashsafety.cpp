@@ -1,10 +1,9 @@
 #include "LaunchedBinary.h"
 
-#include "protocol/ProtocolDefaults.h"
-#include "sandbox/FinishReport.h"
 #include "sandbox/WallTask.h"
 
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -94,17 +93,6 @@ QSet<QString> pendingReports(const LaunchedBinary &bin)
     return times;
 }
 
-// The times of the finish reports that reached the service, first sends and resends alike.
-QSet<QString> reportsReceived(const SandboxFixture &sandbox)
-{
-    QSet<QString> times;
-    for (const auto &request : sandbox.requestsTo("finish_user_task_1001"))
-        if (const auto report = Sandbox::FinishReport::decipher(request.param("data").value_or(QString()),
-                                                                QByteArray(Protocol::kReportKey)))
-            times.insert(report->time);
-    return times;
-}
-
 qint64 recordedAvailable(const LaunchedBinary &bin)
 {
     bool exists = false;
@@ -133,7 +121,7 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing_data()
     QTest::newRow("launch of a signed-in visitor") << "launch" << 8 << 11u << 0;
     QTest::newRow("one-tap sign-up on a fresh phone") << "signup" << 8 << 23u << 500;
     QTest::newRow("a wall's credit booked on return") << "credit" << 6 << 37u << 400;
-    QTest::newRow("a wall's finish report") << "report" << 8 << 41u << 250;
+    QTest::newRow("a wall's finish report") << "report" << 8 << 41u << 40;
 }
 
 void TestCrashSafety::killedAtAnyMomentLosesNothing()
@@ -172,9 +160,12 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing()
         maxDelayMs = static_cast<int>(launch.elapsed());
     }
 
-    const qsizetype reportsBefore = reportsReceived(sandbox).size();
-    QSet<QString> kept; // every report found stored after a kill
-    int handedOver = 0;
+    // A resend of a stored report carries "finish_type"; a first send does not.
+    const auto firstSends = [&sandbox] {
+        const auto sent = sandbox.requestsTo("finish_user_task_1001");
+        return std::count_if(sent.cbegin(), sent.cend(), [](const auto &r) { return !r.param("finish_type"); });
+    };
+    int kept = 0;
     QRandomGenerator random(seed);
     int killed = 0;
     for (int trial = 0; trial < trials; ++trial) {
@@ -184,20 +175,35 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing()
             QVERIFY(QDir(bin.path("device")).removeRecursively());
         }
         QDir(bin.path("tour")).removeRecursively();
+        const QSet<QString> pendingBefore = pendingReports(bin);
+        const qsizetype firstSendsBefore = firstSends();
+        QString output;
         std::function<bool()> seen = [] { return true; }; // a launch: from the start
         if (moment == "signup")
             seen = [&] { return shotTaken(bin, "KorLoginViewController"); };
         else if (moment == "credit")
             seen = [&] { return sandbox.availablePoints(userId).value_or(0) > balance; };
         else if (moment == "report")
-            seen = [&] { return shotTaken(bin, "OfferWallScreen"); }; // the offer is completed next
+            seen = [&] { return output.contains("offer wall balance: "); }; // handed to the app
 
+        if (moment == "report") {
+            // The service answers, fails, or credits the report and loses its answer.
+            sandbox.clearScripts();
+            Sandbox::ScriptedReply failure =
+                Sandbox::ScriptedReply::json(R"({"error":"server_error"})").withStatus(500);
+            failure.times = Sandbox::ScriptedReply::kAlways;
+            failure.endpointRuns = trial % 3 == 2;
+            if (trial % 3 != 0)
+                sandbox.script("finish_user_task_1001", failure);
+        }
         const auto app =
             bin.start(moment == "launch" ? QStringList{"--quit-when-ready"} : QStringList{"--tour", bin.path("tour")});
-        QString output;
         connect(app.get(), &QProcess::readyRead, this, [&] { output += QString::fromUtf8(app->readAll()); });
         QVERIFY(app->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(seen() || app->state() == QProcess::NotRunning, kStartTimeoutMs);
+        // Woken by the app's output as it comes, so a moment it logs is caught at once.
+        for (QDeadlineTimer limit(kStartTimeoutMs);
+             !seen() && app->state() != QProcess::NotRunning && !limit.hasExpired();)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QVERIFY2(seen(), qPrintable(at + output));
         // The trial's own randomness: how far past the moment the kill lands.
         QTest::qWait(static_cast<int>(random.bounded(maxDelayMs + 1)));
@@ -206,10 +212,9 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing()
             QVERIFY(app->waitForFinished(10000));
             ++killed;
         }
-        // The wall handed its points to the app before the kill: they must reach the service.
-        output += QString::fromUtf8(app->readAll());
-        if (output.contains("offer wall balance: "))
-            ++handedOver;
+        // A report the app stored or sent before the kill must reach the service, once.
+        if (!(pendingReports(bin) - pendingBefore).isEmpty() || firstSends() > firstSendsBefore)
+            ++kept;
         QVERIFY2(storedFilesFault(bin, signedIn).isEmpty(), qPrintable(at + storedFilesFault(bin, signedIn)));
 
         QCOMPARE(bin.launchUntilReady(), 0);
@@ -220,26 +225,19 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing()
             QCOMPARE(recordedId(bin), userId); // the same visitor, not a new sign-up
         if (moment == "credit")
             balance += kOfferPoints; // reached the service before the kill: it must count once
-        kept.unite(pendingReports(bin));
     }
     // Most kills must land while the app still ran, or the trials test nothing.
-    qInfo("%s: %d of %d killed, %d with points handed to the app", qPrintable(moment), killed, trials, handedOver);
+    qInfo("%s: %d of %d killed, %d reports kept", qPrintable(moment), killed, trials, kept);
     QVERIFY2(killed * 2 >= trials, qPrintable(QString("only %1 of %2 killed").arg(killed).arg(trials)));
     if (!signedIn)
         return;
 
-    // A walk to the wall again resends what is pending, and earns once more.
+    // A walk to the wall again, with the service well, resends what is pending and earns
+    // once more: every report kept is credited once, and the walk's own.
+    sandbox.clearScripts();
     QCOMPARE(bin.tour(QString()), 0);
     QVERIFY2(bin.output().contains("tour: done"), qPrintable(bin.output()));
-    if (moment == "report") {
-        // Each report is credited once, and none the app had stored went missing.
-        const QSet<QString> received = reportsReceived(sandbox);
-        QVERIFY2(received.contains(kept), qPrintable(QStringList(kept.values()).join(' ')));
-        QCOMPARE(received.size() - reportsBefore, handedOver + 1); // and the last walk's own
-        balance += kOfferPoints * (received.size() - reportsBefore);
-    } else {
-        balance += kOfferPoints;
-    }
+    balance += kOfferPoints * (1 + kept);
     QVERIFY2(pendingReports(bin).isEmpty(), qPrintable(QStringList(pendingReports(bin).values()).join(' ')));
     QCOMPARE(sandbox.availablePoints(userId).value_or(-1), balance);
     QCOMPARE(recordedAvailable(bin), balance);
