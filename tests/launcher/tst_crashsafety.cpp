@@ -118,10 +118,11 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing_data()
     QTest::addColumn<int>("trials");
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("maxDelayMs"); // the kill lands up to this long after the moment is seen
-    QTest::newRow("launch of a signed-in visitor") << "launch" << 8 << 11u << 0;
-    QTest::newRow("one-tap sign-up on a fresh phone") << "signup" << 8 << 23u << 500;
-    QTest::newRow("a wall's credit booked on return") << "credit" << 6 << 37u << 400;
-    QTest::newRow("a wall's finish report") << "report" << 8 << 41u << 40;
+    // Rows are named by the moment: CTest runs each on its own.
+    QTest::newRow("launch") << "launch" << 8 << 11u << 0;   // a signed-in visitor's launch
+    QTest::newRow("signup") << "signup" << 8 << 23u << 500; // one-tap sign-up on a fresh phone
+    QTest::newRow("credit") << "credit" << 6 << 37u << 400; // a wall's credit booked on return
+    QTest::newRow("report") << "report" << 8 << 41u << 40;  // a wall's finish report
 }
 
 void TestCrashSafety::killedAtAnyMomentLosesNothing()
