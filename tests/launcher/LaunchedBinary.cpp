@@ -27,18 +27,31 @@ int LaunchedBinary::tour(const QString &until)
 
 int LaunchedBinary::launchUntilReady(const QStringList &more) { return run(homeArgs() << more << "--quit-when-ready"); }
 
-int LaunchedBinary::run(const QStringList &args)
+namespace {
+std::unique_ptr<QProcess> startBinary(const QStringList &args)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(LUMENO_BINARY, args);
-    if (!p.waitForFinished(90000))
-        p.kill();
-    m_output = QString::fromUtf8(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    p->setProcessEnvironment(env);
+    p->start(LUMENO_BINARY, args);
+    return p;
+}
+} // namespace
+
+int LaunchedBinary::run(const QStringList &args)
+{
+    const auto p = startBinary(args);
+    if (!p->waitForFinished(90000))
+        p->kill();
+    m_output = QString::fromUtf8(p->readAll());
+    return p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+}
+
+std::unique_ptr<QProcess> LaunchedBinary::start(const QStringList &more) const
+{
+    return startBinary(homeArgs() << more);
 }
 
 void LaunchedBinary::writeFile(const QString &name, const QByteArray &bytes)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QJsonObject>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
@@ -29,6 +30,9 @@ public:
     // The exit status (-1 when it crashed or hung); its output goes to output().
     int run(const QStringList &args);
     const QString &output() const { return m_output; }
+    // Started and left running, in the test's home and device folders, with more options; the
+    // caller waits for it or kills it.
+    std::unique_ptr<QProcess> start(const QStringList &more) const;
 
     void writeFile(const QString &name, const QByteArray &bytes);
     QStringList shots() const;
