@@ -81,6 +81,9 @@ void KorNetworkHttpClient::start(bool post)
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setTransferTimeout(kTimeoutMs);
+    // Qt follows every redirect by default; one to another host would take the stored
+    // cookie or the form body there.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     if (sendsCookie(m_transaction, post)) {
         if (const auto cookie = storedCookie())
             request.setRawHeader("Cookie", *cookie);
@@ -96,6 +99,8 @@ void KorNetworkHttpClient::start(bool post)
         reply = m_manager->get(request);
         m_getReply = reply;
     }
+    connect(reply, &QNetworkReply::redirected, this,
+            [this, reply](const QUrl &target) { onRedirected(reply, target); });
     connect(reply, &QNetworkReply::metaDataChanged, this, &KorNetworkHttpClient::onMetaDataChanged);
     connect(reply, &QNetworkReply::finished, this, &KorNetworkHttpClient::onFinished);
 }
@@ -111,6 +116,18 @@ void KorNetworkHttpClient::cancel()
 }
 
 void KorNetworkHttpClient::applicationDidEnterBackgroundNotification() { cancel(); }
+
+void KorNetworkHttpClient::onRedirected(QNetworkReply *reply, const QUrl &target)
+{
+    const QUrl from = reply->request().url();
+    if (target.scheme() == from.scheme() && target.host() == from.host() && target.port(80) == from.port(80)) {
+        emit reply->redirectAllowed();
+        return;
+    }
+    Log::write(u"redirect to another host refused"_s);
+    m_refusedRedirect = reply;
+    reply->abort();
+}
 
 void KorNetworkHttpClient::onMetaDataChanged()
 {
@@ -137,8 +154,10 @@ void KorNetworkHttpClient::onFinished()
     if (!reply)
         return;
     reply->deleteLater();
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    const QString text = QString::fromUtf8(reply->readAll());
+    // A refused redirect is no answer: the reply stopped at the 3xx.
+    const bool answered =
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && reply != m_refusedRedirect;
+    const QString text = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString();
     KorNetworkDelegate *d = delegate();
     if (!d || !m_originalClass || m_delegate.object()->metaObject() != m_originalClass)
         return;

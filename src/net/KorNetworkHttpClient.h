@@ -58,6 +58,7 @@ public:
 
 private:
     void start(bool post);
+    void onRedirected(QNetworkReply *reply, const QUrl &target);
     void onMetaDataChanged();
     void onFinished();
     void applicationDidEnterBackgroundNotification();
@@ -71,4 +72,5 @@ private:
     QNetworkAccessManager *m_manager = nullptr;
     QPointer<QNetworkReply> m_getReply;
     QPointer<QNetworkReply> m_postReply;
+    QPointer<QNetworkReply> m_refusedRedirect;
 };

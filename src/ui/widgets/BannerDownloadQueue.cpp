@@ -5,7 +5,8 @@
 
 namespace {
 constexpr int kTimeoutMs = 60000;
-}
+constexpr const char *kRefusedRedirect = "refusedRedirect";
+} // namespace
 
 BannerDownloadQueue::BannerDownloadQueue(int width, QObject *parent)
     : QObject(parent)
@@ -37,8 +38,19 @@ void BannerDownloadQueue::startWaiting()
         Job job = m_waiting.takeFirst();
         QNetworkRequest request(job.url);
         request.setTransferTimeout(kTimeoutMs);
+        // Qt follows every redirect by default; a banner address stays on its own host.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
         QNetworkReply *reply = m_manager->get(request);
         m_running.append(reply);
+        connect(reply, &QNetworkReply::redirected, this, [reply](const QUrl &target) {
+            const QUrl from = reply->request().url();
+            if (target.scheme() == from.scheme() && target.host() == from.host() && target.port(80) == from.port(80)) {
+                emit reply->redirectAllowed();
+                return;
+            }
+            reply->setProperty(kRefusedRedirect, true);
+            reply->abort();
+        });
         connect(reply, &QNetworkReply::finished, this,
                 [this, reply, done = std::move(job.done)] { finished(reply, done); });
     }
@@ -53,10 +65,16 @@ void BannerDownloadQueue::finished(QNetworkReply *reply, const Done &done)
     result.answered = status.isValid();
     result.status = status.toInt();
     result.error = reply->errorString();
-    result.body = reply->readAll();
+    if (reply->isOpen())
+        result.body = reply->readAll();
     // A reply cut off half-way is a transport failure, whatever its status said.
     if (result.answered && result.status == 200 && reply->error() != QNetworkReply::NoError)
         result.answered = false;
+    // So is a redirect to another host: it stopped at the 3xx.
+    if (reply->property(kRefusedRedirect).toBool()) {
+        result.answered = false;
+        result.error = QStringLiteral("redirect to another host refused");
+    }
     startWaiting();
     if (done)
         done(result);
