@@ -1,3 +1,4 @@
+#include "RecordingNetworkDelegate.h"
 #include "SandboxFixture.h"
 #include "TestEnv.h"
 
@@ -10,14 +11,6 @@
 using Sandbox::ScriptedReply;
 
 namespace {
-class RecordingNetworkDelegate : public QObject, public KorNetworkDelegate
-{
-public:
-    QStringList successes;
-    QStringList errors;
-    void onSuccess(const QString &text) override { successes.append(text); }
-    void onError(const QString &text) override { errors.append(text); }
-};
 
 const QString kTarget = QStringLiteral("elsewhere");
 } // namespace

@@ -1,4 +1,5 @@
 #include "NetTestSupport.h"
+#include "RecordingNetworkDelegate.h"
 #include "SandboxFixture.h"
 #include "TestEnv.h"
 
@@ -20,14 +21,6 @@
 using Sandbox::ScriptedReply;
 
 namespace {
-class RecordingNetworkDelegate : public QObject, public KorNetworkDelegate
-{
-public:
-    QStringList successes;
-    QStringList errors;
-    void onSuccess(const QString &text) override { successes.append(text); }
-    void onError(const QString &text) override { errors.append(text); }
-};
 
 void storeCookie(const QByteArray &json) { QVERIFY(SecureFile::write(AppPaths::documentFile("kCookie.json"), json)); }
 } // namespace
