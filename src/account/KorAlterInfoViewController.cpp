@@ -71,9 +71,7 @@ void KorAlterInfoViewController::loadView()
     saveBtn = new Button(page);
     saveBtn->setObjectName(u"saveBtn"_s);
     Frame::set(saveBtn, QRectF(85, kMemberSaveY, 180, kRowHeight));
-    saveBtn->setBackgroundImage(Images::image(u"300_80_A.png"_s), Button::Normal);
-    saveBtn->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Highlighted);
-    saveBtn->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Selected);
+    saveBtn->setBackgroundImages(Images::image(u"300_80_A.png"_s), Images::image(u"300_80_B.png"_s));
     auto *caption = new KorUILabel(QRectF(0, 0, 180, kRowHeight), KorUILabel::Size{16}, KorUILabel::AlignCenter,
                                    QColor(Qt::white), saveBtn);
     caption->setText(u"保存"_s);

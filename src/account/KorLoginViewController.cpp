@@ -96,9 +96,7 @@ void KorLoginViewController::loadView()
     loginBtn->setObjectName(u"loginBtn"_s);
     loginBtn->setGeometry(30, 234 + dy, 260, 40);
     ViewTag::set(loginBtn, kLoginTag);
-    loginBtn->setBackgroundImage(Images::image(u"300_80_A.png"_s), Button::Normal);
-    loginBtn->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Highlighted);
-    loginBtn->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Selected);
+    loginBtn->setBackgroundImages(Images::image(u"300_80_A.png"_s), Images::image(u"300_80_B.png"_s));
     auto *loginCaption = new KorUILabel(QRectF(0, 0, 260, 40), KorUILabel::Size{16}, KorUILabel::AlignCenter,
                                         QColor(Qt::white), loginBtn);
     loginCaption->setText(u"登录"_s);

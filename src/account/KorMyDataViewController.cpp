@@ -113,8 +113,7 @@ void KorMyDataViewController::redraw()
 {
     if (!m_myScrollView)
         return;
-    const auto old = m_myScrollView->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    qDeleteAll(old);
+    m_myScrollView->removeContentViews();
     KorBusinessContext::sharedInstance().loadUserDic();
     readTexts();
     addAllViewsOnScrollview();

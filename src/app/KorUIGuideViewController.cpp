@@ -77,9 +77,9 @@ void KorUIGuideViewController::loadScrollViewPage(int page)
     auto *start = new Button(image);
     start->setObjectName(u"startBtn"_s);
     start->setGeometry(110, device.screenBounds().height() - offset, 100, 40);
-    start->setImage(Images::image(u"startBtn_on.png"_s), Button::Normal);
-    start->setImage(Images::image(u"startBtn_off.png"_s), Button::Highlighted);
-    start->setImage(Images::image(u"startBtn_off.png"_s), Button::Selected);
+    // decoded in this order, the resting picture first
+    const QPixmap resting = Images::image(u"startBtn_on.png"_s);
+    start->setImages(resting, Images::image(u"startBtn_off.png"_s));
     connect(start, &Button::clicked, this, &KorUIGuideViewController::closePage);
     start->show();
 }

@@ -101,9 +101,7 @@ void KorEverydayLivenessViewController::buildUpper(QWidget *upper)
     m_rewardButton->setObjectName(u"rewardButton"_s);
     Frame::set(m_rewardButton, QRectF(170, 185, 120, 30));
     m_rewardButton->setTitle(u"领取奖励"_s, Button::Normal);
-    m_rewardButton->setBackgroundImage(Images::image(u"300_80_A.png"_s), Button::Normal);
-    m_rewardButton->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Highlighted);
-    m_rewardButton->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Selected);
+    m_rewardButton->setBackgroundImages(Images::image(u"300_80_A.png"_s), Images::image(u"300_80_B.png"_s));
     connect(m_rewardButton, &Button::clicked, this, &KorEverydayLivenessViewController::getRewordBtnAction);
 }
 

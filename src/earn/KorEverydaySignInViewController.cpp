@@ -54,9 +54,7 @@ Button *imageButton(QWidget *parent, const QString &name, const QRectF &frame, c
     auto *button = new Button(parent);
     button->setObjectName(name);
     Frame::set(button, frame);
-    button->setBackgroundImage(Images::image(normal), Button::Normal);
-    button->setBackgroundImage(Images::image(pressed), Button::Highlighted);
-    button->setBackgroundImage(Images::image(pressed), Button::Selected);
+    button->setBackgroundImages(Images::image(normal), Images::image(pressed));
     return button;
 }
 

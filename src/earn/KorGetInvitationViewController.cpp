@@ -74,9 +74,7 @@ void KorGetInvitationViewController::loadView()
     m_confirmButton = new Button(root);
     m_confirmButton->setObjectName(u"confirmButton"_s);
     Frame::set(m_confirmButton, QRectF(200, 194 + shift, 60, 30));
-    m_confirmButton->setBackgroundImage(Images::image(u"150_80_A.png"_s), Button::Normal);
-    m_confirmButton->setBackgroundImage(Images::image(u"150_80_B.png"_s), Button::Highlighted);
-    m_confirmButton->setBackgroundImage(Images::image(u"150_80_B.png"_s), Button::Selected);
+    m_confirmButton->setBackgroundImages(Images::image(u"150_80_A.png"_s), Images::image(u"150_80_B.png"_s));
     auto *title = new KorUILabel(QRectF(0, 0, 60, 30), Font::system(16), KorUILabel::AlignCenter, m_confirmButton);
     title->setObjectName(u"confirmLabel"_s);
     title->setTextColor(Qt::white);
@@ -103,9 +101,7 @@ void KorGetInvitationViewController::buildBar(int top)
     auto *back = new Button(bar);
     back->setObjectName(u"backButton"_s);
     Frame::set(back, QRectF(0, (kNavigationBarHeight - 22) / 2.0, 50, 22));
-    back->setImage(Images::image(u"back_on.png"_s), Button::Normal);
-    back->setImage(Images::image(u"back_over.png"_s), Button::Highlighted);
-    back->setImage(Images::image(u"back_over.png"_s), Button::Selected);
+    back->setImages(Images::image(u"back_on.png"_s), Images::image(u"back_over.png"_s));
     connect(back, &Button::clicked, this, &KorGetInvitationViewController::backAction);
 }
 

@@ -87,9 +87,7 @@ Button *imageButton(QWidget *parent, const QString &image, const QString &select
 {
     auto *button = new Button(parent);
     const QPixmap chosen = Images::image(selectedImage);
-    button->setImage(Images::image(image), Button::Normal);
-    button->setImage(chosen, Button::Highlighted);
-    button->setImage(chosen, Button::Selected);
+    button->setImages(Images::image(image), chosen);
     return button;
 }
 

@@ -108,9 +108,7 @@ void KorKingBoardViewController::buildUpper(QWidget *upper)
     Frame::set(button, QRectF(180, 170, 80, 25));
     button->setFont(Font::system(13));
     button->setTitle(u"去刮奖"_s, Button::Normal);
-    button->setBackgroundImage(Images::image(u"300_80_A.png"_s), Button::Normal);
-    button->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Highlighted);
-    button->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Selected);
+    button->setBackgroundImages(Images::image(u"300_80_A.png"_s), Images::image(u"300_80_B.png"_s));
     connect(button, &Button::clicked, this, &KorKingBoardViewController::getRewordBtnAction);
 }
 
@@ -158,9 +156,7 @@ void KorKingBoardViewController::clearBoard()
 {
     if (!m_myScrollView)
         return;
-    const auto children = m_myScrollView->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *child : children)
-        delete child;
+    m_myScrollView->removeContentViews();
 }
 
 void KorKingBoardViewController::getRewordBtnAction()

@@ -127,9 +127,7 @@ void KorQuDao2ViewController::loadView()
     m_appListBtn->setObjectName(u"appListBtn"_s);
     Frame::set(m_appListBtn, QRectF(110, 230, 100, 30));
     ViewTag::set(m_appListBtn, m_currentIndex);
-    m_appListBtn->setBackgroundImage(Images::image(u"300_80_A.png"_s), Button::Normal);
-    m_appListBtn->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Highlighted);
-    m_appListBtn->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Selected);
+    m_appListBtn->setBackgroundImages(Images::image(u"300_80_A.png"_s), Images::image(u"300_80_B.png"_s));
     m_appListBtn->setTitle(kWallButtonTitle, Button::Normal);
     m_appListBtn->setFont(Font::system(15));
     connect(m_appListBtn, &Button::clicked, this, &KorQuDao2ViewController::appListBtnAction);

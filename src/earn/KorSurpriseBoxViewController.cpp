@@ -143,9 +143,7 @@ void KorSurpriseBoxViewController::addBar(QWidget *root, qreal top)
     m_backButton = new Button(bar);
     m_backButton->setObjectName(u"backButton"_s);
     Frame::set(m_backButton, QRectF(8, 11, 50, 22));
-    m_backButton->setBackgroundImage(Images::image(u"back_on.png"_s), Button::Normal);
-    m_backButton->setBackgroundImage(Images::image(u"back_over.png"_s), Button::Highlighted);
-    m_backButton->setBackgroundImage(Images::image(u"back_over.png"_s), Button::Selected);
+    m_backButton->setBackgroundImages(Images::image(u"back_on.png"_s), Images::image(u"back_over.png"_s));
     connect(m_backButton, &Button::clicked, this, &KorSurpriseBoxViewController::backAction);
 }
 

@@ -163,9 +163,7 @@ void KorExchangeDetailViewController::addContentView()
     m_orderButton = new Button(content);
     m_orderButton->setObjectName(u"orderButton"_s);
     Frame::set(m_orderButton, QRectF(80, 240, 160, 40));
-    m_orderButton->setBackgroundImage(Images::image(u"300_80_A.png"_s), Button::Normal);
-    m_orderButton->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Highlighted);
-    m_orderButton->setBackgroundImage(Images::image(u"300_80_B.png"_s), Button::Selected);
+    m_orderButton->setBackgroundImages(Images::image(u"300_80_A.png"_s), Images::image(u"300_80_B.png"_s));
     KorUILabel *title =
         KorUILabel::make(m_orderButton, u"orderButtonLabel"_s, QRectF(0, 0, 160, 40), 17, KorUILabel::AlignCenter);
     title->setTextColor(Qt::white);

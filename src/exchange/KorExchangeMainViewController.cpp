@@ -110,9 +110,7 @@ void KorExchangeMainViewController::loadView()
         ViewTag::set(button, tag);
         Frame::set(button, QRectF(b.x, b.y, 100, 90));
         const QPixmap selected = Images::image(QString::fromUtf16(b.selectedImage));
-        button->setImage(Images::image(QString::fromUtf16(b.image)), Button::Normal);
-        button->setImage(selected, Button::Highlighted);
-        button->setImage(selected, Button::Selected);
+        button->setImages(Images::image(QString::fromUtf16(b.image)), selected);
         connect(button, &Button::clicked, this, [this, tag] { skipToExchange(tag); });
     }
 

@@ -103,9 +103,7 @@ void KorBoxRankViewController::buildBar(QWidget *root, qreal top)
     m_backButton = new Button(m_navigationBar);
     m_backButton->setObjectName(u"backButton"_s);
     Frame::set(m_backButton, QRectF(8, 11, 50, 22));
-    m_backButton->setBackgroundImage(Images::image(u"back_on.png"_s), Button::Normal);
-    m_backButton->setBackgroundImage(Images::image(u"back_over.png"_s), Button::Highlighted);
-    m_backButton->setBackgroundImage(Images::image(u"back_over.png"_s), Button::Selected);
+    m_backButton->setBackgroundImages(Images::image(u"back_on.png"_s), Images::image(u"back_over.png"_s));
     connect(m_backButton, &Button::clicked, this, &KorBoxRankViewController::backAction);
 }
 
@@ -161,9 +159,7 @@ void KorBoxRankViewController::clearRows()
 {
     if (!m_myScrollView)
         return;
-    const auto children = m_myScrollView->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *child : children)
-        delete child;
+    m_myScrollView->removeContentViews();
 }
 
 void KorBoxRankViewController::executeLoginAction() { m_relogin.executeLoginAction(); }

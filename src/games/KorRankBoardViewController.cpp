@@ -146,9 +146,7 @@ void KorRankBoardViewController::clearBoard()
 {
     if (!m_myScrollView)
         return;
-    const auto children = m_myScrollView->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *child : children)
-        delete child;
+    m_myScrollView->removeContentViews();
 }
 
 void KorRankBoardViewController::executeLoginAction() { m_relogin.executeLoginAction(); }

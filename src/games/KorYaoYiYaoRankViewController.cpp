@@ -108,8 +108,7 @@ void KorYaoYiYaoRankViewController::clearRows()
     m_allContentCount = 0;
     if (!m_myScrollView)
         return;
-    const QList<QWidget *> rows = m_myScrollView->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    qDeleteAll(rows);
+    m_myScrollView->removeContentViews();
     m_myScrollView->setContentSize(QSizeF(320, 0));
 }
 

@@ -131,3 +131,17 @@ void Button::paintEvent(QPaintEvent *)
         painter.setOpacity(0.5);
     painter.drawImage(QPointF(0, 0), layer);
 }
+
+void Button::setImages(const QPixmap &normal, const QPixmap &pressed)
+{
+    setImage(normal, Normal);
+    setImage(pressed, Highlighted);
+    setImage(pressed, Selected);
+}
+
+void Button::setBackgroundImages(const QPixmap &normal, const QPixmap &pressed)
+{
+    setBackgroundImage(normal, Normal);
+    setBackgroundImage(pressed, Highlighted);
+    setBackgroundImage(pressed, Selected);
+}

@@ -18,6 +18,9 @@ public:
     void setImage(const QPixmap &image, State state);
     QPixmap image(State state) const { return m_images.value(state); }
     void setBackgroundImage(const QPixmap &image, State state);
+    // One picture for the button at rest, another while it is pressed or chosen.
+    void setImages(const QPixmap &normal, const QPixmap &pressed);
+    void setBackgroundImages(const QPixmap &normal, const QPixmap &pressed);
     QPixmap backgroundImage(State state) const { return m_backgrounds.value(state); }
     void setTitle(const QString &title, State state);
     QString title(State state) const { return m_titles.value(state); }

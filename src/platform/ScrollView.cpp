@@ -361,3 +361,5 @@ void ScrollView::wheelEvent(QWheelEvent *event)
     applyOffset(clamped(m_offset - (horizontal ? QPointF(delta.x(), 0) : QPointF(0, delta.y()))));
     m_wheelEnd->start();
 }
+
+void ScrollView::removeContentViews() { qDeleteAll(m_content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)); }

@@ -20,6 +20,8 @@ public:
     ~ScrollView() override;
 
     QWidget *contentView() const { return m_content; }
+    // Deletes everything placed in the content view (a list about to be drawn again).
+    void removeContentViews();
 
     void setContentSize(const QSizeF &size);
     QSizeF contentSize() const { return m_contentSize; }

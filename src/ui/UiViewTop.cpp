@@ -32,9 +32,7 @@ QWidget *build(QWidget *view, const QString &title, BackActionTarget *controller
         back->setObjectName(u"backButton"_s);
         back->setGeometry(10, 5, 35, 30);
         const QPixmap arrow = Images::image(u"back_selected.png"_s);
-        back->setImage(arrow, Button::Normal);
-        back->setImage(arrow, Button::Highlighted);
-        back->setImage(arrow, Button::Selected);
+        back->setImages(arrow, arrow);
         // The screen may be gone by the time a late click arrives.
         QPointer<QObject> guard = dynamic_cast<QObject *>(controller);
         const bool guarded = !guard.isNull();

@@ -41,9 +41,9 @@ KorUIWelcomePaging::KorUIWelcomePaging(QObject *guideViewController, QWidget *pa
             start->setObjectName(u"startButton"_s);
             const qreal lift = device.currentMode() == QSize(640, 1136) ? 220 : 190;
             Frame::set(start, QRectF(110, h - lift, 100, 40));
-            start->setImage(Images::image(u"startBtn_on.png"_s), Button::Normal);
-            start->setImage(Images::image(u"startBtn_off.png"_s), Button::Highlighted);
-            start->setImage(Images::image(u"startBtn_off.png"_s), Button::Selected);
+            // decoded in this order, the resting picture first
+            const QPixmap resting = Images::image(u"startBtn_on.png"_s);
+            start->setImages(resting, Images::image(u"startBtn_off.png"_s));
             connect(start, &Button::clicked, this, &KorUIWelcomePaging::startPressed);
         }
         pages.append(page);
