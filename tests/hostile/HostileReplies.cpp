@@ -1,0 +1,85 @@
+#include "HostileReplies.h"
+
+#include "net/HttpUtil.h"
+#include "platform/Alert.h"
+#include "platform/AppPaths.h"
+#include "platform/Archive.h"
+#include "platform/SecureFile.h"
+#include "store/JsonValue.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <QtTest>
+
+using Sandbox::ScriptedReply;
+
+namespace Hostile {
+
+QList<Reply> replies()
+{
+    const QByteArray deep(100000, '[');
+    return {
+        {"malformed JSON", ScriptedReply::json(R"({"id":"1","list":[{"a":)"), true},
+        {"wrong types",
+         ScriptedReply::json(R"({"id":[],"list":"x","data":{},"available_points_count":{"a":1},)"
+                             R"("content":7,"count":null,"points":"lots"})"),
+         true},
+        {"array for object", ScriptedReply::json("[[1],{\"id\":2},null]"), true},
+        {"list of wrong things", ScriptedReply::json(R"({"list":[1,"a",null,[],{"id":{}}],"data":[null]})"), true},
+        {"null", ScriptedReply::json("null"), true},
+        {"deep nesting", ScriptedReply::json(deep), true},
+        {"invalid UTF-8", ScriptedReply::json("{\"id\":\"\xff\xfe\xc3\",\"list\":[\"\xed\xa0\x80\"]}"), true},
+        {"empty 200", ScriptedReply::raw({}), true},
+        {"401", ScriptedReply::json(R"({"error":"session_error"})").withStatus(401), true},
+        {"500 html", ScriptedReply::raw("<html>Internal Server Error</html>").withStatus(500), true},
+        {"302 away", ScriptedReply::raw({}).withStatus(302).withHeader("Location", "http://127.0.0.1:1/x"), true},
+        {"odd Set-Cookie",
+         ScriptedReply::json("{}")
+             .withHeader("Set-Cookie", "JSESSIONID=; Expires=never; Domain=.example.invalid; Path")
+             .withHeader("Set-Cookie", "=\x01\x02; ;;"),
+         true},
+        {"cut mid-body", ScriptedReply::json(R"({"id":"1","list":[)").withHeader("Content-Length", "100000"), true},
+        {"never ends", ScriptedReply::json("{}").withDelay(600000), true},
+        {"10 MB", ScriptedReply::json("{\"list\":[\"" + QByteArray(10 * 1024 * 1024, 'x') + "\"]}"), false},
+    };
+}
+
+bool settled()
+{
+    if (!QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }, 20000))
+        return false;
+    bool ticked = false;
+    QTimer::singleShot(0, [&ticked] { ticked = true; });
+    return QTest::qWaitFor([&ticked] { return ticked; }, 1000);
+}
+
+void checkStoredFiles(const QString &userId)
+{
+    const QDir documents(AppPaths::documents());
+    const auto user = SecureFile::read(documents.filePath("kUser.json"));
+    QVERIFY2(user, "kUser.json is gone");
+    QJsonParseError error;
+    const QJsonDocument record = QJsonDocument::fromJson(*user, &error);
+    QVERIFY2(record.isObject(), qPrintable(error.errorString()));
+    QCOMPARE(JsonValue::textOr(record.object().value("id")), userId);
+    for (const QString &name : documents.entryList({"*.json"}, QDir::Files)) {
+        const auto bytes = SecureFile::read(documents.filePath(name));
+        QVERIFY2(bytes, qPrintable(name));
+        QJsonDocument::fromJson(*bytes, &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(name + ": " + error.errorString()));
+    }
+    for (const QString &name : documents.entryList({"archive*.dat"}, QDir::Files)) {
+        const QString key = name.mid(7, name.size() - 7 - 4);
+        QVERIFY2(Archive::read(key), qPrintable(name));
+    }
+}
+
+void closeAlerts()
+{
+    for (Alert *alert : Alert::visibleAlerts())
+        alert->pressButton(alert->buttons().value(0));
+}
+
+} // namespace Hostile
