@@ -31,6 +31,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -186,6 +187,8 @@ void KorQuDao2ViewController::offerWallInitOrOpen(bool init)
         if (entry->hasSdk() && !m_wall) {
             const QString uid = KorBusinessContext::sharedInstance().getUserId();
             m_wall = OfferWall::create(OfferWallCatalogue::setup(m_currentTaskId, uid, this, host()), this);
+            // What the wall holds now: points left by a run that ended before reporting them.
+            m_wall->checkPoints();
         }
         return;
     }
@@ -331,20 +334,53 @@ bool KorQuDao2ViewController::offerWallLogMode(OfferWall *) { return false; }
 void KorQuDao2ViewController::offerWallPointsChecked(OfferWall *wall, int balance)
 {
     Log::write(u"offer wall balance: %1"_s.arg(balance));
-    if (balance < 1 || !wall)
+    settleHeldReports(balance);
+    if (balance < 1 || !wall || !m_consumingReportTime.isEmpty())
         return;
     m_currentScore = balance;
     m_currentReportTime.clear(); // new points: a report of their own
+    // Written down before the wall gives the points up, so a kill in between loses nothing.
+    const ScoreReport report = ScoreReport::make(m_strCurrentTaskId, QString::number(balance), ScoreReport::nextTime());
+    PendingScoreReports::hold(report);
+    m_consumingReportTime = report.time;
     wall->consumePoints(balance);
 }
 
 void KorQuDao2ViewController::offerWallPointsConsumed(OfferWall *, int remaining)
 {
+    const QString time = std::exchange(m_consumingReportTime, QString());
+    const auto held = PendingScoreReports::held();
+    const auto report =
+        std::find_if(held.cbegin(), held.cend(), [&time](const ScoreReport &r) { return r.time == time; });
     if (remaining != 0) {
         Log::write(u"offer wall: consuming points failed, %1 left"_s.arg(remaining));
+        PendingScoreReports::unhold(time); // the wall keeps the points: nothing to report
         return;
     }
-    excecuteTransctionForFinishedTheScoreWall(QString::number(m_currentScore), m_strCurrentTaskId);
+    if (report == held.cend()) {
+        excecuteTransctionForFinishedTheScoreWall(QString::number(m_currentScore), m_strCurrentTaskId);
+        return;
+    }
+    m_strDate = report->time;
+    m_currentReportTime = report->time;
+    ScoreReportRequest::send(*report, false, this); // stored as pending before it is unheld
+    PendingScoreReports::unhold(time);
+}
+
+void KorQuDao2ViewController::settleHeldReports(int balance)
+{
+    const auto held = PendingScoreReports::held();
+    for (const ScoreReport &r : held) {
+        if (r.wallId != m_strCurrentTaskId || r.time == m_consumingReportTime)
+            continue;
+        // Killed before the wall answered: points still on the wall were never consumed and
+        // are reported afresh; points gone from it were consumed and go out now.
+        if (r.checksOut() && !PendingScoreReports::contains(r.time) && balance < JsonValue::intValue(r.points)) {
+            Log::write(u"finish report: a held report goes out"_s);
+            ScoreReportRequest::send(r, false, this);
+        }
+        PendingScoreReports::unhold(r.time);
+    }
 }
 
 void KorQuDao2ViewController::offerWallScoreReceived(OfferWall *, int score)

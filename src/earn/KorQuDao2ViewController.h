@@ -76,13 +76,16 @@ protected:
 
 private:
     ViewController *host() const;
+    // Settles the reports held for this wall by earlier consumes, given its balance now.
+    void settleHeldReports(int balance);
 
     int m_currentTaskId = 0;
     QString m_strCurrentTaskId;
     QString m_taskName;
     int m_currentIndex = 0;
     int m_currentScore = 0;
-    QString m_currentReportTime; // the report m_currentScore went into; empty before one
+    QString m_currentReportTime;   // the report m_currentScore went into; empty before one
+    QString m_consumingReportTime; // held while the wall consumes its points
     QString m_strDate;
     QPointer<Button> m_appListBtn;
     QPointer<QLabel> m_recruitLabel;

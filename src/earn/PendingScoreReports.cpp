@@ -10,13 +10,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString kKey = u"error_scores"_s;
+const QString kHeldKey = u"held_scores"_s;
 
-void write(const QList<ScoreReport> &reports)
+void write(const QList<ScoreReport> &reports, const QString &key = kKey)
 {
     QVariantList list;
     for (const ScoreReport &r : reports)
         list.append(r.toVariant());
-    DataUtil::wrtiteObject(list, kKey);
+    DataUtil::wrtiteObject(list, key);
+}
+
+QList<ScoreReport> read(const QString &key)
+{
+    QList<ScoreReport> out;
+    const auto stored = DataUtil::readObject(key);
+    if (!stored)
+        return out;
+    const QVariantList list = stored->toList();
+    for (const QVariant &v : list)
+        out.append(ScoreReport::fromVariant(v));
+    return out;
 }
 
 struct Sending {
@@ -30,17 +43,7 @@ Sending &sending()
 }
 } // namespace
 
-QList<ScoreReport> PendingScoreReports::all()
-{
-    QList<ScoreReport> out;
-    const auto stored = DataUtil::readObject(kKey);
-    if (!stored)
-        return out;
-    const QVariantList list = stored->toList();
-    for (const QVariant &v : list)
-        out.append(ScoreReport::fromVariant(v));
-    return out;
-}
+QList<ScoreReport> PendingScoreReports::all() { return read(kKey); }
 
 void PendingScoreReports::add(const ScoreReport &report)
 {
@@ -64,6 +67,22 @@ bool PendingScoreReports::contains(const QString &time)
 {
     const auto reports = all();
     return std::any_of(reports.cbegin(), reports.cend(), [&time](const ScoreReport &r) { return r.time == time; });
+}
+
+QList<ScoreReport> PendingScoreReports::held() { return read(kHeldKey); }
+
+void PendingScoreReports::hold(const ScoreReport &report)
+{
+    QList<ScoreReport> reports = held();
+    reports.append(report);
+    write(reports, kHeldKey);
+}
+
+void PendingScoreReports::unhold(const QString &time)
+{
+    QList<ScoreReport> reports = held();
+    if (reports.removeIf([&time](const ScoreReport &r) { return r.time == time; }) > 0)
+        write(reports, kHeldKey);
 }
 
 bool PendingScoreReports::isSending(const QString &time) { return sending().times.contains(time); }

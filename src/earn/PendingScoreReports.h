@@ -15,6 +15,13 @@ public:
     static void remove(const QString &time);
     static bool contains(const QString &time);
 
+    // Reports written down before a wall is told to consume their points, kept apart: a kill
+    // before the wall answers must neither lose the points nor report them twice. The next
+    // balance the wall reports tells whether the consume went through.
+    static QList<ScoreReport> held();
+    static void hold(const ScoreReport &report);
+    static void unhold(const QString &time);
+
     // Reports sent in this run whose reply has not come yet; they are not sent again meanwhile.
     static bool isSending(const QString &time);
     static void setSending(const QString &time, bool sending);

@@ -36,7 +36,7 @@ QString ScoreReport::nextTime()
     if (lastTime() == 0)
         Singletons::onReset([] { lastTime() = 0; });
     qint64 latest = lastTime();
-    const auto stored = PendingScoreReports::all();
+    const auto stored = PendingScoreReports::all() + PendingScoreReports::held();
     for (const ScoreReport &r : stored)
         if (r.checksOut())
             latest = std::max(latest, r.time.toLongLong());

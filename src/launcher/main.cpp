@@ -7,6 +7,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
+#include "platform/SecureFile.h"
 #include "platform/Window.h"
 #include "store/AppConfig.h"
 
@@ -105,6 +106,9 @@ int main(int argc, char *argv[])
         refuse(u"cannot write to the tour folder "_s + options->tourDir);
         return 2;
     }
+    for (const QString &dir : QStringList{AppPaths::documents(), AppPaths::documents() + u"/banner_cache"_s,
+                                          AppPaths::preferences(), deviceDir})
+        SecureFile::removeLeftovers(dir);
     // Identifiers that cannot be kept would make every launch another device.
     if (!Device::instance().loadIdentifiers()) {
         refuse(u"cannot store the device identifiers in "_s + deviceDir);

@@ -5,11 +5,14 @@
 #include "platform/Singletons.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <condition_variable>
@@ -200,6 +203,16 @@ bool replace(const QString &path, const QByteArray &bytes)
         return false;
     }
     return true;
+}
+
+void removeLeftovers(const QString &dir)
+{
+    static const QRegularExpression kTemporary(u"^.+\\.tmp-[0-9a-z]{1,13}$"_s);
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &file : files)
+        if (kTemporary.match(file.fileName()).hasMatch() && file.lastModified() < old)
+            QFile::remove(file.absoluteFilePath());
 }
 
 bool write(const QString &path, const QByteArray &bytes)

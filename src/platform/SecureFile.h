@@ -20,4 +20,7 @@ void writeLater(const QString &path, const QByteArray &bytes, std::function<void
 // Waits until everything handed to writeLater is on disk, or all of it for the one file.
 void flush(const QString &path = {});
 std::optional<QByteArray> read(const QString &path);
+// Removes the temporary files a run killed mid-write left in the folder. Only those older
+// than a minute: a younger one may be another instance's write under way.
+void removeLeftovers(const QString &dir);
 } // namespace SecureFile

@@ -8,6 +8,10 @@
 #include "platform/sdk/OfferWallFake.h"
 #include "platform/sdk/OfferWallScreen.h"
 
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QSettings>
 
@@ -40,6 +44,7 @@ private slots:
 
     void desktopServerWallCreditsThroughTheServer();
     void desktopPointsWallReportsToTheApplication();
+    void desktopPointsOutliveTheApp();
     void desktopSelfPushingWallIsPushed();
     void desktopCreditGoesOnlyToLoopback();
 
@@ -306,6 +311,37 @@ void TestOfferWalls::desktopPointsWallReportsToTheApplication()
     QCOMPARE(m_world->serverAvailable(), qint64(200));
     QCOMPARE(qobject_cast<DesktopOfferWall *>(screen->wall())->balance(), 0);
     QCOMPARE(screen->currentScore(), 0);
+}
+
+void TestOfferWalls::desktopPointsOutliveTheApp()
+{
+    // Earned on the wall, then the app ended before it heard of them.
+    {
+        OfferWallSetup setup;
+        setup.wallId = 226;
+        setup.userId = m_world->user().id;
+        setup.kind = OfferWallKind::PointsController;
+        DesktopOfferWall wall(setup, nullptr);
+        wall.completeOffer(0);
+        QCOMPARE(wall.balance(), 300);
+    }
+    const QString statement = QDir(AppPaths::deviceDir()).filePath("offer-walls.json");
+    const auto othersMay = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    QVERIFY(QFile::exists(statement));
+    QCOMPARE(QFile::permissions(statement) & othersMay, QFileDevice::Permissions());
+    // The next time the wall starts it tells the app, which books them.
+    KorQuDao2ViewController *screen = open("226", 5);
+    QCOMPARE(screen->wall()->consumed(), QList<int>{300});
+    QTRY_VERIFY(Alert::topAlert());
+    QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
+    QCOMPARE(m_world->serverAvailable(), qint64(300));
+    QCOMPARE(qobject_cast<DesktopOfferWall *>(screen->wall())->balance(), 0);
+    // Another user on the same phone has a balance of their own.
+    OfferWallSetup other;
+    other.wallId = 226;
+    other.userId = "another";
+    other.kind = OfferWallKind::PointsController;
+    QCOMPARE(DesktopOfferWall(other, nullptr).balance(), 0);
 }
 
 void TestOfferWalls::desktopSelfPushingWallIsPushed()

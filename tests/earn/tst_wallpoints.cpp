@@ -73,6 +73,9 @@ private slots:
     void refusedResendKeepsOneCopy();
     void reportInFlightIsNotSentAgain();
     void newReportNeverTakesAStoredReportsTime();
+    void reportIsHeldWhileTheWallConsumes();
+    void heldReportSettledByTheWallsBalance_data();
+    void heldReportSettledByTheWallsBalance();
 
     void quietSessionLogsInAgainOnAppearance_data();
     void quietSessionLogsInAgainOnAppearance();
@@ -577,6 +580,78 @@ void TestWallPoints::bookingAfterReLoginStartsFromTheNewRecord()
     QCOMPARE(m_world->storedAvailable(), 800);
     QCOMPARE(m_world->serverAvailable(), qint64(800));
     QCOMPARE(screen->currentScore(), 0);
+}
+
+void TestWallPoints::reportIsHeldWhileTheWallConsumes()
+{
+    KorQuDao2ViewController *screen = open("226");
+    QCOMPARE(screen->wall()->checks(), 1); // asked for what it holds as it starts
+    // The report is on disk before the wall gives its points up.
+    QList<ScoreReport> heldWhileConsuming;
+    RecordingOfferWall::setRemainingAfterConsume(0);
+    RecordingOfferWall::setOnConsume([&heldWhileConsuming] { heldWhileConsuming = PendingScoreReports::held(); });
+    RecordingOfferWall::last()->reportBalance(300);
+    QCOMPARE(heldWhileConsuming.size(), 1);
+    QCOMPARE(heldWhileConsuming.first().points, QString("300"));
+    QCOMPARE(heldWhileConsuming.first().wallId, QString("226"));
+    // Consumed: the same report goes out and is held no more.
+    QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
+    QCOMPARE(report(m_world->sandbox().requestsTo(kFinish).first()).time, heldWhileConsuming.first().time);
+    QVERIFY(PendingScoreReports::held().isEmpty());
+    settle();
+    QCOMPARE(m_world->serverAvailable(), qint64(300));
+
+    // A consume that fails leaves the points on the wall and nothing held.
+    RecordingOfferWall::setRemainingAfterConsume(200);
+    RecordingOfferWall::last()->reportBalance(200);
+    QVERIFY(PendingScoreReports::held().isEmpty());
+    QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
+}
+
+void TestWallPoints::heldReportSettledByTheWallsBalance_data()
+{
+    QTest::addColumn<int>("balance");       // what the wall holds at the next start
+    QTest::addColumn<bool>("alsoPending");  // killed after the report was stored for sending
+    QTest::addColumn<int>("reports");       // finish reports that go out
+    QTest::addColumn<bool>("heldTimeSent"); // the held report's own time among them
+    QTest::addColumn<qint64>("credited");
+    // Killed after the wall consumed: the held report is the only record of the points.
+    QTest::newRow("consumed") << 0 << false << 1 << true << qint64(300);
+    // Killed before the consume: the wall still has them; one new report, never two.
+    QTest::newRow("not consumed") << 300 << false << 1 << false << qint64(300);
+    QTest::newRow("not consumed, more earned since") << 500 << false << 1 << false << qint64(500);
+    // Consumed, then more earned: the held points and the new ones, each once.
+    QTest::newRow("consumed, some earned since") << 100 << false << 2 << true << qint64(400);
+    // Already among the stored reports: that copy is resent, the held one dropped.
+    QTest::newRow("stored for sending too") << 0 << true << 1 << true << qint64(300);
+}
+
+void TestWallPoints::heldReportSettledByTheWallsBalance()
+{
+    QFETCH(int, balance);
+    QFETCH(bool, alsoPending);
+    QFETCH(int, reports);
+    QFETCH(bool, heldTimeSent);
+    QFETCH(qint64, credited);
+    const ScoreReport held = ScoreReport::make("226", "300", ScoreReport::nextTime());
+    PendingScoreReports::hold(held);
+    PendingScoreReports::hold(ScoreReport::make("211", "50", ScoreReport::nextTime())); // another wall's
+    if (alsoPending)
+        PendingScoreReports::add(held);
+
+    open("226");
+    RecordingOfferWall::last()->reportBalance(balance);
+    QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), reports);
+    settle();
+    QStringList times;
+    for (const auto &r : m_world->sandbox().requestsTo(kFinish))
+        times.append(report(r).time);
+    QCOMPARE(times.contains(held.time), heldTimeSent);
+    QCOMPARE(m_world->serverAvailable(), credited);
+    QVERIFY(PendingScoreReports::all().isEmpty());
+    const auto left = PendingScoreReports::held();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().wallId, QString("211"));
 }
 
 QTEST_MAIN(TestWallPoints)

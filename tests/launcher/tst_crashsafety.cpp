@@ -93,6 +93,21 @@ QSet<QString> pendingReports(const LaunchedBinary &bin)
     return times;
 }
 
+// What the desktop wall says the user earned on it and gave up to the app, from its own
+// statement in the device folder: every point given up must reach the service once.
+struct WallStatement {
+    qint64 earned = 0;
+    qint64 balance = 0;
+    qint64 givenUp() const { return earned - balance; }
+};
+WallStatement wallStatement(const LaunchedBinary &bin, const QString &wallAndUser)
+{
+    bool exists = false;
+    const QJsonObject mine =
+        jsonFile(bin.path("device/offer-walls.json"), &exists).object().value(wallAndUser).toObject();
+    return {mine.value("earned").toInteger(), mine.value("balance").toInteger()};
+}
+
 qint64 recordedAvailable(const LaunchedBinary &bin)
 {
     bool exists = false;
@@ -166,6 +181,8 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing()
         const auto sent = sandbox.requestsTo("finish_user_task_1001");
         return std::count_if(sent.cbegin(), sent.cend(), [](const auto &r) { return !r.param("finish_type"); });
     };
+    const QString wallAndUser = "226/" + userId;
+    const WallStatement wallAtStart = wallStatement(bin, wallAndUser);
     int kept = 0;
     QRandomGenerator random(seed);
     int killed = 0;
@@ -185,7 +202,7 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing()
         else if (moment == "credit")
             seen = [&] { return sandbox.availablePoints(userId).value_or(0) > balance; };
         else if (moment == "report")
-            seen = [&] { return output.contains("offer wall balance: "); }; // handed to the app
+            seen = [&] { return output.contains(QString("offer wall balance: %1").arg(kOfferPoints)); }; // handed over
 
         if (moment == "report") {
             // The service answers, fails, or credits the report and loses its answer.
@@ -238,7 +255,15 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing()
     sandbox.clearScripts();
     QCOMPARE(bin.tour(QString()), 0);
     QVERIFY2(bin.output().contains("tour: done"), qPrintable(bin.output()));
-    balance += kOfferPoints * (1 + kept);
+    if (moment == "report") {
+        // Points the wall gave up reach the service once each, whenever the kill landed.
+        const WallStatement wall = wallStatement(bin, wallAndUser);
+        QCOMPARE(wall.balance, 0);
+        balance += wall.givenUp() - wallAtStart.givenUp();
+        QVERIFY(!archive(bin.path("app/Documents/archiveheld_scores.dat")).value_or(QVariantList()).toList().size());
+    } else {
+        balance += kOfferPoints * (1 + kept);
+    }
     QVERIFY2(pendingReports(bin).isEmpty(), qPrintable(QStringList(pendingReports(bin).values()).join(' ')));
     QCOMPARE(sandbox.availablePoints(userId).value_or(-1), balance);
     QCOMPARE(recordedAvailable(bin), balance);

@@ -1,5 +1,6 @@
 #include "LaunchedBinary.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QtTest>
@@ -62,6 +63,19 @@ void TestLaunch::relaunchKeepsFirstImei()
     QCOMPARE(bin().keychain().value("check_imei").toString(), first);
     QCOMPARE(bin().keychain().value("tmp_idfa_count").toString(), QString("1"));
     QCOMPARE(sandbox().requestsTo("tasks/ios").size(), 2); // fetched on every launch
+
+    // A run killed mid-write leaves a temporary file; the next launch clears it once it is old.
+    QStringList leftovers;
+    for (const char *name : {"app/Documents/kUser.json.tmp-5a", "app/Library/Preferences/com.korvex.lumeno.ini.tmp-0z",
+                             "device/keychain.json.tmp-q1"}) {
+        QFile file(bin().path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-600), QFileDevice::FileModificationTime));
+        leftovers.append(file.fileName());
+    }
+    QCOMPARE(bin().launchUntilReady(), 0);
+    for (const QString &file : std::as_const(leftovers))
+        QVERIFY2(!QFile::exists(file), qPrintable(file));
 }
 
 void TestLaunch::storedVisitorLogsInToTheTabs()

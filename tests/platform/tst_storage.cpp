@@ -44,6 +44,8 @@ private slots:
     void sessionValuesAreOnDiskAtOnce();
     void keychainSurvivesDeletingTheApplication();
     void keychainIsOwnerOnly();
+    void leftoversOfAKilledWriteAreRemoved_data();
+    void leftoversOfAKilledWriteAreRemoved();
     void everythingIsOwnerOnlyFromItsCreation_data();
     void everythingIsOwnerOnlyFromItsCreation();
 
@@ -340,6 +342,34 @@ void TestStorage::everythingIsOwnerOnlyFromItsCreation()
     for (QString folder = QFileInfo(path).absolutePath(); folder.startsWith(root + '/');
          folder = QFileInfo(folder).absolutePath())
         QCOMPARE(QFile::permissions(folder) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestStorage::leftoversOfAKilledWriteAreRemoved_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("ageSecs");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("old temporary") << "kUser.json.tmp-3w5e11264sgsf" << 3600 << true;
+    QTest::newRow("hidden old temporary") << ".keychain.json.tmp-9" << 120 << true;
+    QTest::newRow("another run's write under way") << "kUser.json.tmp-3w5e11264sgsf" << 5 << false;
+    QTest::newRow("the file itself") << "kUser.json" << 3600 << false;
+    QTest::newRow("a name that only looks alike") << "notes.tmp-old.txt" << 3600 << false;
+    QTest::newRow("too long to be ours") << "a.tmp-0123456789abcdef" << 3600 << false;
+}
+
+void TestStorage::leftoversOfAKilledWriteAreRemoved()
+{
+    QFETCH(QString, name);
+    QFETCH(int, ageSecs);
+    QFETCH(bool, removed);
+    const QString path = AppPaths::documents() + "/" + name;
+    QVERIFY(SecureFile::write(path, "{}"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSecs), QFileDevice::FileModificationTime));
+    file.close();
+    SecureFile::removeLeftovers(AppPaths::documents());
+    QCOMPARE(!QFile::exists(path), removed);
 }
 
 QTEST_GUILESS_MAIN(TestStorage)

@@ -98,3 +98,9 @@ void OfferWall::consumePoints(int points)
     m_consumed.append(points);
     consume(points);
 }
+
+void OfferWall::checkPoints()
+{
+    ++m_checks;
+    queryBalance();
+}

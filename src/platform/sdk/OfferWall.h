@@ -42,14 +42,19 @@ public:
     // Points controllers: the application spends points of the SDK's balance.
     void consumePoints(int points);
     const QList<int> &consumed() const { return m_consumed; }
+    // Asks the SDK for the balance it holds; a points controller answers through its delegate.
+    void checkPoints();
+    int checks() const { return m_checks; }
 
 protected:
     OfferWall(const OfferWallSetup &setup, QObject *parent);
     virtual void showWall(ViewController *host, const OfferWallShow &show) = 0;
     virtual void consume(int points) = 0;
+    virtual void queryBalance() {}
 
 private:
     OfferWallSetup m_setup;
     QList<Opening> m_openings;
     QList<int> m_consumed;
+    int m_checks = 0;
 };

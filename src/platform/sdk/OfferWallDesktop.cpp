@@ -1,10 +1,15 @@
 #include "platform/sdk/OfferWallDesktop.h"
 
+#include "platform/AppPaths.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
+#include "platform/SecureFile.h"
 #include "platform/sdk/OfferWallScreen.h"
 
+#include <QDir>
 #include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -17,6 +22,14 @@ bool isLoopback(const QUrl &url)
         return true;
     const QHostAddress address(url.host());
     return !address.isNull() && address.isLoopback();
+}
+
+QString balancesPath() { return QDir(AppPaths::deviceDir()).filePath(u"offer-walls.json"_s); }
+
+QJsonObject balances()
+{
+    const auto bytes = SecureFile::read(balancesPath());
+    return bytes ? QJsonDocument::fromJson(*bytes).object() : QJsonObject();
 }
 } // namespace
 
@@ -32,7 +45,33 @@ QList<DesktopOfferWall::Offer> DesktopOfferWall::demoOffers()
 DesktopOfferWall::DesktopOfferWall(const OfferWallSetup &setup, QObject *parent)
     : OfferWall(setup, parent)
     , m_network(new QNetworkAccessManager(this))
+    , m_balance(balances().value(balanceKey()).toObject().value(u"balance"_s).toInt())
 {
+}
+
+QString DesktopOfferWall::balanceKey() const { return QString::number(setup().wallId) + u'/' + userId(); }
+
+void DesktopOfferWall::setBalance(int balance)
+{
+    QJsonObject all = balances();
+    QJsonObject mine = all.value(balanceKey()).toObject();
+    // What the user ever earned here, as a network's statement shows it beside the balance.
+    if (balance > m_balance)
+        mine.insert(u"earned"_s, mine.value(u"earned"_s).toInt() + balance - m_balance);
+    mine.insert(u"balance"_s, balance);
+    all.insert(balanceKey(), mine);
+    m_balance = balance;
+    if (!AppPaths::makePrivateDir(AppPaths::deviceDir())
+        || !SecureFile::replace(balancesPath(), QJsonDocument(all).toJson(QJsonDocument::Compact)))
+        Log::write(u"offer wall %1: balance not stored"_s.arg(setup().wallId));
+}
+
+void DesktopOfferWall::queryBalance()
+{
+    if (!reportsPointsToApp())
+        return;
+    if (OfferWallDelegate *d = delegate())
+        d->offerWallPointsChecked(this, m_balance);
 }
 
 void DesktopOfferWall::showWall(ViewController *host, const OfferWallShow &show)
@@ -62,7 +101,7 @@ void DesktopOfferWall::completeOffer(int index)
         return;
     const int points = offers.at(index).points;
     if (reportsPointsToApp()) {
-        m_balance += points;
+        setBalance(m_balance + points);
         emit statusChanged(u"完成任务：+%1，余额 %2"_s.arg(points).arg(m_balance));
         if (OfferWallDelegate *d = delegate())
             d->offerWallPointsChecked(this, m_balance);
@@ -78,7 +117,7 @@ void DesktopOfferWall::consume(int points)
             d->offerWallPointsConsumed(this, m_balance);
         return;
     }
-    m_balance -= points;
+    setBalance(m_balance - points);
     emit statusChanged(u"已领取 %1，余额 %2"_s.arg(points).arg(m_balance));
     if (OfferWallDelegate *d = delegate())
         d->offerWallPointsConsumed(this, m_balance);

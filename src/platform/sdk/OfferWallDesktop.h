@@ -11,6 +11,7 @@ class QNetworkAccessManager;
 // names the network and the user and lists a few demo offers. Completing an offer does what
 // the network would: a points controller adds to its balance and reports it to its delegate;
 // the other walls' networks report the credit to the service's server (loopback only).
+// Balances are kept per wall and user in the device folder, beside the keychain.
 class DesktopOfferWall : public OfferWall
 {
     Q_OBJECT
@@ -33,9 +34,13 @@ signals:
 protected:
     void showWall(ViewController *host, const OfferWallShow &show) override;
     void consume(int points) override;
+    void queryBalance() override;
 
 private:
     void postCredit(int points);
+    // The balance outlives the app, as a network keeps it on its own servers.
+    void setBalance(int balance);
+    QString balanceKey() const;
 
     QNetworkAccessManager *m_network = nullptr;
     int m_balance = 0;

@@ -8,6 +8,7 @@ struct FakeState {
     std::function<void(RecordingOfferWall *)> onShow;
     int showErrorCode = 0;
     int remainingAfterConsume = 0;
+    std::function<void()> onConsume;
 };
 FakeState &state()
 {
@@ -50,6 +51,8 @@ void RecordingOfferWall::setOnShow(std::function<void(RecordingOfferWall *)> hoo
 void RecordingOfferWall::setShowErrorCode(int code) { state().showErrorCode = code; }
 void RecordingOfferWall::setRemainingAfterConsume(int remaining) { state().remainingAfterConsume = remaining; }
 
+void RecordingOfferWall::setOnConsume(std::function<void()> hook) { state().onConsume = std::move(hook); }
+
 void RecordingOfferWall::showWall(ViewController *, const OfferWallShow &show)
 {
     if (state().onShow)
@@ -62,6 +65,8 @@ void RecordingOfferWall::showWall(ViewController *, const OfferWallShow &show)
 
 void RecordingOfferWall::consume(int)
 {
+    if (state().onConsume)
+        state().onConsume();
     if (OfferWallDelegate *d = delegate())
         d->offerWallPointsConsumed(this, state().remainingAfterConsume);
 }

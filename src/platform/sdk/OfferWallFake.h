@@ -26,6 +26,8 @@ public:
     static void setShowErrorCode(int code);
     // What a consume leaves on the SDK's balance (0 = consumed).
     static void setRemainingAfterConsume(int remaining);
+    // Runs inside every consume, before the delegate hears of it.
+    static void setOnConsume(std::function<void()> hook);
 
     // The SDK's side of the callbacks.
     void reportBalance(int balance);
