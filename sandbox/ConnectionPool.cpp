@@ -14,6 +14,23 @@ namespace {
 
 // A head larger than this goes to the parser as it is, which refuses it.
 constexpr qsizetype kMaxHead = 16 * 1024;
+// Bodies up to this size are awaited here, so a client that trickles one holds no worker;
+// a larger one is read by its worker (or refused by the parser).
+constexpr qsizetype kMaxAwaitedBody = 1024 * 1024;
+
+// The declared body length of the head in bytes, 0 when it declares none.
+qsizetype contentLength(QByteArrayView head)
+{
+    for (QByteArrayView line : QByteArray::fromRawData(head.data(), head.size()).split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0 || line.first(colon).trimmed().compare("content-length", Qt::CaseInsensitive) != 0)
+            continue;
+        bool ok = false;
+        const qsizetype length = line.sliced(colon + 1).trimmed().toLongLong(&ok);
+        return ok && length >= 0 ? length : 0;
+    }
+    return 0;
+}
 
 void closeSocket(int sock)
 {
@@ -23,10 +40,18 @@ void closeSocket(int sock)
 
 } // namespace
 
-bool Connection::hasCompleteHead() const
+bool Connection::hasCompleteRequest() const
 {
-    const qsizetype end = pending.indexOf("\r\n\r\n", offset);
-    return end >= 0 || pending.indexOf("\n\n", offset) >= 0 || available() > kMaxHead;
+    qsizetype end = pending.indexOf("\r\n\r\n", offset);
+    qsizetype bodyStart = end + 4;
+    if (const qsizetype bare = pending.indexOf("\n\n", offset); bare >= 0 && (end < 0 || bare < end)) {
+        end = bare;
+        bodyStart = bare + 2;
+    }
+    if (end < 0)
+        return available() > kMaxHead;
+    const qsizetype length = contentLength(QByteArrayView(pending).sliced(offset, end - offset));
+    return length > kMaxAwaitedBody || pending.size() - bodyStart >= length;
 }
 
 ConnectionPool::ConnectionPool(const Limits &limits, Serve serve)
@@ -149,7 +174,7 @@ void ConnectionPool::pollLoop()
                     if (c.available() == 0)
                         c.deadline = std::min(c.deadline, now + m_limits.headTimeout);
                     c.pending.append(buffer, n);
-                    complete = c.hasCompleteHead();
+                    complete = c.hasCompleteRequest();
                 } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
                     drop = true;
                 }

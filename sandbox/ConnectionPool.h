@@ -21,18 +21,19 @@ struct Connection {
     std::chrono::steady_clock::time_point deadline;
 
     qsizetype available() const { return pending.size() - offset; }
-    bool hasCompleteHead() const;
+    // The head and the body it declares have arrived (or the head is too large to wait for).
+    bool hasCompleteRequest() const;
 };
 
-// Parks client connections on one poll thread until a whole request head has arrived, and
-// only then hands them to a worker. A silent or half-open client therefore costs a socket,
-// never a worker, and is closed when its deadline passes.
+// Parks client connections on one poll thread until a whole request (head and body) has
+// arrived, and only then hands them to a worker. A silent, half-open or trickling client
+// therefore costs a socket, never a worker, and is closed when its deadline passes.
 class ConnectionPool
 {
 public:
     struct Limits {
         int workers = 4;
-        std::chrono::milliseconds headTimeout{5000}; // from the first byte of a head (or accept)
+        std::chrono::milliseconds headTimeout{5000}; // from the first byte of a request (or accept)
         std::chrono::milliseconds idleTimeout{5000}; // between requests on a kept connection
         int maxParked = 512;                         // more waiting connections are refused
     };

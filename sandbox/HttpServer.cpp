@@ -184,7 +184,7 @@ bool HttpServer::process_and_close_socket(socket_t sock)
     return true;
 }
 
-// Answers the requests whose heads have arrived; true parks the connection for its next one.
+// Answers the requests that have arrived whole; true parks the connection for its next one.
 bool HttpServer::serve(Connection &c)
 {
     RecordingStream stream(c, static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000),
@@ -201,7 +201,7 @@ bool HttpServer::serve(Connection &c)
         t_head.clear();
         if (!ok || closed || last)
             return false;
-    } while (c.hasCompleteHead());
+    } while (c.hasCompleteRequest());
     return true;
 }
 

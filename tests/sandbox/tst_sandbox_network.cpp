@@ -128,6 +128,9 @@ void TestSandboxNetwork::slowClientsDoNotHoldOthersUp_data()
     QTest::newRow("half a request line") << QByteArray("GET /KorvexLumeno/api/v1/iosVer") << false;
     QTest::newRow("head without its blank line") << full.chopped(2) << false;
     QTest::newRow("idle keep-alive") << full << true;
+    QTest::newRow("body that trickles") << QByteArray("POST /KorvexLumeno/api/v1/users/ios/login HTTP/1.1\r\n"
+                                                      "Host: 127.0.0.1\r\nContent-Length: 1000\r\n\r\nusers%5B")
+                                        << false;
 }
 
 void TestSandboxNetwork::slowClientsDoNotHoldOthersUp()
@@ -173,6 +176,9 @@ void TestSandboxNetwork::unfinishedHeadsAreClosedAtTheirDeadline_data()
     QTest::newRow("head without its blank line") << full.chopped(2) << false;
     QTest::newRow("idle after an answer") << full << true;
     QTest::newRow("next head unfinished") << full + "GET / HTTP/1.1\r\n" << true;
+    QTest::newRow("body unfinished") << QByteArray(
+        "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10\r\n\r\nabc")
+                                     << false;
 }
 
 void TestSandboxNetwork::unfinishedHeadsAreClosedAtTheirDeadline()
@@ -209,6 +215,27 @@ void TestSandboxNetwork::pipelinedRequestsAreAllAnswered()
     const QByteArray answer = m_client->raw(one + one + one.chopped(2) + "Connection: close\r\n\r\n");
     QCOMPARE(answer.count("HTTP/1.1 200"), 3);
     QCOMPARE(m_sandbox->requestsTo(QStringLiteral("iosVersion")).size(), 3);
+
+    // A body that comes in pieces is awaited whole, then answered with the rest in order.
+    Sockets client;
+    client.fds.append(connectTo(m_sandbox->port()));
+    const int sock = client.fds.first();
+    QVERIFY(sock >= 0);
+    const QByteArray body = "users%5Bmobile%5D=13800000009&users%5Bemail%5D=a%40b.c";
+    QVERIFY(sendAll(sock, "POST /KorvexLumeno/api/v1/users/retrievePassword HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                              + QByteArray::number(body.size()) + "\r\n\r\n" + body.left(9)));
+    QVERIFY(sendAll(sock, body.mid(9) + one.chopped(2) + "Connection: close\r\n\r\n"));
+    QByteArray answers;
+    char buffer[4096];
+    for (ssize_t n; (n = ::recv(sock, buffer, sizeof(buffer), 0)) > 0;)
+        answers.append(buffer, n);
+    QVERIFY2(answers.count("HTTP/1.1 ") == 2 && answers.endsWith("}"), answers.constData());
+    QVERIFY(answers.contains("HTTP/1.1 200 OK\r\nConnection: close"));
+    const auto logins = m_sandbox->requestsTo(QStringLiteral("users/retrievePassword"));
+    QCOMPARE(logins.size(), 1);
+    QCOMPARE(logins.first().param(QStringLiteral("users[mobile]")),
+             std::optional<QString>(QStringLiteral("13800000009")));
 }
 
 void TestSandboxNetwork::controlAnswersOnlyItsOwnCallers_data()
