@@ -121,6 +121,7 @@ void checkFormAction(SignedInWorld &world, const FormAction &action, const Scrip
 {
     QVERIFY2(action.prepare(world), "the screen was not ready");
     QVERIFY(settled());
+    const QJsonObject record = world.storedUser();
     const qint64 points = world.storedAvailable();
     const qsizetype before = world.sent(action.endpoint).size();
     world.sandbox().script(action.endpoint, hostile.always());
@@ -140,6 +141,11 @@ void checkFormAction(SignedInWorld &world, const FormAction &action, const Scrip
     else
         QVERIFY2(shown == points || shown == world.serverAvailable(),
                  qPrintable(QStringLiteral("%1 -> %2").arg(points).arg(shown)));
+    // A failure stores nothing of its own: the record stays, or is the one a re-login fetched.
+    if (!success && world.storedUser() != record) {
+        const auto server = world.sandbox().server().user(world.user().id);
+        QVERIFY2(server && world.storedUser() == server->toRecord(), "a failed reply changed the stored record");
+    }
     if (action.afterReply)
         action.afterReply(world, success);
     if (success || QTest::currentTestFailed())

@@ -8,6 +8,7 @@
 #include "platform/SoundPlayerFake.h"
 #include "platform/Timer.h"
 #include "store/AppConfig.h"
+#include "ui/KorUILabel.h"
 #include "ui/MyTabBarViewController.h"
 
 #include <QtTest>
@@ -39,6 +40,14 @@ bool spin(SignedInWorld &world)
     return screen && UiTest::tap(screen->startButton());
 }
 
+// The coins shown are the stored balance, never a prize the reply did not carry.
+void coinsAsStored(SignedInWorld &world, bool)
+{
+    auto *screen = qobject_cast<KorTigerMachineViewController *>(world.visibleScreen());
+    QVERIFY(screen);
+    QCOMPARE(screen->coinNum()->text(), QString::number(world.storedAvailable()));
+}
+
 // A shake screen pushed on the home tab, with its own opening requests answered.
 bool openShake(SignedInWorld &world, const QString &className)
 {
@@ -56,7 +65,7 @@ bool shake(SignedInWorld &) { return ViewController::sendMotionBegan(Motion::Sha
 QList<FormAction> actions()
 {
     return {
-        {.endpoint = "users/yaoyaole", .prepare = openSlotMachine, .send = spin},
+        {.endpoint = "users/yaoyaole", .prepare = openSlotMachine, .send = spin, .afterReply = coinsAsStored},
         {.endpoint = "finish_user_task_yaoyiyao", .prepare = openFreeShake, .send = shake},
         {.endpoint = "users/yaoyiyao", .prepare = openPaidShake, .send = shake},
     };
