@@ -6,8 +6,10 @@
 #include "platform/AppPaths.h"
 #include "platform/Archive.h"
 #include "platform/SecureFile.h"
+#include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
+#include "store/KorConfigDeviceInfo.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -146,6 +148,12 @@ void checkFormAction(SignedInWorld &world, const FormAction &action, const Scrip
         const auto server = world.sandbox().server().user(world.user().id);
         QVERIFY2(server && world.storedUser() == server->toRecord(), "a failed reply changed the stored record");
     }
+    // The session survives whatever cookies the reply set: the next request is still the user's.
+    const qsizetype probes = world.sent(Api::usersLevel).size();
+    HttpUtil::get(Api::usersLevel).quiet().send({{QStringLiteral("token"), KorConfigDeviceInfo::getCommonlyToken()}});
+    QTRY_VERIFY(world.sent(Api::usersLevel).size() > probes);
+    QCOMPARE(world.sent(Api::usersLevel).constLast().sessionUser, world.user().id);
+    QVERIFY(settled());
     if (action.afterReply)
         action.afterReply(world, success);
     if (success || QTest::currentTestFailed())
