@@ -1,11 +1,15 @@
 #include "HostileReplies.h"
+#include "SignedInWorld.h"
 
 #include "net/HttpUtil.h"
 #include "platform/Alert.h"
 #include "platform/AppPaths.h"
 #include "platform/Archive.h"
 #include "platform/SecureFile.h"
+#include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
+#include "store/KorBusinessContext.h"
+#include "store/KorConfigDeviceInfo.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -80,6 +84,93 @@ void closeAlerts()
 {
     for (Alert *alert : Alert::visibleAlerts())
         alert->pressButton(alert->buttons().value(0));
+}
+
+bool isSuccess(const ScriptedReply &reply)
+{
+    if (reply.status != 200 || reply.delayMs > 0)
+        return false;
+    for (const auto &header : reply.headers) {
+        if (header.first.compare("Content-Length", Qt::CaseInsensitive) == 0
+            || header.first.compare("Location", Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    // Broken UTF-8 is no answer to settle anything on, whatever a reader makes of it.
+    if (QString::fromUtf8(reply.body).toUtf8() != reply.body)
+        return false;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &error);
+    if (error.error != QJsonParseError::NoError || doc.isNull())
+        return false;
+    return !(doc.isObject() && doc.object().contains(QStringLiteral("error")));
+}
+
+bool setBalance(SignedInWorld &world, qint64 level, qint64 points)
+{
+    Sandbox::Server &server = world.sandbox().server();
+    const qint64 available = world.serverAvailable();
+    if (!server.setLevel(world.user().id, level)
+        || (points > available && !server.creditWall(world.user().id, 212, points - available)))
+        return false;
+    QJsonObject record = world.storedUser();
+    record.insert(QStringLiteral("level"), QString::number(level));
+    record.insert(QStringLiteral("available_points_count"), points);
+    record.insert(QStringLiteral("points_count"), QStringLiteral("%1.000000").arg(points));
+    return KorBusinessContext::writeUserRecord(record);
+}
+
+void checkFormAction(SignedInWorld &world, const FormAction &action, const ScriptedReply &hostile)
+{
+    QVERIFY2(action.prepare(world), "the screen was not ready");
+    QVERIFY(settled());
+    const QJsonObject record = world.storedUser();
+    const qint64 points = world.storedAvailable();
+    const qsizetype before = world.sent(action.endpoint).size();
+    world.sandbox().script(action.endpoint, hostile.always());
+    QVERIFY2(action.send(world), "the request could not be sent");
+    QTRY_VERIFY(world.sent(action.endpoint).size() > before);
+    QVERIFY(settled());
+    QVERIFY(world.window()->isVisible());
+    checkStoredFiles(world.user().id);
+    if (QTest::currentTestFailed())
+        return;
+    const bool success = isSuccess(hostile);
+    // A reply without points grants none; a failed one leaves the balance as it was, or as a
+    // re-login found it on the server.
+    const qint64 shown = world.storedAvailable();
+    if (success)
+        QVERIFY2(shown <= points, qPrintable(QStringLiteral("%1 -> %2").arg(points).arg(shown)));
+    else
+        QVERIFY2(shown == points || shown == world.serverAvailable(),
+                 qPrintable(QStringLiteral("%1 -> %2").arg(points).arg(shown)));
+    // A failure stores nothing of its own: the record stays, or is the one a re-login fetched.
+    if (!success && world.storedUser() != record) {
+        const auto server = world.sandbox().server().user(world.user().id);
+        QVERIFY2(server && world.storedUser() == server->toRecord(), "a failed reply changed the stored record");
+    }
+    // The session survives whatever cookies the reply set: the next request is still the user's.
+    const qsizetype probes = world.sent(Api::usersLevel).size();
+    HttpUtil::get(Api::usersLevel).quiet().send({{QStringLiteral("token"), KorConfigDeviceInfo::getCommonlyToken()}});
+    QTRY_VERIFY(world.sent(Api::usersLevel).size() > probes);
+    QCOMPARE(world.sent(Api::usersLevel).constLast().sessionUser, world.user().id);
+    QVERIFY(settled());
+    if (action.afterReply)
+        action.afterReply(world, success);
+    if (success || QTest::currentTestFailed())
+        return;
+
+    // The user tries again, and this time the service answers.
+    world.sandbox().clearScripts();
+    if (action.good)
+        world.sandbox().script(action.endpoint, *action.good);
+    closeAlerts();
+    const qsizetype tried = world.sent(action.endpoint).size();
+    QVERIFY2((action.again ? action.again : action.send)(world), "the request could not be sent again");
+    QTRY_VERIFY2(world.sent(action.endpoint).size() > tried, "nothing went out the second time");
+    QVERIFY(settled());
+    checkStoredFiles(world.user().id);
+    if (action.afterRetry && !QTest::currentTestFailed())
+        action.afterRetry(world);
 }
 
 } // namespace Hostile

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "SandboxFixture.h"
+#include "SignedInWorld.h"
+
+#include <functional>
+#include <optional>
 
 #include <QList>
 #include <QString>
@@ -27,4 +31,37 @@ void checkStoredFiles(const QString &userId);
 
 // Closes whatever alerts are showing by their first button.
 void closeAlerts();
+
+// The application takes the reply as a settled answer: a 200 in time whose body is valid UTF-8
+// and JSON, an array or an object without "error".
+bool isSuccess(const Sandbox::ScriptedReply &reply);
+
+// The account at that level with that many points available, on the server and in the stored
+// record alike (a re-login finds what was stored).
+bool setBalance(SignedInWorld &world, qint64 level, qint64 points);
+
+// A request a user makes through a form or a tap, and what must hold whatever comes back.
+struct FormAction {
+    using Step = std::function<bool(SignedInWorld &)>;
+    QString endpoint;
+    SignedInWorld::Account account = SignedInWorld::Account::Member;
+    // Opens the screen and arranges what the request needs.
+    Step prepare;
+    // The taps and typing that send it.
+    Step send;
+    // How it goes out again after a failure; none: send once more.
+    Step again = {};
+    // The answer to that; none: the server's own.
+    std::optional<Sandbox::ScriptedReply> good = std::nullopt;
+    // Further checks after the hostile reply (told whether it counted as a success) and after
+    // the request went out again.
+    std::function<void(SignedInWorld &, bool success)> afterReply = {};
+    std::function<void(SignedInWorld &)> afterRetry = {};
+};
+
+// Sends the action once with the hostile reply and checks: the request ended, the event loop
+// still runs, the stored files hold the account, no points were gained, a failure changed
+// nothing stored (beyond what a re-login fetched), the session still holds; then, on a failure,
+// that the user can send it again. Fails the current test otherwise.
+void checkFormAction(SignedInWorld &world, const FormAction &action, const Sandbox::ScriptedReply &hostile);
 } // namespace Hostile

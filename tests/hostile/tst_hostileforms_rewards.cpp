@@ -1,0 +1,270 @@
+#include "HostileReplies.h"
+#include "SignedInWorld.h"
+#include "UiTest.h"
+
+#include "earn/KorEverydayLivenessViewController.h"
+#include "earn/KorEverydaySignInViewController.h"
+#include "earn/KorGetInvitationViewController.h"
+#include "earn/KorQuDao2ViewController.h"
+#include "earn/PendingScoreReports.h"
+#include "exchange/KorExchangeDetailViewController.h"
+#include "net/HttpUtil.h"
+#include "platform/Alert.h"
+#include "platform/Clock.h"
+#include "platform/NavigationController.h"
+#include "platform/ScreenFactory.h"
+#include "platform/UserDefaults.h"
+#include "platform/sdk/OfferWallFake.h"
+#include "store/AppConfig.h"
+#include "store/DataUtil.h"
+#include "store/KorBusinessContext.h"
+#include "ui/KorUITextField.h"
+
+#include <QtTest>
+
+using Hostile::FormAction;
+using Sandbox::ScriptedReply;
+
+namespace {
+constexpr int kExchangeTab = 1;
+constexpr int kEarnTab = 2;
+constexpr qint64 kPrice = 1000000;
+const QString kAccount = QStringLiteral("123456");
+
+// Both balances, the server's and the stored record's, at one order's price.
+bool affordOneOrder(SignedInWorld &world) { return Hostile::setBalance(world, 1, kPrice); }
+
+KorExchangeDetailViewController *orderForm(SignedInWorld &world)
+{
+    return qobject_cast<KorExchangeDetailViewController *>(world.visibleScreen());
+}
+
+// What a catalogue hands over, then the order form pushed on the exchange tab.
+bool openOrderForm(SignedInWorld &world)
+{
+    if (!affordOneOrder(world) || !world.showTab(kExchangeTab))
+        return false;
+    KorBusinessContext::sharedInstance().sendDictionaryData = {
+        {"QBCount", "QQ会员一个月"},
+        {"lumbiValue", "(100万)"},
+        {"viewControllerName", "KorExchangeQQBusiViewController"}};
+    world.tabStack(kExchangeTab)->pushViewController(ScreenFactory::create("KorExchangeDetailViewController"), false);
+    return orderForm(world);
+}
+
+// The account twice, "兑换", and "确定" on the confirmation.
+bool placeOrder(SignedInWorld &world)
+{
+    KorExchangeDetailViewController *form = orderForm(world);
+    if (!form)
+        return false;
+    form->accountNO()->clear();
+    form->accountNOAgain()->clear();
+    UiTest::type(form->accountNO(), kAccount);
+    UiTest::type(form->accountNOAgain(), kAccount);
+    return UiTest::tap(form->orderButton()) && SignedInWorld::takeAlert("兑换确认", "本次兑换账号为：" + kAccount);
+}
+
+// An order the server books, up to its success pop-up.
+bool orderBooked(SignedInWorld &world)
+{
+    if (!affordOneOrder(world) || !placeOrder(world))
+        return false;
+    KorExchangeDetailViewController *form = orderForm(world);
+    return QTest::qWaitFor([form] { return form->successAlert() && form->successAlert()->isVisible(); });
+}
+
+bool openFormAndOrder(SignedInWorld &world) { return openOrderForm(world) && orderBooked(world); }
+
+// The success pop-up's share button; the share completes at once.
+bool shareOrder(SignedInWorld &world)
+{
+    KorExchangeDetailViewController *form = orderForm(world);
+    return form && form->successAlert() && UiTest::tap(form->successAlert()->rightBtn());
+}
+
+bool orderAndShareAgain(SignedInWorld &world) { return orderBooked(world) && shareOrder(world); }
+
+// A daily screen pushed by name on the earn tab, as the activity centre does, with its own
+// opening requests answered.
+bool openDaily(SignedInWorld &world, const QString &className)
+{
+    if (!world.showTab(kEarnTab))
+        return false;
+    world.tabStack(kEarnTab)->pushViewController(ScreenFactory::create(className), false);
+    return UiTest::screenName(world.visibleScreen()) == className && Hostile::settled();
+}
+
+bool openSignIn(SignedInWorld &world) { return openDaily(world, "KorEverydaySignInViewController"); }
+
+// "签到", then the plain sign-in on the choice.
+bool signIn(SignedInWorld &world)
+{
+    auto *screen = qobject_cast<KorEverydaySignInViewController *>(world.visibleScreen());
+    return screen && UiTest::tap(screen->signInButton()) && Alert::topAlert()
+           && Alert::topAlert()->pressButton("普通签到");
+}
+
+// Level 2 with 400000 points: the first gift may be claimed.
+bool openGifts(SignedInWorld &world) { return Hostile::setBalance(world, 2, 400000) && openSignIn(world); }
+
+bool claimGift(SignedInWorld &world)
+{
+    auto *screen = qobject_cast<KorEverydaySignInViewController *>(world.visibleScreen());
+    return screen && UiTest::tap(screen->claimButton(0));
+}
+
+// A full day's liveness, so that the claim goes out.
+bool openLiveness(SignedInWorld &world)
+{
+    world.sandbox().script(
+        "userActiveCountByDay",
+        ScriptedReply::json(R"({"signActive":10,"yaoyiyaoActive":10,"taskActive":50,"refererActive":30})"));
+    return openDaily(world, "KorEverydayLivenessViewController");
+}
+
+bool claimLiveness(SignedInWorld &world)
+{
+    auto *screen = qobject_cast<KorEverydayLivenessViewController *>(world.visibleScreen());
+    return screen && UiTest::tap(screen->rewardButton());
+}
+
+bool openInviter(SignedInWorld &world)
+{
+    UserDefaults::setFlag(KorGetInvitationViewController::kFlag, true);
+    return openDaily(world, "KorGetInvitationViewController");
+}
+
+bool sendInviterCode(SignedInWorld &world)
+{
+    auto *screen = qobject_cast<KorGetInvitationViewController *>(world.visibleScreen());
+    if (!screen)
+        return false;
+    screen->refererCodeTF()->clear();
+    UiTest::type(screen->refererCodeTF(), "0");
+    return UiTest::tap(screen->confirmButton());
+}
+
+bool showWalls(SignedInWorld &world)
+{
+    DataUtil::wrtiteString(QString::number(Clock::currentSecsSinceEpoch()), "system_offer_time");
+    RecordingOfferWall::install();
+    return world.showTab(kEarnTab);
+}
+
+// A wall's channel screen as the home tab opens it.
+bool openWall(SignedInWorld &world, const QString &wallId)
+{
+    DataUtil::wrtiteString(wallId, "taskId");
+    DataUtil::wrtiteString("渠道", "taskName");
+    auto *screen = new KorQuDao2ViewController;
+    world.tabStack(kEarnTab)->pushViewController(screen, false);
+    screen->view();
+    return RecordingOfferWall::last();
+}
+
+// Wall 226's SDK finds 300 points: the score report goes out.
+bool wallFindsPoints(SignedInWorld &world)
+{
+    if (!openWall(world, "226"))
+        return false;
+    RecordingOfferWall::last()->reportBalance(300);
+    return true;
+}
+
+// Another channel screen later: the kept report goes out again.
+bool openAnotherWall(SignedInWorld &world)
+{
+    world.back();
+    return openWall(world, "212");
+}
+
+void noOrderShown(SignedInWorld &world, bool success)
+{
+    if (success)
+        return;
+    KorExchangeDetailViewController *form = orderForm(world);
+    QVERIFY(form);
+    QVERIFY(!form->successAlert());
+}
+
+void reportKeptUnlessSettled(SignedInWorld &, bool success)
+{
+    QCOMPARE(PendingScoreReports::all().size(), success ? 0 : 1);
+}
+
+void reportSettled(SignedInWorld &) { QTRY_VERIFY(PendingScoreReports::all().isEmpty()); }
+
+QList<FormAction> actions()
+{
+    return {
+        {.endpoint = "withdraws", .prepare = openOrderForm, .send = placeOrder, .afterReply = noOrderShown},
+        {.endpoint = "finish_user_task_sharewx",
+         .prepare = openFormAndOrder,
+         .send = shareOrder,
+         .again = orderAndShareAgain},
+        {.endpoint = "finish_user_task_sign", .prepare = openSignIn, .send = signIn},
+        {.endpoint = "finish_user_task_level",
+         .prepare = openGifts,
+         .send = claimGift,
+         .good = ScriptedReply::json(R"({"point":1000000})")},
+        {.endpoint = "finish_user_task_1001",
+         .prepare = openLiveness,
+         .send = claimLiveness,
+         .good = ScriptedReply::json(R"({"point":100000})")},
+        {.endpoint = "finish_user_task_referer", .prepare = openInviter, .send = sendInviterCode},
+        {.endpoint = "finish_user_task_1001",
+         .prepare = showWalls,
+         .send = wallFindsPoints,
+         .again = openAnotherWall,
+         .afterReply = reportKeptUnlessSettled,
+         .afterRetry = reportSettled},
+    };
+}
+
+const char *const kActionNames[] = {"order",          "share reward", "sign-in",          "level gift",
+                                    "liveness claim", "inviter code", "wall score report"};
+} // namespace
+
+// Forms and taps that earn or spend points: whatever the service answers, nothing is gained on
+// a failure, the stored account stays the signed-in one and the user can try again.
+class TestHostileFormsRewards : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { m_world.reset(); }
+
+    void reply_data();
+    void reply();
+
+private:
+    std::unique_ptr<SignedInWorld> m_world;
+};
+
+void TestHostileFormsRewards::reply_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<ScriptedReply>("hostile");
+    const QList<FormAction> all = actions();
+    for (int a = 0; a < all.size(); ++a) {
+        for (const Hostile::Reply &h : Hostile::replies()) {
+            if (!h.everywhere && a % 3 != 0)
+                continue;
+            QTest::addRow("%s (%s): %s", kActionNames[a], qPrintable(all[a].endpoint), h.name) << a << h.reply;
+        }
+    }
+}
+
+void TestHostileFormsRewards::reply()
+{
+    QFETCH(int, action);
+    QFETCH(ScriptedReply, hostile);
+    m_world = std::make_unique<SignedInWorld>();
+    QVERIFY(m_world->start());
+    // a reply that never comes ends the request soon instead of after ten seconds
+    AppConfig::instance().requestTimeoutMs = 400;
+    Hostile::checkFormAction(*m_world, actions().at(action), hostile);
+}
+
+QTEST_MAIN(TestHostileFormsRewards)
+#include "tst_hostileforms_rewards.moc"
