@@ -43,9 +43,14 @@ bool SignedInWorld::start()
 
 bool SignedInWorld::relaunch()
 {
+    relaunchOnly();
+    return signedInAtTabs("relaunch");
+}
+
+void SignedInWorld::relaunchOnly()
+{
     sandbox().clearRequests();
     m_app.relaunch();
-    return signedInAtTabs("relaunch");
 }
 
 bool SignedInWorld::signedInAtTabs(const char *step)

@@ -62,6 +62,8 @@ public:
     // kept), and signs in again as start() does: the same user, with whatever login its stored
     // record now calls for.
     bool relaunch();
+    // The same relaunch, without waiting: for a launch that may end elsewhere than the tabs.
+    void relaunchOnly();
 
     TestEnv &env() { return m_app.env(); }
     SandboxFixture &sandbox() { return m_app.sandbox(); }
