@@ -34,6 +34,9 @@ const QString kTabs = QStringLiteral("MyTabBarViewController");
 const QString kLogin = QStringLiteral("KorLoginViewController");
 const QString kGuide = QStringLiteral("KorUIGuideViewController");
 
+// A reply that never comes ends the request soon instead of after ten seconds.
+void quickTimeout() { AppConfig::instance().requestTimeoutMs = 400; }
+
 QString topName(const SignedInWorld &world)
 {
     ViewController *top = world.root() ? world.root()->topViewController() : nullptr;
@@ -72,7 +75,7 @@ private:
     {
         m_world->sandbox().script(QStringLiteral("users/ios/login"),
                                   ScriptedReply::json(R"({"error":"用户名或密码错误"})"));
-        m_world->relaunchOnly();
+        m_world->relaunchOnly(quickTimeout);
         if (!QTest::qWaitFor([this] { return topName(*m_world) == kLogin && !m_world->root()->isTransitioning(); })
             || !Hostile::settled()
             || !SignedInWorld::takeAlert(QStringLiteral("提示"), QStringLiteral("用户名或密码错误")))
@@ -109,8 +112,7 @@ void TestHostileLaunch::reply()
     const QString endpoint = QString::fromLatin1(s.endpoint);
     m_world = std::make_unique<SignedInWorld>(s.account);
     QVERIFY(m_world->start());
-    // a reply that never comes ends the request soon instead of after ten seconds
-    AppConfig::instance().requestTimeoutMs = 400;
+    quickTimeout();
     const auto stored = SecureFile::read(KorBusinessContext::userFilePath());
     QVERIFY(stored);
 
@@ -124,7 +126,7 @@ void TestHostileLaunch::reply()
     if (form)
         QVERIFY(UiTest::tap(form->loginBtn));
     else
-        m_world->relaunchOnly();
+        m_world->relaunchOnly(quickTimeout);
     QTRY_VERIFY(!m_world->sent(endpoint).isEmpty());
     QVERIFY(Hostile::settled());
     QTRY_VERIFY(!m_world->root()->isTransitioning());

@@ -47,10 +47,10 @@ bool SignedInWorld::relaunch()
     return signedInAtTabs("relaunch");
 }
 
-void SignedInWorld::relaunchOnly()
+void SignedInWorld::relaunchOnly(const std::function<void()> &settings)
 {
     sandbox().clearRequests();
-    m_app.relaunch();
+    m_app.relaunch(settings);
 }
 
 bool SignedInWorld::signedInAtTabs(const char *step)

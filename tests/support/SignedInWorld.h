@@ -63,7 +63,8 @@ public:
     // record now calls for.
     bool relaunch();
     // The same relaunch, without waiting: for a launch that may end elsewhere than the tabs.
-    void relaunchOnly();
+    // `settings` runs just before the launch (LaunchedApp::relaunch).
+    void relaunchOnly(const std::function<void()> &settings = {});
 
     TestEnv &env() { return m_app.env(); }
     SandboxFixture &sandbox() { return m_app.sandbox(); }
