@@ -5,7 +5,6 @@
 #include "account/KorOtherViewController.h"
 #include "earn/KorHomePageViewController.h"
 #include "earn/KorQuDao2ViewController.h"
-#include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
@@ -34,7 +33,6 @@ bool showHome(SignedInWorld &world, const std::function<void()> &prepare)
 // points when it shows once more.
 bool backFromAWall(SignedInWorld &world)
 {
-    DataUtil::wrtiteString(QString::number(Clock::currentSecsSinceEpoch()), "system_offer_time");
     if (!world.showTab(kEarnTab))
         return false;
     DataUtil::wrtiteString(QStringLiteral("223"), "taskId");
