@@ -127,6 +127,13 @@ HttpRequest &HttpRequest::then(std::function<void(const HttpResult &)> handler)
     return keeping(new OwnedHandler(std::move(handler)));
 }
 
+HttpRequest &HttpRequest::orUnheard(QObject *context, std::function<void()> handler)
+{
+    m_request->m_unheardContext = context;
+    m_request->m_unheard = std::move(handler);
+    return *this;
+}
+
 HttpRequest &HttpRequest::with(const RequestParams &params)
 {
     m_request->transactionArgument = params;
@@ -261,11 +268,15 @@ void HttpUtil::completed()
         overlay.close();
 
     const QByteArray bytes = m_reply->readAll();
-    if (bytes.isEmpty())
-        return; // the empty text reaches no screen
-    const auto text = decodeBody(bytes, m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
-    if (!text && !m_withCookie)
+    if (bytes.isEmpty()) {
+        unheard(); // the empty text reaches no screen
         return;
+    }
+    const auto text = decodeBody(bytes, m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+    if (!text && !m_withCookie) {
+        unheard();
+        return;
+    }
     if (!m_withCookie && m_reply->hasRawHeader("Set-Cookie"))
         SessionCookie::captureFromLoginReply(m_reply->rawHeader("Set-Cookie"));
     deliver({transactionId, text});
@@ -279,6 +290,8 @@ void HttpUtil::failed()
         Log::write(u"session 过期 http 401"_s);
         if (!m_get && m_withCookie)
             deliver({transactionId, u"{\"error\":\"session_error\"}"_s});
+        else
+            unheard();
         return;
     }
     Log::write(u"request failed: %1 %2"_s.arg(transactionId, m_reply->errorString()));
@@ -289,6 +302,12 @@ void HttpUtil::deliver(const HttpResult &result)
 {
     if (HttpUtilDelegate *d = delegate())
         d->httpOk(result);
+}
+
+void HttpUtil::unheard()
+{
+    if (m_unheard && m_unheardContext)
+        m_unheard();
 }
 
 void HttpUtil::done()

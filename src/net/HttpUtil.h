@@ -53,6 +53,7 @@ private:
     void completed();
     void failed();
     void deliver(const HttpResult &result);
+    void unheard();
     void done();
 
     QUrl m_url;
@@ -63,6 +64,9 @@ private:
     bool m_finished = false;
     bool m_counted = false;
     QPointer<QNetworkReply> m_reply;
+    QPointer<QObject> m_unheardContext;
+    std::function<void()> m_unheard;
+    friend class HttpRequest;
 };
 
 // A request stated once, e.g. HttpUtil::get(Api::tasksIos, this).quiet().send(). It holds
@@ -94,6 +98,10 @@ public:
         return to(handler);
     }
     HttpRequest &then(std::function<void(const HttpResult &)> handler);
+    // Runs `handler` while `context` lives when the request ends and its delegate hears
+    // nothing: an empty body, one that does not decode, a 401 that delivers no error. A
+    // transport failure has its own alert instead.
+    HttpRequest &orUnheard(QObject *context, std::function<void()> handler);
     HttpRequest &with(const RequestParams &params);
 
     HttpUtil *send(const RequestParams &params);

@@ -5,6 +5,7 @@
 #include "platform/Alert.h"
 #include "platform/AppPaths.h"
 #include "platform/Archive.h"
+#include "platform/NavigationController.h"
 #include "platform/SecureFile.h"
 #include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
@@ -171,6 +172,44 @@ void checkFormAction(SignedInWorld &world, const FormAction &action, const Scrip
     checkStoredFiles(world.user().id);
     if (action.afterRetry && !QTest::currentTestFailed())
         action.afterRetry(world);
+}
+
+void addRows(const QList<Opening> &openings)
+{
+    QTest::addColumn<int>("opening");
+    QTest::addColumn<ScriptedReply>("hostile");
+    for (int n = 0; n < openings.size(); ++n) {
+        for (const Reply &h : replies()) {
+            if (!h.everywhere && n % 4 != 0)
+                continue;
+            QTest::addRow("%s: %s", qPrintable(openings[n].endpoint), h.name) << n << h.reply;
+        }
+    }
+}
+
+void checkOpening(SignedInWorld &world, const Opening &opening, const ScriptedReply &hostile)
+{
+    world.sandbox().script(opening.endpoint, hostile.always());
+    QVERIFY(opening.open(world));
+    QTRY_VERIFY(!world.sent(opening.endpoint).isEmpty());
+    // Answered or timed out, and the event loop still runs.
+    QVERIFY(settled());
+    QVERIFY(world.window()->isVisible());
+    checkStoredFiles(world.user().id);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The way back still works, with whatever alerts came closed first.
+    world.sandbox().clearScripts();
+    closeAlerts();
+    NavigationController *stack = world.tabStack(opening.tab);
+    QVERIFY(stack);
+    stack->popToRootViewController(false);
+    QTRY_COMPARE(stack->viewControllers().size(), 1);
+    const int other = opening.tab == 0 ? 1 : 0;
+    QVERIFY(world.showTab(other));
+    QTRY_COMPARE(world.tabStack(other)->viewControllers().size(), 1);
+    checkStoredFiles(world.user().id);
 }
 
 } // namespace Hostile

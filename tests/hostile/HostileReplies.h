@@ -3,13 +3,11 @@
 #include "SandboxFixture.h"
 #include "SignedInWorld.h"
 
-#include <functional>
-#include <optional>
-
 #include <QList>
 #include <QString>
 
-class SignedInWorld;
+#include <functional>
+#include <optional>
 
 namespace Hostile {
 // A reply the service should never send, by name.
@@ -64,4 +62,22 @@ struct FormAction {
 // nothing stored (beyond what a re-login fetched), the session still holds; then, on a failure,
 // that the user can send it again. Fails the current test otherwise.
 void checkFormAction(SignedInWorld &world, const FormAction &action, const Sandbox::ScriptedReply &hostile);
+// A request a screen sends as the user opens it: its endpoint, the tab it is on, and the
+// user's steps from the tabs that open it, the tap on the tab included (false when a step
+// could not be taken).
+struct Opening {
+    QString endpoint;
+    int tab;
+    std::function<bool(SignedInWorld &)> open;
+};
+
+// One row per opening and reply, named "endpoint: reply", the large replies for every fourth
+// opening only; the int column "opening" is the opening's index.
+void addRows(const QList<Opening> &openings);
+
+// With every reply of the opening's endpoint hostile, opens the screen and checks that the
+// request ended, the event loop still runs and the stored files hold; then, with the service
+// itself answering again and the alerts closed, that the tab goes back to its root and the
+// tab bar still switches tabs. Fails the current test otherwise.
+void checkOpening(SignedInWorld &world, const Opening &opening, const Sandbox::ScriptedReply &hostile);
 } // namespace Hostile

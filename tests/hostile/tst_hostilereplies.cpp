@@ -11,22 +11,27 @@
 using Sandbox::ScriptedReply;
 
 namespace {
-// An endpoint and the screen that calls it as soon as it is shown, pushed on a tab.
-struct Caller {
-    const char *endpoint;
-    const char *screen;
-    int tab;
-};
-const Caller kCallers[] = {
-    {"public/day_user_tasks", "KorMissionKingViewController", 0},
-    {"public/day_user_spread", "KorSpreadKingViewController", 0},
-    {"userActiveCountByDay", "KorEverydayLivenessViewController", 0},
-    {"users/level", "KorEverydaySignInViewController", 0},
-    {"announcement", "KorHomePageViewController", 0},
-    {"public/withdraws", "KorExchangeMainViewController", 1},
-    {"public/chestTop30", "KorBoxRankViewController", 2},
-    {"public/yaoyiyaoTop50", "KorYaoYiYaoRankViewController", 2},
-    {"userTaskCountByDay", "KorFuFeiYaoYiYaoViewController", 2},
+// A screen that asks as soon as it is shown, pushed on a tab.
+Hostile::Opening pushed(const char *endpoint, const char *screen, int tab)
+{
+    return {QString::fromLatin1(endpoint), tab, [screen, tab](SignedInWorld &world) {
+                if (!world.showTab(tab))
+                    return false;
+                world.tabStack(tab)->pushViewController(ScreenFactory::create(QString::fromLatin1(screen)), false);
+                return true;
+            }};
+}
+
+const QList<Hostile::Opening> kOpenings = {
+    pushed("public/day_user_tasks", "KorMissionKingViewController", 0),
+    pushed("public/day_user_spread", "KorSpreadKingViewController", 0),
+    pushed("userActiveCountByDay", "KorEverydayLivenessViewController", 0),
+    pushed("users/level", "KorEverydaySignInViewController", 0),
+    pushed("announcement", "KorHomePageViewController", 0),
+    pushed("public/withdraws", "KorExchangeMainViewController", 1),
+    pushed("public/chestTop30", "KorBoxRankViewController", 2),
+    pushed("public/yaoyiyaoTop50", "KorYaoYiYaoRankViewController", 2),
+    pushed("userTaskCountByDay", "KorFuFeiYaoYiYaoViewController", 2),
 };
 
 } // namespace
@@ -46,55 +51,17 @@ private slots:
     }
     void cleanup() { m_world.reset(); }
 
-    void reply_data();
-    void reply();
+    void reply_data() { Hostile::addRows(kOpenings); }
+    void reply()
+    {
+        QFETCH(int, opening);
+        QFETCH(ScriptedReply, hostile);
+        Hostile::checkOpening(*m_world, kOpenings.at(opening), hostile);
+    }
 
 private:
     std::unique_ptr<SignedInWorld> m_world;
 };
-
-void TestHostileReplies::reply_data()
-{
-    QTest::addColumn<QString>("endpoint");
-    QTest::addColumn<QString>("screen");
-    QTest::addColumn<int>("tab");
-    QTest::addColumn<ScriptedReply>("hostile");
-    int n = 0;
-    for (const Caller &caller : kCallers) {
-        for (const Hostile::Reply &h : Hostile::replies()) {
-            if (!h.everywhere && n % 4 != 0)
-                continue;
-            QTest::addRow("%s: %s", caller.endpoint, h.name)
-                << QString::fromLatin1(caller.endpoint) << QString::fromLatin1(caller.screen) << caller.tab << h.reply;
-        }
-        ++n;
-    }
-}
-
-void TestHostileReplies::reply()
-{
-    QFETCH(QString, endpoint);
-    QFETCH(QString, screen);
-    QFETCH(int, tab);
-    QFETCH(ScriptedReply, hostile);
-    m_world->sandbox().script(endpoint, hostile.always());
-    QVERIFY(m_world->showTab(tab));
-    m_world->tabStack(tab)->pushViewController(ScreenFactory::create(screen), false);
-    QTRY_VERIFY(!m_world->sent(endpoint).isEmpty());
-    // Answered or timed out, and the event loop still runs.
-    QVERIFY(Hostile::settled());
-    QVERIFY(m_world->window()->isVisible());
-    Hostile::checkStoredFiles(m_world->user().id);
-    if (QTest::currentTestFailed())
-        return;
-
-    // The way back still works, with whatever alerts came closed first.
-    m_world->sandbox().clearScripts();
-    Hostile::closeAlerts();
-    m_world->tabStack(tab)->popToRootViewController(false);
-    QTRY_VERIFY(m_world->tabStack(tab)->viewControllers().size() == 1);
-    Hostile::checkStoredFiles(m_world->user().id);
-}
 
 QTEST_MAIN(TestHostileReplies)
 #include "tst_hostilereplies.moc"

@@ -47,7 +47,7 @@ void LaunchedApp::launch()
         QVERIFY(QTest::qWaitForWindowExposed(m_app->window->window()));
 }
 
-void LaunchedApp::relaunch()
+void LaunchedApp::relaunch(const std::function<void()> &settings)
 {
     delete m_app.data();
     QCoreApplication::processEvents();
@@ -55,6 +55,8 @@ void LaunchedApp::relaunch()
     // The process's memory goes with it; what it stored stays.
     Singletons::resetAll();
     configure();
+    if (settings)
+        settings();
     launch();
 }
 

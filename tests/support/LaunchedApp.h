@@ -7,6 +7,7 @@
 #include "platform/NavigationController.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class MyTabBarViewController;
@@ -26,8 +27,9 @@ public:
     // Runs the launch sequence and shows the window.
     void launch();
     // Ends the running application (its window, its screens and every process-wide object)
-    // and launches it again in the same home and device folder.
-    void relaunch();
+    // and launches it again in the same home and device folder; `settings`, when given, runs
+    // just before the launch, as a settings file would.
+    void relaunch(const std::function<void()> &settings = {});
     KorAppDelegate *app() const { return m_app.data(); }
     QWidget *window() const;
     NavigationController *root() const;

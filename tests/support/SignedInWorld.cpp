@@ -43,9 +43,14 @@ bool SignedInWorld::start()
 
 bool SignedInWorld::relaunch()
 {
-    sandbox().clearRequests();
-    m_app.relaunch();
+    relaunchOnly();
     return signedInAtTabs("relaunch");
+}
+
+void SignedInWorld::relaunchOnly(const std::function<void()> &settings)
+{
+    sandbox().clearRequests();
+    m_app.relaunch(settings);
 }
 
 bool SignedInWorld::signedInAtTabs(const char *step)

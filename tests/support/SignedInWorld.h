@@ -62,6 +62,9 @@ public:
     // kept), and signs in again as start() does: the same user, with whatever login its stored
     // record now calls for.
     bool relaunch();
+    // The same relaunch, without waiting: for a launch that may end elsewhere than the tabs.
+    // `settings` runs just before the launch (LaunchedApp::relaunch).
+    void relaunchOnly(const std::function<void()> &settings = {});
 
     TestEnv &env() { return m_app.env(); }
     SandboxFixture &sandbox() { return m_app.sandbox(); }

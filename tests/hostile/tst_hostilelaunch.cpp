@@ -1,0 +1,160 @@
+#include "HostileReplies.h"
+#include "SignedInWorld.h"
+#include "UiTest.h"
+
+#include "account/KorLoginViewController.h"
+#include "net/AlertUtil.h"
+#include "platform/Alert.h"
+#include "platform/NavigationController.h"
+#include "platform/SecureFile.h"
+#include "store/AppConfig.h"
+#include "store/KorBusinessContext.h"
+
+#include <QtTest>
+
+using Sandbox::ScriptedReply;
+
+namespace {
+// The roads by which a launch signs the stored user in, each ending at one request.
+enum class Road { Launch, LoginForm };
+struct Step {
+    const char *name;
+    const char *endpoint;
+    SignedInWorld::Account account;
+    Road road;
+};
+const Step kSteps[] = {
+    {"iosVersion", "iosVersion", SignedInWorld::Account::Member, Road::Launch},
+    {"tasks/ios", "tasks/ios", SignedInWorld::Account::Member, Road::Launch},
+    {"users/ios/login", "users/ios/login", SignedInWorld::Account::Member, Road::Launch},
+    {"users/ios/visitorLogin", "users/ios/visitorLogin", SignedInWorld::Account::Visitor, Road::Launch},
+    {"login form", "users/ios/login", SignedInWorld::Account::Member, Road::LoginForm},
+};
+const QString kTabs = QStringLiteral("MyTabBarViewController");
+const QString kLogin = QStringLiteral("KorLoginViewController");
+const QString kGuide = QStringLiteral("KorUIGuideViewController");
+
+// A reply that never comes ends the request soon instead of after ten seconds.
+void quickTimeout() { AppConfig::instance().requestTimeoutMs = 400; }
+
+QString topName(const SignedInWorld &world)
+{
+    ViewController *top = world.root() ? world.root()->topViewController() : nullptr;
+    return top ? QString::fromLatin1(top->metaObject()->className()) : QString();
+}
+
+// Somewhere the user can act: the tabs, an alert with a button, or the login form or the
+// first-run guide, with no progress overlay over them. Empty when so, else what is shown.
+QString deadEnd(const SignedInWorld &world)
+{
+    const QString shown = topName(world) + QStringLiteral(", alerts: ") + SignedInWorld::alertTexts().join(u"; ");
+    if (AlertUtil::sharedInstance().isShowing())
+        return QStringLiteral("an overlay over ") + shown;
+    for (const Alert *alert : Alert::visibleAlerts())
+        if (!alert->buttons().isEmpty())
+            return {};
+    const QString top = topName(world);
+    return top == kTabs || top == kLogin || top == kGuide ? QString() : shown;
+}
+} // namespace
+
+// Launch and login: whatever the service answers on the way in, the stored account stays,
+// the application ends somewhere the user can act, and a good reply later still signs in.
+class TestHostileLaunch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { m_world.reset(); }
+
+    void reply_data();
+    void reply();
+
+private:
+    // The launch's login refused with an error text: the login form over the splash.
+    KorLoginViewController *openLoginForm()
+    {
+        m_world->sandbox().script(QStringLiteral("users/ios/login"),
+                                  ScriptedReply::json(R"({"error":"用户名或密码错误"})"));
+        m_world->relaunchOnly(quickTimeout);
+        if (!QTest::qWaitFor([this] { return topName(*m_world) == kLogin && !m_world->root()->isTransitioning(); })
+            || !Hostile::settled()
+            || !SignedInWorld::takeAlert(QStringLiteral("提示"), QStringLiteral("用户名或密码错误")))
+            return nullptr;
+        auto *form = qobject_cast<KorLoginViewController *>(m_world->root()->topViewController());
+        form->userPhone->clear();
+        QTest::keyClicks(form->userPhone, SignedInWorld::kMobile);
+        form->userPassword->clear();
+        QTest::keyClicks(form->userPassword, SignedInWorld::kPassword);
+        return form;
+    }
+
+    std::unique_ptr<SignedInWorld> m_world;
+};
+
+void TestHostileLaunch::reply_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<ScriptedReply>("hostile");
+    for (int n = 0; n < int(std::size(kSteps)); ++n) {
+        for (const Hostile::Reply &h : Hostile::replies()) {
+            if (!h.everywhere && n % 2 != 0)
+                continue;
+            QTest::addRow("%s: %s", kSteps[n].name, h.name) << n << h.reply;
+        }
+    }
+}
+
+void TestHostileLaunch::reply()
+{
+    QFETCH(int, step);
+    QFETCH(ScriptedReply, hostile);
+    const Step &s = kSteps[step];
+    const QString endpoint = QString::fromLatin1(s.endpoint);
+    m_world = std::make_unique<SignedInWorld>(s.account);
+    QVERIFY(m_world->start());
+    quickTimeout();
+    const auto stored = SecureFile::read(KorBusinessContext::userFilePath());
+    QVERIFY(stored);
+
+    QPointer<KorLoginViewController> form;
+    if (s.road == Road::LoginForm) {
+        form = openLoginForm();
+        QVERIFY(form);
+    }
+    m_world->sandbox().clearRequests();
+    m_world->sandbox().script(endpoint, hostile.always());
+    if (form)
+        QVERIFY(UiTest::tap(form->loginBtn));
+    else
+        m_world->relaunchOnly(quickTimeout);
+    QTRY_VERIFY(!m_world->sent(endpoint).isEmpty());
+    QVERIFY(Hostile::settled());
+    QTRY_VERIFY(!m_world->root()->isTransitioning());
+    QVERIFY(m_world->window()->isVisible());
+    Hostile::checkStoredFiles(m_world->user().id);
+    if (QTest::currentTestFailed())
+        return;
+    // A reply without an account replaces nothing.
+    if (endpoint.startsWith(u"users/"))
+        QCOMPARE(SecureFile::read(KorBusinessContext::userFilePath()), stored);
+    const QString dead = deadEnd(*m_world);
+    QVERIFY2(dead.isEmpty(), qPrintable(QStringLiteral("nothing to act on: ") + dead));
+
+    // The service answers well again: the next try signs in.
+    m_world->sandbox().clearScripts();
+    Hostile::closeAlerts();
+    if (form) {
+        QTRY_COMPARE(topName(*m_world), kLogin);
+        m_world->sandbox().clearRequests();
+        QVERIFY(UiTest::tap(form->loginBtn));
+        QTRY_COMPARE(topName(*m_world), kTabs);
+        QVERIFY(Hostile::settled());
+        QCOMPARE(m_world->sent(endpoint).size(), 1);
+    } else {
+        QVERIFY(m_world->relaunch());
+    }
+    Hostile::checkStoredFiles(m_world->user().id);
+}
+
+QTEST_MAIN(TestHostileLaunch)
+#include "tst_hostilelaunch.moc"
