@@ -59,6 +59,8 @@ private slots:
     void oneLineRequest();
     void keptHandlerGetsTheReply();
     void unsentRequestSendsNothing();
+    void unheardReplyTellsItsContext_data();
+    void unheardReplyTellsItsContext();
 
 private:
     void send(HttpUtil *r) { HttpUtil::executeTransaction(r); }
@@ -556,6 +558,50 @@ void TestHttpUtil::unsentRequestSendsNothing()
     QCOMPARE(m_sandbox->requestsTo("never").size(), 0);
     QCOMPARE(m_sandbox->requestsTo("next").size(), 1);
     QCOMPARE(HttpUtil::inFlightCount(), 0);
+}
+
+void TestHttpUtil::unheardReplyTellsItsContext_data()
+{
+    QTest::addColumn<bool>("get");
+    QTest::addColumn<bool>("login");
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<bool>("unheard");
+    const auto undecodable = ScriptedReply::raw("\xff\xfe{").withHeader("Content-Type", "text/html; charset=UTF-8");
+    QTest::newRow("empty body") << true << false << ScriptedReply::raw("") << true;
+    QTest::newRow("undecodable login reply") << true << true << undecodable << true;
+    QTest::newRow("undecodable reply with cookie: delivered") << true << false << undecodable << false;
+    QTest::newRow("401 to a GET") << true << false << ScriptedReply::json("{}").withStatus(401) << true;
+    QTest::newRow("401 to a POST with cookie: a session error")
+        << false << false << ScriptedReply::json("{}").withStatus(401) << false;
+    QTest::newRow("an answer") << true << false << ScriptedReply::json("{}") << false;
+    QTest::newRow("an error page: delivered") << true << false << ScriptedReply::raw("<html>").withStatus(500) << false;
+}
+
+void TestHttpUtil::unheardReplyTellsItsContext()
+{
+    QFETCH(bool, get);
+    QFETCH(bool, login);
+    QFETCH(ScriptedReply, reply);
+    QFETCH(bool, unheard);
+    m_sandbox->script("u", reply);
+    int told = 0;
+    HttpRequest request = get ? HttpUtil::get("u", m_screen.get()) : HttpUtil::post("u", m_screen.get());
+    request.quiet().orUnheard(m_screen.get(), [&told] { ++told; });
+    if (login)
+        request.asLogin();
+    request.send();
+    QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
+    QCOMPARE(told, unheard ? 1 : 0);
+    QCOMPARE(m_screen->results.size(), unheard ? 0 : qsizetype(1));
+
+    // A context gone by then hears nothing.
+    told = 0;
+    m_sandbox->script("u", ScriptedReply::raw(""));
+    auto context = std::make_unique<QObject>();
+    HttpUtil::get("u", m_screen.get()).quiet().orUnheard(context.get(), [&told] { ++told; }).send();
+    context.reset();
+    QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
+    QCOMPARE(told, 0);
 }
 
 QTEST_MAIN(TestHttpUtil)
