@@ -98,11 +98,16 @@ void KorLoadingViewController::viewWillAppear(bool animated)
     system_offer();
 }
 
-// A reply the screen never hears (an empty body, a 401) counts as one that does not parse:
-// the splash would otherwise wait for nothing.
+// A reply the screen never hears (an empty body, a 401) counts as one that does not parse,
+// and no answer at all is tried again once the user has read why: the splash would otherwise
+// wait for nothing.
 void KorLoadingViewController::checkVersion()
 {
-    HttpUtil::get(Api::iosVersion, this).quiet().orUnheard(this, [this] { skip(); }).send();
+    HttpUtil::get(Api::iosVersion, this)
+        .quiet()
+        .orUnheard(this, [this] { skip(); })
+        .afterFailure(this, [this] { checkVersion(); })
+        .send();
 }
 
 void KorLoadingViewController::checkVersionMarket() { HttpUtil::get(Api::iosMarketVersion, this).quiet().send(); }
@@ -126,7 +131,12 @@ void KorLoadingViewController::skip()
     Log::write(mobile ? u"stored record loaded: mobile login"_s : u"stored record loaded: visitor login"_s);
     HttpRequest request =
         mobile ? LoginRequests::mobileLogin(user) : std::move(LoginRequests::visitorLogin(u"请稍后"_s).quiet());
-    request.asLogin().queued().to(this).orUnheard(this, [this] { gotoLogin(); }).send();
+    request.asLogin()
+        .queued()
+        .to(this)
+        .orUnheard(this, [this] { gotoLogin(); })
+        .afterFailure(this, [this] { skip(); })
+        .send();
 }
 
 void KorLoadingViewController::gotoLogin()

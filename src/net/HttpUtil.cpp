@@ -134,6 +134,13 @@ HttpRequest &HttpRequest::orUnheard(QObject *context, std::function<void()> hand
     return *this;
 }
 
+HttpRequest &HttpRequest::afterFailure(QObject *context, std::function<void()> handler)
+{
+    m_request->m_failedContext = context;
+    m_request->m_failed = std::move(handler);
+    return *this;
+}
+
 HttpRequest &HttpRequest::with(const RequestParams &params)
 {
     m_request->transactionArgument = params;
@@ -295,7 +302,10 @@ void HttpUtil::failed()
         return;
     }
     Log::write(u"request failed: %1 %2"_s.arg(transactionId, m_reply->errorString()));
-    Alert::show(u"请求失败"_s, u"网络连接失败"_s, {Reply::kOk});
+    Alert::show(u"请求失败"_s, u"网络连接失败"_s, {Reply::kOk}, [context = m_failedContext, handler = m_failed](int) {
+        if (handler && context)
+            handler();
+    });
 }
 
 void HttpUtil::deliver(const HttpResult &result)

@@ -66,6 +66,8 @@ private:
     QPointer<QNetworkReply> m_reply;
     QPointer<QObject> m_unheardContext;
     std::function<void()> m_unheard;
+    QPointer<QObject> m_failedContext;
+    std::function<void()> m_failed;
     friend class HttpRequest;
 };
 
@@ -102,6 +104,9 @@ public:
     // nothing: an empty body, one that does not decode, a 401 that delivers no error. A
     // transport failure has its own alert instead.
     HttpRequest &orUnheard(QObject *context, std::function<void()> handler);
+    // Runs `handler` while `context` lives when the user closes the alert of a transport
+    // failure (no answer, a time-out, a cut connection), e.g. to try again.
+    HttpRequest &afterFailure(QObject *context, std::function<void()> handler);
     HttpRequest &with(const RequestParams &params);
 
     HttpUtil *send(const RequestParams &params);

@@ -56,6 +56,8 @@ private slots:
     void storedVisitor_data();
     void storedVisitor();
     void storedVisitorAgainstServer();
+    void noAnswerIsTriedAgain_data();
+    void noAnswerIsTriedAgain();
     void storedMobileUser();
     void loginRefused_data();
     void loginRefused();
@@ -283,6 +285,35 @@ void TestLoading::storedVisitorAgainstServer()
     // A new visitor has exchanged nothing and has no inviter.
     QCOMPARE(app().tabs()->currentIndex(), 1);
     QVERIFY(UserDefaults::flag("kHasNoRefferer"));
+}
+
+void TestLoading::noAnswerIsTriedAgain_data()
+{
+    QTest::addColumn<QString>("endpoint");
+    QTest::newRow("version check") << "iosVersion";
+    QTest::newRow("automatic login") << "users/ios/visitorLogin";
+}
+
+void TestLoading::noAnswerIsTriedAgain()
+{
+    QFETCH(QString, endpoint);
+    app().storeUser(kVisitorRecord.toUtf8());
+    // The connection breaks off mid-answer, twice: the splash says so each time and tries again.
+    ScriptedReply cut = ScriptedReply::json(R"({"id":)").withHeader("Content-Length", "1000");
+    cut.times = 2;
+    app().sandbox().script(endpoint, cut);
+    AppConfig::instance().requestTimeoutMs = 300; // the broken answer is given up soon
+    app().launch();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        QTRY_VERIFY(Alert::topAlert());
+        QCOMPARE(Alert::topAlert()->message(), QString("网络连接失败"));
+        QCOMPARE(app().topName(), QString("KorLoadingViewController"));
+        QCOMPARE(app().sandbox().requestsTo(endpoint).size(), attempt);
+        Alert::topAlert()->press(0);
+    }
+    QTRY_COMPARE(app().topName(), QString("MyTabBarViewController"));
+    QCOMPARE(app().sandbox().requestsTo(endpoint).size(), 3);
+    QCOMPARE(app().sandbox().requestsTo("users/ios/visitorLogin").size(), endpoint == "iosVersion" ? 1 : 3);
 }
 
 void TestLoading::storedMobileUser()

@@ -142,6 +142,7 @@ void TestHostileLaunch::reply()
 
     // The service answers well again: the next try signs in.
     m_world->sandbox().clearScripts();
+    const qsizetype sentBefore = m_world->sent(endpoint).size();
     Hostile::closeAlerts();
     if (form) {
         QTRY_COMPARE(topName(*m_world), kLogin);
@@ -151,7 +152,11 @@ void TestHostileLaunch::reply()
         QVERIFY(Hostile::settled());
         QCOMPARE(m_world->sent(endpoint).size(), 1);
     } else {
-        QVERIFY(m_world->relaunch());
+        QVERIFY(Hostile::settled());
+        if (m_world->sent(endpoint).size() > sentBefore)
+            QTRY_COMPARE(topName(*m_world), kTabs); // no answer at all: tried again as its alert closed
+        else
+            QVERIFY(m_world->relaunch());
     }
     Hostile::checkStoredFiles(m_world->user().id);
 }
