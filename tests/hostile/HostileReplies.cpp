@@ -8,6 +8,7 @@
 #include "platform/NavigationController.h"
 #include "platform/SecureFile.h"
 #include "protocol/ApiNames.h"
+#include "store/AppConfig.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
@@ -79,6 +80,25 @@ void checkStoredFiles(const QString &userId)
         const QString key = name.mid(7, name.size() - 7 - 4);
         QVERIFY2(Archive::read(key), qPrintable(name));
     }
+}
+
+void addRows(const QStringList &names, int largeEvery)
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<ScriptedReply>("hostile");
+    for (int n = 0; n < names.size(); ++n)
+        for (const Reply &h : replies())
+            if (h.everywhere || n % largeEvery == 0)
+                QTest::addRow("%s: %s", qPrintable(names[n]), h.name) << n << h.reply;
+}
+
+std::unique_ptr<SignedInWorld> startWorld(SignedInWorld::Account account)
+{
+    auto world = std::make_unique<SignedInWorld>(account);
+    if (!world->start())
+        return nullptr;
+    AppConfig::instance().requestTimeoutMs = 400;
+    return world;
 }
 
 void closeAlerts()
@@ -174,19 +194,6 @@ void checkFormAction(SignedInWorld &world, const FormAction &action, const Scrip
         action.afterRetry(world);
 }
 
-void addRows(const QList<Opening> &openings)
-{
-    QTest::addColumn<int>("opening");
-    QTest::addColumn<ScriptedReply>("hostile");
-    for (int n = 0; n < openings.size(); ++n) {
-        for (const Reply &h : replies()) {
-            if (!h.everywhere && n % 4 != 0)
-                continue;
-            QTest::addRow("%s: %s", qPrintable(openings[n].endpoint), h.name) << n << h.reply;
-        }
-    }
-}
-
 void checkOpening(SignedInWorld &world, const Opening &opening, const ScriptedReply &hostile)
 {
     world.sandbox().script(opening.endpoint, hostile.always());
@@ -210,6 +217,36 @@ void checkOpening(SignedInWorld &world, const Opening &opening, const ScriptedRe
     QVERIFY(world.showTab(other));
     QTRY_COMPARE(world.tabStack(other)->viewControllers().size(), 1);
     checkStoredFiles(world.user().id);
+}
+
+OpeningSuite::OpeningSuite(QList<Opening> openings)
+    : m_openings(std::move(openings))
+{
+}
+
+OpeningSuite::~OpeningSuite() = default;
+
+void OpeningSuite::init()
+{
+    m_world = startWorld();
+    QVERIFY(m_world);
+}
+
+void OpeningSuite::cleanup() { m_world.reset(); }
+
+void OpeningSuite::reply_data()
+{
+    QStringList names;
+    for (const Opening &opening : std::as_const(m_openings))
+        names.append(opening.endpoint);
+    addRows(names, 4);
+}
+
+void OpeningSuite::reply()
+{
+    QFETCH(int, row);
+    QFETCH(ScriptedReply, hostile);
+    checkOpening(*m_world, m_openings.at(row), hostile);
 }
 
 } // namespace Hostile

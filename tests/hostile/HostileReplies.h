@@ -4,9 +4,11 @@
 #include "SignedInWorld.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace Hostile {
@@ -29,6 +31,14 @@ void checkStoredFiles(const QString &userId);
 
 // Closes whatever alerts are showing by their first button.
 void closeAlerts();
+
+// One row per name and hostile reply, named "name: reply"; the large replies only for every
+// largeEvery-th name. The int column "row" is the name's index.
+void addRows(const QStringList &names, int largeEvery);
+
+// A started world whose requests give up after 400 ms, so that a reply that never comes ends
+// its request soon instead of after ten seconds; null when it did not start.
+std::unique_ptr<SignedInWorld> startWorld(SignedInWorld::Account account = SignedInWorld::Account::Member);
 
 // The application takes the reply as a settled answer: a 200 in time whose body is valid UTF-8
 // and JSON, an array or an object without "error".
@@ -71,9 +81,24 @@ struct Opening {
     std::function<bool(SignedInWorld &)> open;
 };
 
-// One row per opening and reply, named "endpoint: reply", the large replies for every fourth
-// opening only; the int column "opening" is the opening's index.
-void addRows(const QList<Opening> &openings);
+// The suites of openings: every hostile reply against each opening of the table.
+class OpeningSuite : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OpeningSuite(QList<Opening> openings);
+    ~OpeningSuite() override;
+
+private slots:
+    void init();
+    void cleanup();
+    void reply_data();
+    void reply();
+
+private:
+    QList<Opening> m_openings;
+    std::unique_ptr<SignedInWorld> m_world;
+};
 
 // With every reply of the opening's endpoint hostile, opens the screen and checks that the
 // request ended, the event loop still runs and the stored files hold; then, with the service

@@ -164,27 +164,19 @@ private:
 
 void TestHostileFormsAccount::reply_data()
 {
-    QTest::addColumn<int>("action");
-    QTest::addColumn<ScriptedReply>("hostile");
-    const QList<FormAction> all = actions();
-    for (int a = 0; a < all.size(); ++a) {
-        for (const Hostile::Reply &h : Hostile::replies()) {
-            if (!h.everywhere && a % 3 != 0)
-                continue;
-            QTest::addRow("%s: %s", qPrintable(all[a].endpoint), h.name) << a << h.reply;
-        }
-    }
+    QStringList names;
+    for (const FormAction &action : actions())
+        names.append(action.endpoint);
+    Hostile::addRows(names, 3);
 }
 
 void TestHostileFormsAccount::reply()
 {
-    QFETCH(int, action);
+    QFETCH(int, row);
     QFETCH(ScriptedReply, hostile);
-    const FormAction form = actions().at(action);
-    m_world = std::make_unique<SignedInWorld>(form.account);
-    QVERIFY(m_world->start());
-    // a reply that never comes ends the request soon instead of after ten seconds
-    AppConfig::instance().requestTimeoutMs = 400;
+    const FormAction form = actions().at(row);
+    m_world = Hostile::startWorld(form.account);
+    QVERIFY(m_world);
     Hostile::checkFormAction(*m_world, form, hostile);
 }
 

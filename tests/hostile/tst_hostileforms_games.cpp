@@ -89,30 +89,22 @@ private:
 
 void TestHostileFormsGames::reply_data()
 {
-    QTest::addColumn<int>("action");
-    QTest::addColumn<ScriptedReply>("hostile");
-    const QList<FormAction> all = actions();
-    for (int a = 0; a < all.size(); ++a) {
-        for (const Hostile::Reply &h : Hostile::replies()) {
-            if (!h.everywhere && a != 0)
-                continue;
-            QTest::addRow("%s: %s", qPrintable(all[a].endpoint), h.name) << a << h.reply;
-        }
-    }
+    QStringList names;
+    for (const FormAction &action : actions())
+        names.append(action.endpoint);
+    Hostile::addRows(names, 1000);
 }
 
 void TestHostileFormsGames::reply()
 {
-    QFETCH(int, action);
+    QFETCH(int, row);
     QFETCH(ScriptedReply, hostile);
-    m_world = std::make_unique<SignedInWorld>();
-    QVERIFY(m_world->start());
-    // a reply that never comes ends the request soon instead of after ten seconds
-    AppConfig::instance().requestTimeoutMs = 400;
+    m_world = Hostile::startWorld();
+    QVERIFY(m_world);
     RecordingSoundPlayer::install();
     // A prize announced later must not open over the next case's launch.
-    Timer::setManual(action != 0);
-    Hostile::checkFormAction(*m_world, actions().at(action), hostile);
+    Timer::setManual(row != 0);
+    Hostile::checkFormAction(*m_world, actions().at(row), hostile);
 }
 
 QTEST_MAIN(TestHostileFormsGames)

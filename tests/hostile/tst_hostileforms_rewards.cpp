@@ -243,27 +243,20 @@ private:
 
 void TestHostileFormsRewards::reply_data()
 {
-    QTest::addColumn<int>("action");
-    QTest::addColumn<ScriptedReply>("hostile");
+    QStringList names;
     const QList<FormAction> all = actions();
-    for (int a = 0; a < all.size(); ++a) {
-        for (const Hostile::Reply &h : Hostile::replies()) {
-            if (!h.everywhere && a % 3 != 0)
-                continue;
-            QTest::addRow("%s (%s): %s", kActionNames[a], qPrintable(all[a].endpoint), h.name) << a << h.reply;
-        }
-    }
+    for (int a = 0; a < all.size(); ++a)
+        names.append(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(kActionNames[a]), all[a].endpoint));
+    Hostile::addRows(names, 3);
 }
 
 void TestHostileFormsRewards::reply()
 {
-    QFETCH(int, action);
+    QFETCH(int, row);
     QFETCH(ScriptedReply, hostile);
-    m_world = std::make_unique<SignedInWorld>();
-    QVERIFY(m_world->start());
-    // a reply that never comes ends the request soon instead of after ten seconds
-    AppConfig::instance().requestTimeoutMs = 400;
-    Hostile::checkFormAction(*m_world, actions().at(action), hostile);
+    m_world = Hostile::startWorld();
+    QVERIFY(m_world);
+    Hostile::checkFormAction(*m_world, actions().at(row), hostile);
 }
 
 QTEST_MAIN(TestHostileFormsRewards)

@@ -93,26 +93,20 @@ private:
 
 void TestHostileLaunch::reply_data()
 {
-    QTest::addColumn<int>("step");
-    QTest::addColumn<ScriptedReply>("hostile");
-    for (int n = 0; n < int(std::size(kSteps)); ++n) {
-        for (const Hostile::Reply &h : Hostile::replies()) {
-            if (!h.everywhere && n % 2 != 0)
-                continue;
-            QTest::addRow("%s: %s", kSteps[n].name, h.name) << n << h.reply;
-        }
-    }
+    QStringList names;
+    for (const Step &step : kSteps)
+        names.append(QString::fromLatin1(step.name));
+    Hostile::addRows(names, 2);
 }
 
 void TestHostileLaunch::reply()
 {
-    QFETCH(int, step);
+    QFETCH(int, row);
     QFETCH(ScriptedReply, hostile);
-    const Step &s = kSteps[step];
+    const Step &s = kSteps[row];
     const QString endpoint = QString::fromLatin1(s.endpoint);
-    m_world = std::make_unique<SignedInWorld>(s.account);
-    QVERIFY(m_world->start());
-    quickTimeout();
+    m_world = Hostile::startWorld(s.account);
+    QVERIFY(m_world);
     const auto stored = SecureFile::read(KorBusinessContext::userFilePath());
     QVERIFY(stored);
 

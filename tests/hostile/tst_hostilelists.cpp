@@ -68,29 +68,14 @@ const QList<Hostile::Opening> kOpenings = {
 
 // The ranking boards and the pages of the records container: whatever the service answers
 // for their lists, the application stays alive and answering and keeps what it stored.
-class TestHostileLists : public QObject
+class TestHostileLists : public Hostile::OpeningSuite
 {
     Q_OBJECT
-private slots:
-    void init()
+public:
+    TestHostileLists()
+        : OpeningSuite(kOpenings)
     {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-        // a reply that never comes ends the request soon instead of after ten seconds
-        AppConfig::instance().requestTimeoutMs = 400;
     }
-    void cleanup() { m_world.reset(); }
-
-    void reply_data() { Hostile::addRows(kOpenings); }
-    void reply()
-    {
-        QFETCH(int, opening);
-        QFETCH(ScriptedReply, hostile);
-        Hostile::checkOpening(*m_world, kOpenings.at(opening), hostile);
-    }
-
-private:
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 QTEST_MAIN(TestHostileLists)

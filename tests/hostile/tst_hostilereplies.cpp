@@ -38,29 +38,14 @@ const QList<Hostile::Opening> kOpenings = {
 
 // Whatever the service answers, a screen that asked stays alive and answering, and what the
 // application stored stays readable and keeps the signed-in account.
-class TestHostileReplies : public QObject
+class TestHostileReplies : public Hostile::OpeningSuite
 {
     Q_OBJECT
-private slots:
-    void init()
+public:
+    TestHostileReplies()
+        : OpeningSuite(kOpenings)
     {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-        // a reply that never comes ends the request soon instead of after ten seconds
-        AppConfig::instance().requestTimeoutMs = 400;
     }
-    void cleanup() { m_world.reset(); }
-
-    void reply_data() { Hostile::addRows(kOpenings); }
-    void reply()
-    {
-        QFETCH(int, opening);
-        QFETCH(ScriptedReply, hostile);
-        Hostile::checkOpening(*m_world, kOpenings.at(opening), hostile);
-    }
-
-private:
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 QTEST_MAIN(TestHostileReplies)

@@ -87,29 +87,14 @@ const QList<Hostile::Opening> kOpenings = {
 
 // The home, earn and "more" tabs: whatever the service answers the requests their screens send
 // as they open, the application stays alive and answering and keeps what it stored.
-class TestHostileTabs : public QObject
+class TestHostileTabs : public Hostile::OpeningSuite
 {
     Q_OBJECT
-private slots:
-    void init()
+public:
+    TestHostileTabs()
+        : OpeningSuite(kOpenings)
     {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-        // a reply that never comes ends the request soon instead of after ten seconds
-        AppConfig::instance().requestTimeoutMs = 400;
     }
-    void cleanup() { m_world.reset(); }
-
-    void reply_data() { Hostile::addRows(kOpenings); }
-    void reply()
-    {
-        QFETCH(int, opening);
-        QFETCH(ScriptedReply, hostile);
-        Hostile::checkOpening(*m_world, kOpenings.at(opening), hostile);
-    }
-
-private:
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 QTEST_MAIN(TestHostileTabs)
