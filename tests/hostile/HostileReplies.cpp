@@ -249,4 +249,37 @@ void OpeningSuite::reply()
     checkOpening(*m_world, m_openings.at(row), hostile);
 }
 
+FormSuite::FormSuite(QList<FormAction> actions, int largeEvery, QStringList labels)
+    : m_actions(std::move(actions))
+    , m_largeEvery(largeEvery)
+    , m_labels(std::move(labels))
+{
+}
+
+FormSuite::~FormSuite() = default;
+
+void FormSuite::beforeAction(int) {}
+
+void FormSuite::cleanup() { m_world.reset(); }
+
+void FormSuite::reply_data()
+{
+    QStringList names;
+    for (int n = 0; n < m_actions.size(); ++n)
+        names.append(n < m_labels.size() ? QStringLiteral("%1 (%2)").arg(m_labels[n], m_actions[n].endpoint)
+                                         : m_actions[n].endpoint);
+    addRows(names, m_largeEvery);
+}
+
+void FormSuite::reply()
+{
+    QFETCH(int, row);
+    QFETCH(ScriptedReply, hostile);
+    const FormAction &action = m_actions.at(row);
+    m_world = startWorld(action.account);
+    QVERIFY(m_world);
+    beforeAction(row);
+    checkFormAction(*m_world, action, hostile);
+}
+
 } // namespace Hostile

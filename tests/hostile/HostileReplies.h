@@ -72,6 +72,31 @@ struct FormAction {
 // nothing stored (beyond what a re-login fetched), the session still holds; then, on a failure,
 // that the user can send it again. Fails the current test otherwise.
 void checkFormAction(SignedInWorld &world, const FormAction &action, const Sandbox::ScriptedReply &hostile);
+
+// The suites of forms and taps: every hostile reply against each action, in a world of its
+// own. Rows are named by the label (when given) and the endpoint.
+class FormSuite : public QObject
+{
+    Q_OBJECT
+public:
+    FormSuite(QList<FormAction> actions, int largeEvery, QStringList labels = {});
+    ~FormSuite() override;
+
+protected:
+    // Runs once the action's world has started, before the action.
+    virtual void beforeAction(int row);
+
+private slots:
+    void cleanup();
+    void reply_data();
+    void reply();
+
+private:
+    QList<FormAction> m_actions;
+    int m_largeEvery;
+    QStringList m_labels;
+    std::unique_ptr<SignedInWorld> m_world;
+};
 // A request a screen sends as the user opens it: its endpoint, the tab it is on, and the
 // user's steps from the tabs that open it, the tap on the tab included (false when a step
 // could not be taken).

@@ -149,36 +149,15 @@ QList<FormAction> actions()
 
 // The account's forms: whatever the service answers, the screen stays alive, the stored account
 // stays the signed-in one and the user can send the form again.
-class TestHostileFormsAccount : public QObject
+class TestHostileFormsAccount : public Hostile::FormSuite
 {
     Q_OBJECT
-private slots:
-    void cleanup() { m_world.reset(); }
-
-    void reply_data();
-    void reply();
-
-private:
-    std::unique_ptr<SignedInWorld> m_world;
+public:
+    TestHostileFormsAccount()
+        : FormSuite(actions(), 3)
+    {
+    }
 };
-
-void TestHostileFormsAccount::reply_data()
-{
-    QStringList names;
-    for (const FormAction &action : actions())
-        names.append(action.endpoint);
-    Hostile::addRows(names, 3);
-}
-
-void TestHostileFormsAccount::reply()
-{
-    QFETCH(int, row);
-    QFETCH(ScriptedReply, hostile);
-    const FormAction form = actions().at(row);
-    m_world = Hostile::startWorld(form.account);
-    QVERIFY(m_world);
-    Hostile::checkFormAction(*m_world, form, hostile);
-}
 
 QTEST_MAIN(TestHostileFormsAccount)
 #include "tst_hostileforms_account.moc"

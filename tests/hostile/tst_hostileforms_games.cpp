@@ -74,38 +74,23 @@ QList<FormAction> actions()
 
 // The games' draws: whatever the service answers, no prize is booked on a failure, the stored
 // account stays the signed-in one and the next spin or shake asks again.
-class TestHostileFormsGames : public QObject
+class TestHostileFormsGames : public Hostile::FormSuite
 {
     Q_OBJECT
-private slots:
-    void cleanup() { m_world.reset(); }
+public:
+    TestHostileFormsGames()
+        : FormSuite(actions(), 1000)
+    {
+    }
 
-    void reply_data();
-    void reply();
-
-private:
-    std::unique_ptr<SignedInWorld> m_world;
+protected:
+    void beforeAction(int row) override
+    {
+        RecordingSoundPlayer::install();
+        // A prize announced later must not open over the next case's launch.
+        Timer::setManual(row != 0);
+    }
 };
-
-void TestHostileFormsGames::reply_data()
-{
-    QStringList names;
-    for (const FormAction &action : actions())
-        names.append(action.endpoint);
-    Hostile::addRows(names, 1000);
-}
-
-void TestHostileFormsGames::reply()
-{
-    QFETCH(int, row);
-    QFETCH(ScriptedReply, hostile);
-    m_world = Hostile::startWorld();
-    QVERIFY(m_world);
-    RecordingSoundPlayer::install();
-    // A prize announced later must not open over the next case's launch.
-    Timer::setManual(row != 0);
-    Hostile::checkFormAction(*m_world, actions().at(row), hostile);
-}
 
 QTEST_MAIN(TestHostileFormsGames)
 #include "tst_hostileforms_games.moc"

@@ -222,42 +222,21 @@ QList<FormAction> actions()
     };
 }
 
-const char *const kActionNames[] = {"order",          "share reward", "sign-in",          "level gift",
-                                    "liveness claim", "inviter code", "wall score report"};
+const QStringList kActionNames = {"order",          "share reward", "sign-in",          "level gift",
+                                  "liveness claim", "inviter code", "wall score report"};
 } // namespace
 
 // Forms and taps that earn or spend points: whatever the service answers, nothing is gained on
 // a failure, the stored account stays the signed-in one and the user can try again.
-class TestHostileFormsRewards : public QObject
+class TestHostileFormsRewards : public Hostile::FormSuite
 {
     Q_OBJECT
-private slots:
-    void cleanup() { m_world.reset(); }
-
-    void reply_data();
-    void reply();
-
-private:
-    std::unique_ptr<SignedInWorld> m_world;
+public:
+    TestHostileFormsRewards()
+        : FormSuite(actions(), 3, kActionNames)
+    {
+    }
 };
-
-void TestHostileFormsRewards::reply_data()
-{
-    QStringList names;
-    const QList<FormAction> all = actions();
-    for (int a = 0; a < all.size(); ++a)
-        names.append(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(kActionNames[a]), all[a].endpoint));
-    Hostile::addRows(names, 3);
-}
-
-void TestHostileFormsRewards::reply()
-{
-    QFETCH(int, row);
-    QFETCH(ScriptedReply, hostile);
-    m_world = Hostile::startWorld();
-    QVERIFY(m_world);
-    Hostile::checkFormAction(*m_world, actions().at(row), hostile);
-}
 
 QTEST_MAIN(TestHostileFormsRewards)
 #include "tst_hostileforms_rewards.moc"
