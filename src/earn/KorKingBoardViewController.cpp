@@ -15,18 +15,17 @@
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/UserRecord.h"
+#include "ui/BoardGrid.h"
 #include "ui/MyTabBarViewController.h"
 
 #include <QFontMetricsF>
 #include <QJsonArray>
-#include <QPalette>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-const QColor kLineColour(50, 200, 100);
-constexpr int kRowHeight = 30;
-const QList<qreal> kColumnX{0, 35, 150, 230, 308};
+const QList<qreal> kLines{0, 35, 150, 230, 308};
+const QList<BoardGrid::Column> kColumns{{0, 35}, {35, 115}, {150, 80}, {230, 80}};
 const QString kRowName = u"boardCell"_s;
 
 KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points = 14,
@@ -35,15 +34,6 @@ KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame,
     auto *label = new KorUILabel(frame, Font::system(points), align, parent);
     label->setObjectName(name);
     return label;
-}
-
-QWidget *addLine(QWidget *parent, const QRectF &frame)
-{
-    auto *line = new QWidget(parent);
-    line->setObjectName(u"gridLine"_s);
-    Background::set(line, kLineColour);
-    Frame::set(line, frame);
-    return line;
 }
 
 // Our face is wider than the phone's: a one-line caption steps down in size until it fits.
@@ -114,25 +104,13 @@ void KorKingBoardViewController::buildUpper(QWidget *upper)
 
 void KorKingBoardViewController::buildLower(QWidget *lower)
 {
-    m_horizontalView = new QWidget(lower);
-    m_horizontalView->setObjectName(u"horizontalView"_s);
-    // The strip's image repeated as a pattern.
-    QPalette strip = m_horizontalView->palette();
-    strip.setBrush(QPalette::Window, QBrush(Images::image(u"a.png"_s)));
-    m_horizontalView->setPalette(strip);
-    m_horizontalView->setAutoFillBackground(true);
-    Frame::set(m_horizontalView, QRectF(5, 0, 308, 30));
-    for (const qreal x : kColumnX)
-        addLine(m_horizontalView, QRectF(x, 0, 1, 30));
-    const QStringList captions{u"排名"_s, u"昵称"_s, m_descriptor.thirdColumn, m_descriptor.fourthColumn};
-    for (int c = 0; c < captions.size(); ++c) {
-        const qreal x = kColumnX.at(c);
-        const qreal w = c == 3 ? 80 : kColumnX.at(c + 1) - x;
-        KorUILabel *caption =
-            makeLabel(m_horizontalView, u"caption"_s, QRectF(x, 5, w, 20), 13, KorUILabel::AlignCenter);
-        caption->setTextColor(Qt::white);
-        caption->setText(captions.at(c));
-    }
+    m_horizontalView =
+        BoardGrid::heads(lower, {.name = u"horizontalView"_s,
+                                 .frame = QRectF(5, 0, 308, 30),
+                                 .titles = {u"排名"_s, u"昵称"_s, m_descriptor.thirdColumn, m_descriptor.fourthColumn},
+                                 .columns = kColumns,
+                                 .lines = kLines,
+                                 .titleName = u"caption"_s});
 
     m_myScrollView = new ScrollView(lower);
     m_myScrollView->setObjectName(u"myScrollView"_s);
@@ -185,26 +163,23 @@ void KorKingBoardViewController::showBoard(const QJsonObject &reply)
     m_allContentCount = n;
     if (!m_myScrollView)
         return;
-    // A reply fills a clean board, even when two arrive for one appearance.
-    clearBoard();
-    m_myScrollView->setContentSize(QSizeF(310, kRowHeight * n + 50));
-    QWidget *board = m_myScrollView->contentView();
     const QStringList fields{u"orderNum"_s, u"nickname"_s, u"point"_s, m_descriptor.fourthField};
-    for (int i = 0; i < n; ++i) {
-        const QJsonObject row = rows.at(i).toObject();
-        const qreal y = kRowHeight * (i + 1);
-        addLine(board, QRectF(0, y, 308, 1))->show();
-        for (int c = 0; c < fields.size(); ++c) {
-            const qreal x = kColumnX.at(c);
-            const qreal w = c == 3 ? 80 : kColumnX.at(c + 1) - x;
-            KorUILabel *cell =
-                makeLabel(board, kRowName + QString::number(i), QRectF(x, y - 25, w, 20), 13, KorUILabel::AlignCenter);
-            cell->setText(JsonValue::textOr(row.value(fields.at(c))));
-            cell->show();
-        }
+    QList<QStringList> texts;
+    for (const QJsonValue &value : rows) {
+        const QJsonObject row = value.toObject();
+        QStringList cells;
+        for (const QString &field : fields)
+            cells << JsonValue::textOr(row.value(field));
+        texts.append(cells);
     }
-    for (const qreal x : kColumnX)
-        addLine(board, QRectF(x, 0, 1, kRowHeight * n))->show();
+    BoardGrid::fill(m_myScrollView, texts,
+                    {.columns = kColumns,
+                     .lines = kLines,
+                     .width = 308,
+                     .extraHeight = 50,
+                     .contentWidth = 310,
+                     .points = 13,
+                     .cellName = [](int row, int) { return kRowName + QString::number(row); }});
 
     if (m_income)
         m_income->setText(JsonValue::textOr(reply.value(u"mypoint"_s)));
@@ -221,13 +196,7 @@ void KorKingBoardViewController::showBoard(const QJsonObject &reply)
 
 QStringList KorKingBoardViewController::rowTexts(int i) const
 {
-    QStringList texts;
-    if (!m_myScrollView)
-        return texts;
-    const auto cells = m_myScrollView->contentView()->findChildren<KorUILabel *>(kRowName + QString::number(i));
-    for (const KorUILabel *cell : cells)
-        texts << cell->text();
-    return texts;
+    return BoardGrid::texts(m_myScrollView, kRowName + QString::number(i));
 }
 
 void KorKingBoardViewController::backAction()

@@ -13,12 +13,12 @@
 #include "store/JsonValue.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "ui/AppColors.h"
+#include "ui/BoardGrid.h"
 #include "ui/UiViewTop.h"
 
 #include <QEvent>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPalette>
 
 using namespace Qt::StringLiterals;
 
@@ -27,27 +27,10 @@ LUMENO_REGISTER_SCREEN(KorBoxRankViewController)
 namespace {
 constexpr int kWidth = 320;
 constexpr int kBarHeight = NavigationController::kBarHeight;
-const QList<qreal> kColumnX{0, 100, 240};
-const QList<qreal> kColumnWidth{100, 140, 80};
+const QList<BoardGrid::Column> kColumns{{0, 100}, {100, 140}, {240, 80}};
 const QStringList kFields{u"nickname"_s, u"task_name"_s, u"date"_s};
 const QString kCellName = u"boxCell"_s;
 
-KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points,
-                      KorUILabel::Alignment align = KorUILabel::AlignCenter)
-{
-    auto *label = new KorUILabel(frame, Font::system(points), align, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QWidget *addLine(QWidget *parent, const QRectF &frame)
-{
-    auto *line = new QWidget(parent);
-    line->setObjectName(u"gridLine"_s);
-    Background::set(line, AppColors::accent());
-    Frame::set(line, frame);
-    return line;
-}
 } // namespace
 
 KorBoxRankViewController::KorBoxRankViewController(QObject *parent)
@@ -109,22 +92,12 @@ void KorBoxRankViewController::buildBar(QWidget *root, qreal top)
 
 void KorBoxRankViewController::buildHeader(QWidget *root)
 {
-    m_horizontalView1 = new QWidget(root);
-    m_horizontalView1->setObjectName(u"horizontalView1"_s);
-    QPalette strip = m_horizontalView1->palette();
-    strip.setBrush(QPalette::Window, QBrush(Images::image(u"a.png"_s)));
-    m_horizontalView1->setPalette(strip);
-    m_horizontalView1->setAutoFillBackground(true);
-    Frame::set(m_horizontalView1, QRectF(1, m_top, 318, 30));
-    for (const qreal x : {-1.0, 99.0, 239.0, 318.0})
-        addLine(m_horizontalView1, QRectF(x, 0, 1, 30));
-    const QStringList titles{u"昵称"_s, u"奖品"_s, u"中奖时间"_s};
-    for (int c = 0; c < titles.size(); ++c) {
-        KorUILabel *title =
-            makeLabel(m_horizontalView1, u"columnTitle"_s, QRectF(kColumnX.at(c), 5, kColumnWidth.at(c), 20), 13);
-        title->setTextColor(Qt::white);
-        title->setText(titles.at(c));
-    }
+    m_horizontalView1 = BoardGrid::heads(root, {.name = u"horizontalView1"_s,
+                                                .frame = QRectF(1, m_top, 318, 30),
+                                                .titles = {u"昵称"_s, u"奖品"_s, u"中奖时间"_s},
+                                                .columns = kColumns,
+                                                .lines = {-1, 99, 239, 318},
+                                                .titleName = u"columnTitle"_s});
 }
 
 void KorBoxRankViewController::layoutContent()
@@ -184,38 +157,28 @@ void KorBoxRankViewController::httpOk(const HttpResult &result)
 
 void KorBoxRankViewController::showRows(const QJsonArray &records)
 {
-    const int n = int(records.size());
-    m_allContentCount = n;
+    m_allContentCount = int(records.size());
     if (!m_myScrollView)
         return;
-    // A reply fills a clean list, even when two arrive for one appearance.
-    clearRows();
-    m_myScrollView->setContentSize(QSizeF(kWidth, kRowHeight * n + 30));
-    QWidget *list = m_myScrollView->contentView();
-    for (int i = 0; i < n; ++i) {
-        const QJsonObject record = records.at(i).toObject();
-        const qreal y = kRowHeight * (i + 1);
-        addLine(list, QRectF(0, y, kWidth, 1))->show();
-        for (int c = 0; c < kFields.size(); ++c) {
-            const QRectF frame(kColumnX.at(c), y - 25, kColumnWidth.at(c), 20);
-            KorUILabel *cell = makeLabel(list, kCellName + QString::number(i), frame, 12);
-            cell->setText(JsonValue::textOr(record.value(kFields.at(c))));
-            cell->show();
-        }
+    QList<QStringList> rows;
+    for (const QJsonValue &value : records) {
+        const QJsonObject record = value.toObject();
+        QStringList texts;
+        for (const QString &field : kFields)
+            texts << JsonValue::textOr(record.value(field));
+        rows.append(texts);
     }
-    for (const qreal x : {0.0, 100.0, 240.0, 319.0})
-        addLine(list, QRectF(x, 0, 1, kRowHeight * n))->show();
+    BoardGrid::fill(m_myScrollView, rows,
+                    {.columns = kColumns,
+                     .lines = {0, 100, 240, 319},
+                     .width = kWidth,
+                     .extraHeight = 30,
+                     .cellName = [](int row, int) { return kCellName + QString::number(row); }});
 }
 
 QStringList KorBoxRankViewController::rowTexts(int i) const
 {
-    QStringList texts;
-    if (!m_myScrollView)
-        return texts;
-    const auto cells = m_myScrollView->contentView()->findChildren<KorUILabel *>(kCellName + QString::number(i));
-    for (const KorUILabel *cell : cells)
-        texts << cell->text();
-    return texts;
+    return BoardGrid::texts(m_myScrollView, kCellName + QString::number(i));
 }
 
 void KorBoxRankViewController::backAction()

@@ -6,34 +6,23 @@
 #include "platform/Device.h"
 #include "platform/Font.h"
 #include "platform/Frame.h"
-#include "platform/Images.h"
 #include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "store/UserRecord.h"
 #include "ui/AppColors.h"
+#include "ui/BoardGrid.h"
 
 #include <QEvent>
 #include <QJsonObject>
-#include <QPalette>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int kWidth = 320;
 constexpr int kHeadRows = 60; // the own-place row and the column heads above the board
-const QList<qreal> kColumnX{0, 100, 210};
-const QList<qreal> kColumnWidth{100, 110, 110};
+const QList<BoardGrid::Column> kColumns{{0, 100}, {100, 110}, {210, 110}};
 const QString kCellName = u"rankCell"_s;
-
-QWidget *addLine(QWidget *parent, const QRectF &frame)
-{
-    auto *line = new QWidget(parent);
-    line->setObjectName(u"gridLine"_s);
-    Background::set(line, AppColors::accent());
-    Frame::set(line, frame);
-    return line;
-}
 } // namespace
 
 KorRankBoardViewController::Descriptor KorRankBoardViewController::descriptorOf(Board board)
@@ -93,23 +82,13 @@ void KorRankBoardViewController::buildHeader(QWidget *root)
     m_myRank = KorUILabel::make(mine, u"myRank"_s, QRectF(80, 0, 200, 30), 16);
     m_myRank->setTextColor(AppColors::accent());
 
-    auto *heads = new QWidget(root);
-    heads->setObjectName(u"horizontalView"_s);
-    QPalette strip = heads->palette();
-    strip.setBrush(QPalette::Window, QBrush(Images::image(u"a.png"_s)));
-    heads->setPalette(strip);
-    heads->setAutoFillBackground(true);
-    Frame::set(heads, QRectF(1, 30, 318, 30));
-    for (const qreal x : {-1.0, 99.0, 209.0, 318.0})
-        addLine(heads, QRectF(x, 0, 1, 30));
-    const QStringList titles{u"名次"_s, u"用户名"_s, m_descriptor.figureTitle};
-    for (int c = 0; c < titles.size(); ++c) {
-        // The first column is 100 wide, the others 110, as on the phone.
-        const QRectF frame(kColumnX.at(c), 5, kColumnWidth.at(c), 20);
-        KorUILabel *title = KorUILabel::make(heads, u"columnTitle"_s, frame, 13, KorUILabel::AlignCenter);
-        title->setTextColor(Qt::white);
-        title->setText(titles.at(c));
-    }
+    // The first column is 100 wide, the others 110, as on the phone.
+    BoardGrid::heads(root, {.name = u"horizontalView"_s,
+                            .frame = QRectF(1, 30, 318, 30),
+                            .titles = {u"名次"_s, u"用户名"_s, m_descriptor.figureTitle},
+                            .columns = kColumns,
+                            .lines = {-1, 99, 209, 318},
+                            .titleName = u"columnTitle"_s});
 }
 
 void KorRankBoardViewController::layoutContent()
@@ -181,27 +160,18 @@ void KorRankBoardViewController::showBoard(const QJsonArray &entries)
 {
     if (!m_myScrollView)
         return;
-    // A reply fills a clean board, even when two arrive for one appearance.
-    clearBoard();
-    const int n = int(entries.size());
-    m_myScrollView->setContentSize(QSizeF(kWidth, kRowHeight * n + 80));
-    QWidget *board = m_myScrollView->contentView();
-    for (int i = 0; i < n; ++i) {
+    QList<QStringList> rows;
+    for (int i = 0; i < entries.size(); ++i) {
         const QJsonObject entry = entries.at(i).toObject();
-        const qreal y = kRowHeight * (i + 1);
-        addLine(board, QRectF(0, y, kWidth, 1))->show();
-        const QStringList texts{QString::asprintf("%d", i + 1), JsonValue::textOr(entry.value(u"nickname"_s)),
-                                JsonValue::textOr(entry.value(m_descriptor.figureField))};
-        for (int c = 0; c < texts.size(); ++c) {
-            const QRectF frame(kColumnX.at(c), y - 25, kColumnWidth.at(c), 20);
-            KorUILabel *cell =
-                KorUILabel::make(board, kCellName + QString::number(i), frame, 12, KorUILabel::AlignCenter);
-            cell->setText(texts.at(c));
-            cell->show();
-        }
+        rows.append({QString::asprintf("%d", i + 1), JsonValue::textOr(entry.value(u"nickname"_s)),
+                     JsonValue::textOr(entry.value(m_descriptor.figureField))});
     }
-    for (const qreal x : {0.0, 100.0, 210.0, 319.0})
-        addLine(board, QRectF(x, 0, 1, kRowHeight * n))->show();
+    BoardGrid::fill(m_myScrollView, rows,
+                    {.columns = kColumns,
+                     .lines = {0, 100, 210, 319},
+                     .width = kWidth,
+                     .extraHeight = 80,
+                     .cellName = [](int row, int) { return kCellName + QString::number(row); }});
 }
 
 void KorRankBoardViewController::showOwnPlace(const QJsonArray &entries)
@@ -219,11 +189,5 @@ void KorRankBoardViewController::showOwnPlace(const QJsonArray &entries)
 
 QStringList KorRankBoardViewController::rowTexts(int i) const
 {
-    QStringList texts;
-    if (!m_myScrollView)
-        return texts;
-    const auto cells = m_myScrollView->contentView()->findChildren<KorUILabel *>(kCellName + QString::number(i));
-    for (const KorUILabel *cell : cells)
-        texts << cell->text();
-    return texts;
+    return BoardGrid::texts(m_myScrollView, kCellName + QString::number(i));
 }

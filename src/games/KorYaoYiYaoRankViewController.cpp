@@ -12,17 +12,14 @@
 #include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
 #include "store/KorConfigDeviceInfo.h"
+#include "ui/BoardGrid.h"
 #include "ui/KorUILabel.h"
-
-#include <QPalette>
 
 using namespace Qt::StringLiterals;
 
 LUMENO_REGISTER_SCREEN(KorYaoYiYaoRankViewController)
 
 namespace {
-const QColor kGridColour(50, 200, 100);
-
 struct Column {
     const char16_t *field;
     const char16_t *title;
@@ -35,14 +32,6 @@ const Column kColumns[] = {
     {u"date", u"中奖时间", 240, 80},
 };
 
-QWidget *line(QWidget *parent, const QRectF &frame, const QColor &colour, const QString &name)
-{
-    auto *view = new QWidget(parent);
-    view->setObjectName(name);
-    Background::set(view, colour);
-    Frame::set(view, frame);
-    return view;
-}
 } // namespace
 
 KorYaoYiYaoRankViewController::KorYaoYiYaoRankViewController(QObject *parent)
@@ -58,24 +47,25 @@ void KorYaoYiYaoRankViewController::loadView()
 {
     ViewController::loadView();
     const QSize screen = Device::instance().screenBounds();
-    line(view(), QRectF(0, 50, screen.width(), 1), QColor(225, 225, 225), u"titleLine"_s);
+    auto *titleLine = new QWidget(view());
+    titleLine->setObjectName(u"titleLine"_s);
+    Background::set(titleLine, QColor(225, 225, 225));
+    Frame::set(titleLine, QRectF(0, 50, screen.width(), 1));
     QWidget *content = UiViewTop::initTopView2(view(), u"摇一摇抽奖排行"_s, this);
 
-    m_horizontalView1 = new QWidget(content);
-    m_horizontalView1->setObjectName(u"horizontalView1"_s);
-    Frame::set(m_horizontalView1, QRectF(1, 0, 318, 30));
-    QPalette palette = m_horizontalView1->palette();
-    palette.setBrush(QPalette::Window, QBrush(Images::image(u"a.png"_s)));
-    m_horizontalView1->setPalette(palette);
-    m_horizontalView1->setAutoFillBackground(true);
-    for (const qreal x : {-1.0, 99.0, 239.0, 318.0})
-        line(m_horizontalView1, QRectF(x, 0, 1, 30), kGridColour, u"headerLine"_s);
+    QStringList titles;
+    QList<BoardGrid::Column> columns;
     for (const Column &column : kColumns) {
-        auto *title = new KorUILabel(QRectF(column.x, 5, column.width, 20), Font::system(13), KorUILabel::AlignCenter,
-                                     Qt::white, m_horizontalView1);
-        title->setObjectName(u"headerLabel"_s);
-        title->setText(QString::fromUtf16(column.title));
+        titles << QString::fromUtf16(column.title);
+        columns.append({column.x, column.width});
     }
+    m_horizontalView1 = BoardGrid::heads(content, {.name = u"horizontalView1"_s,
+                                                   .frame = QRectF(1, 0, 318, 30),
+                                                   .titles = titles,
+                                                   .columns = columns,
+                                                   .lines = {-1, 99, 239, 318},
+                                                   .titleName = u"headerLabel"_s,
+                                                   .lineName = u"headerLine"_s});
 
     const qreal height = screen.height() - 104;
     m_contentView = new QWidget(content);
@@ -134,23 +124,25 @@ void KorYaoYiYaoRankViewController::showRows(const QJsonArray &rows)
         return;
     m_listArr = rows;
     m_allContentCount = static_cast<int>(rows.size());
-    QWidget *content = m_myScrollView->contentView();
-    m_myScrollView->setContentSize(QSizeF(320, m_allContentCount * kRowHeight + kRowHeight));
-    for (int i = 0; i < m_allContentCount; ++i) {
-        const qreal y = kRowHeight * (i + 1);
-        line(content, QRectF(0, y, 320, 1), kGridColour, u"rowLine"_s)->show();
-        const QJsonObject row = rows.at(i).toObject();
-        for (const Column &column : kColumns) {
-            auto *label = new KorUILabel(QRectF(column.x, y - 25, column.width, 20), Font::system(12),
-                                         KorUILabel::AlignCenter, content);
-            label->setObjectName(QString::fromUtf16(column.field));
-            label->setText(JsonValue::textOr(row.value(QString::fromUtf16(column.field))));
-            label->show();
-        }
+    QList<QStringList> texts;
+    QList<BoardGrid::Column> columns;
+    for (const Column &column : kColumns)
+        columns.append({column.x, column.width});
+    for (const QJsonValue &value : rows) {
+        const QJsonObject row = value.toObject();
+        QStringList cells;
+        for (const Column &column : kColumns)
+            cells << JsonValue::textOr(row.value(QString::fromUtf16(column.field)));
+        texts.append(cells);
     }
-    const qreal columnHeight = m_allContentCount * kRowHeight;
-    for (const qreal x : {0.0, 100.0, 240.0, 319.0})
-        line(content, QRectF(x, 0, 1, columnHeight), kGridColour, u"columnLine"_s)->show();
+    BoardGrid::fill(m_myScrollView, texts,
+                    {.columns = columns,
+                     .lines = {0, 100, 240, 319},
+                     .width = 320,
+                     .extraHeight = kRowHeight,
+                     .cellName = [](int, int column) { return QString::fromUtf16(kColumns[column].field); },
+                     .rowLineName = u"rowLine"_s,
+                     .columnLineName = u"columnLine"_s});
 }
 
 void KorYaoYiYaoRankViewController::backAction()
