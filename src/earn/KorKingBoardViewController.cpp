@@ -164,15 +164,7 @@ void KorKingBoardViewController::showBoard(const QJsonObject &reply)
     if (!m_myScrollView)
         return;
     const QStringList fields{u"orderNum"_s, u"nickname"_s, u"point"_s, m_descriptor.fourthField};
-    QList<QStringList> texts;
-    for (const QJsonValue &value : rows) {
-        const QJsonObject row = value.toObject();
-        QStringList cells;
-        for (const QString &field : fields)
-            cells << JsonValue::textOr(row.value(field));
-        texts.append(cells);
-    }
-    BoardGrid::fill(m_myScrollView, texts,
+    BoardGrid::fill(m_myScrollView, BoardGrid::rowsOf(rows, fields),
                     {.columns = kColumns,
                      .lines = kLines,
                      .width = 308,

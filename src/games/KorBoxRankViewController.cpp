@@ -160,15 +160,7 @@ void KorBoxRankViewController::showRows(const QJsonArray &records)
     m_allContentCount = int(records.size());
     if (!m_myScrollView)
         return;
-    QList<QStringList> rows;
-    for (const QJsonValue &value : records) {
-        const QJsonObject record = value.toObject();
-        QStringList texts;
-        for (const QString &field : kFields)
-            texts << JsonValue::textOr(record.value(field));
-        rows.append(texts);
-    }
-    BoardGrid::fill(m_myScrollView, rows,
+    BoardGrid::fill(m_myScrollView, BoardGrid::rowsOf(records, kFields),
                     {.columns = kColumns,
                      .lines = {0, 100, 240, 319},
                      .width = kWidth,

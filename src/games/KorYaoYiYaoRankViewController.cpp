@@ -124,18 +124,13 @@ void KorYaoYiYaoRankViewController::showRows(const QJsonArray &rows)
         return;
     m_listArr = rows;
     m_allContentCount = static_cast<int>(rows.size());
-    QList<QStringList> texts;
+    QStringList fields;
     QList<BoardGrid::Column> columns;
-    for (const Column &column : kColumns)
+    for (const Column &column : kColumns) {
+        fields << QString::fromUtf16(column.field);
         columns.append({column.x, column.width});
-    for (const QJsonValue &value : rows) {
-        const QJsonObject row = value.toObject();
-        QStringList cells;
-        for (const Column &column : kColumns)
-            cells << JsonValue::textOr(row.value(QString::fromUtf16(column.field)));
-        texts.append(cells);
     }
-    BoardGrid::fill(m_myScrollView, texts,
+    BoardGrid::fill(m_myScrollView, BoardGrid::rowsOf(rows, fields),
                     {.columns = columns,
                      .lines = {0, 100, 240, 319},
                      .width = 320,

@@ -5,9 +5,12 @@
 #include "platform/Frame.h"
 #include "platform/Images.h"
 #include "platform/ScrollView.h"
+#include "store/JsonValue.h"
 #include "ui/AppColors.h"
 #include "ui/KorUILabel.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPalette>
 
 namespace BoardGrid {
@@ -41,6 +44,19 @@ QWidget *heads(QWidget *parent, const Heads &heads)
         title->setText(heads.titles.at(c));
     }
     return strip;
+}
+
+QList<QStringList> rowsOf(const QJsonArray &records, const QStringList &fields)
+{
+    QList<QStringList> rows;
+    for (const QJsonValue &value : records) {
+        const QJsonObject record = value.toObject();
+        QStringList texts;
+        for (const QString &field : fields)
+            texts << JsonValue::textOr(record.value(field));
+        rows.append(texts);
+    }
+    return rows;
 }
 
 void fill(ScrollView *scroll, const QList<QStringList> &rows, const Body &body)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class QJsonArray;
 class QWidget;
 class ScrollView;
 
@@ -48,6 +49,9 @@ QWidget *line(QWidget *parent, const QRectF &frame, const QString &name = QStrin
 
 // The strip of column heads, on the pattern of "a.png".
 QWidget *heads(QWidget *parent, const Heads &heads);
+
+// The rows of a reply's records: each record's fields as text, in order.
+QList<QStringList> rowsOf(const QJsonArray &records, const QStringList &fields);
 
 // Empties the scroll view and lists the rows in it, each a text per column.
 void fill(ScrollView *scroll, const QList<QStringList> &rows, const Body &body);
