@@ -171,7 +171,7 @@ void KorKingBoardViewController::showBoard(const QJsonObject &reply)
                      .extraHeight = 50,
                      .contentWidth = 310,
                      .points = 13,
-                     .cellName = [](int row, int) { return kRowName + QString::number(row); }});
+                     .cellName = [](int row, int) -> QString { return kRowName + QString::number(row); }});
 
     if (m_income)
         m_income->setText(JsonValue::textOr(reply.value(u"mypoint"_s)));

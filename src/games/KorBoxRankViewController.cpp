@@ -165,7 +165,7 @@ void KorBoxRankViewController::showRows(const QJsonArray &records)
                      .lines = {0, 100, 240, 319},
                      .width = kWidth,
                      .extraHeight = 30,
-                     .cellName = [](int row, int) { return kCellName + QString::number(row); }});
+                     .cellName = [](int row, int) -> QString { return kCellName + QString::number(row); }});
 }
 
 QStringList KorBoxRankViewController::rowTexts(int i) const

@@ -171,7 +171,7 @@ void KorRankBoardViewController::showBoard(const QJsonArray &entries)
                      .lines = {0, 100, 210, 319},
                      .width = kWidth,
                      .extraHeight = 80,
-                     .cellName = [](int row, int) { return kCellName + QString::number(row); }});
+                     .cellName = [](int row, int) -> QString { return kCellName + QString::number(row); }});
 }
 
 void KorRankBoardViewController::showOwnPlace(const QJsonArray &entries)
