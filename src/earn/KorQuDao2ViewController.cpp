@@ -349,14 +349,14 @@ void KorQuDao2ViewController::offerWallPointsChecked(OfferWall *wall, int balanc
 void KorQuDao2ViewController::offerWallPointsConsumed(OfferWall *, int remaining)
 {
     const QString time = std::exchange(m_consumingReportTime, QString());
-    const auto held = PendingScoreReports::held();
-    const auto report =
-        std::find_if(held.cbegin(), held.cend(), [&time](const ScoreReport &r) { return r.time == time; });
     if (remaining != 0) {
         Log::write(u"offer wall: consuming points failed, %1 left"_s.arg(remaining));
         PendingScoreReports::unhold(time); // the wall keeps the points: nothing to report
         return;
     }
+    const auto held = PendingScoreReports::held();
+    const auto report =
+        std::find_if(held.cbegin(), held.cend(), [&time](const ScoreReport &r) { return r.time == time; });
     if (report == held.cend()) {
         excecuteTransctionForFinishedTheScoreWall(QString::number(m_currentScore), m_strCurrentTaskId);
         return;

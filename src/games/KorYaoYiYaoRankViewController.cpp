@@ -20,17 +20,10 @@ using namespace Qt::StringLiterals;
 LUMENO_REGISTER_SCREEN(KorYaoYiYaoRankViewController)
 
 namespace {
-struct Column {
-    const char16_t *field;
-    const char16_t *title;
-    qreal x;
-    qreal width;
-};
-const Column kColumns[] = {
-    {u"nickname", u"昵称", 0, 100},
-    {u"task_name", u"奖品", 100, 140},
-    {u"date", u"中奖时间", 240, 80},
-};
+// The same columns as the chest winners' list.
+const QStringList kFields{u"nickname"_s, u"task_name"_s, u"date"_s};
+const QStringList kTitles{u"昵称"_s, u"奖品"_s, u"中奖时间"_s};
+const QList<BoardGrid::Column> kColumns{{0, 100}, {100, 140}, {240, 80}};
 
 } // namespace
 
@@ -53,16 +46,10 @@ void KorYaoYiYaoRankViewController::loadView()
     Frame::set(titleLine, QRectF(0, 50, screen.width(), 1));
     QWidget *content = UiViewTop::initTopView2(view(), u"摇一摇抽奖排行"_s, this);
 
-    QStringList titles;
-    QList<BoardGrid::Column> columns;
-    for (const Column &column : kColumns) {
-        titles << QString::fromUtf16(column.title);
-        columns.append({column.x, column.width});
-    }
     m_horizontalView1 = BoardGrid::heads(content, {.name = u"horizontalView1"_s,
                                                    .frame = QRectF(1, 0, 318, 30),
-                                                   .titles = titles,
-                                                   .columns = columns,
+                                                   .titles = kTitles,
+                                                   .columns = kColumns,
                                                    .lines = {-1, 99, 239, 318},
                                                    .titleName = u"headerLabel"_s,
                                                    .lineName = u"headerLine"_s});
@@ -124,18 +111,12 @@ void KorYaoYiYaoRankViewController::showRows(const QJsonArray &rows)
         return;
     m_listArr = rows;
     m_allContentCount = static_cast<int>(rows.size());
-    QStringList fields;
-    QList<BoardGrid::Column> columns;
-    for (const Column &column : kColumns) {
-        fields << QString::fromUtf16(column.field);
-        columns.append({column.x, column.width});
-    }
-    BoardGrid::fill(m_myScrollView, BoardGrid::rowsOf(rows, fields),
-                    {.columns = columns,
+    BoardGrid::fill(m_myScrollView, BoardGrid::rowsOf(rows, kFields),
+                    {.columns = kColumns,
                      .lines = {0, 100, 240, 319},
                      .width = 320,
                      .extraHeight = kRowHeight,
-                     .cellName = [](int, int column) { return QString::fromUtf16(kColumns[column].field); },
+                     .cellName = [](int, int column) { return kFields.at(column); },
                      .rowLineName = u"rowLine"_s,
                      .columnLineName = u"columnLine"_s});
 }

@@ -176,6 +176,10 @@ void watchTheEnd()
 } // namespace
 
 namespace SecureFile {
+namespace {
+const QString kTemporaryMark = u".tmp-"_s;
+} // namespace
+
 bool replace(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo target(path);
@@ -185,7 +189,7 @@ bool replace(const QString &path, const QByteArray &bytes)
     // create it with the process's default mode), then renamed over the target in one step.
     QFile temporary;
     for (int attempt = 0; attempt < 8 && !temporary.isOpen(); ++attempt) {
-        temporary.setFileName(target.absoluteFilePath() + u".tmp-"_s
+        temporary.setFileName(target.absoluteFilePath() + kTemporaryMark
                               + QString::number(QRandomGenerator::global()->generate64(), 36));
         // NewOnly: a name taken by now is not ours to write to
         temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -207,7 +211,9 @@ bool replace(const QString &path, const QByteArray &bytes)
 
 void removeLeftovers(const QString &dir)
 {
-    static const QRegularExpression kTemporary(u"^.+\\.tmp-[0-9a-z]{1,13}$"_s);
+    // As replace() names them: the mark and a 64-bit number in base 36 (13 digits at most).
+    static const QRegularExpression kTemporary(u"^.+"_s + QRegularExpression::escape(kTemporaryMark)
+                                               + u"[0-9a-z]{1,13}$"_s);
     const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-60);
     const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo &file : files)

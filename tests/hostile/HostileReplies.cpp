@@ -92,12 +92,14 @@ void addRows(const QStringList &names, int largeEvery)
                 QTest::addRow("%s: %s", qPrintable(names[n]), h.name) << n << h.reply;
 }
 
+void quickTimeouts() { AppConfig::instance().requestTimeoutMs = 400; }
+
 std::unique_ptr<SignedInWorld> startWorld(SignedInWorld::Account account)
 {
     auto world = std::make_unique<SignedInWorld>(account);
     if (!world->start())
         return nullptr;
-    AppConfig::instance().requestTimeoutMs = 400;
+    quickTimeouts();
     return world;
 }
 

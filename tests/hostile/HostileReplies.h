@@ -36,8 +36,11 @@ void closeAlerts();
 // largeEvery-th name. The int column "row" is the name's index.
 void addRows(const QStringList &names, int largeEvery);
 
-// A started world whose requests give up after 400 ms, so that a reply that never comes ends
-// its request soon instead of after ten seconds; null when it did not start.
+// Requests give up after 400 ms, so that a reply that never comes ends its request soon
+// instead of after ten seconds. A launch resets it: pass it as the relaunch's settings.
+void quickTimeouts();
+
+// A started world with quick time-outs; null when it did not start.
 std::unique_ptr<SignedInWorld> startWorld(SignedInWorld::Account account = SignedInWorld::Account::Member);
 
 // The application takes the reply as a settled answer: a 200 in time whose body is valid UTF-8

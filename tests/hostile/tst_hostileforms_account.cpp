@@ -11,7 +11,6 @@
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
 #include "platform/ScrollView.h"
-#include "store/AppConfig.h"
 #include "ui/KorUILabel.h"
 #include "ui/KorUITextField.h"
 

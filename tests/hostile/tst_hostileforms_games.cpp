@@ -7,7 +7,6 @@
 #include "platform/ScreenFactory.h"
 #include "platform/SoundPlayerFake.h"
 #include "platform/Timer.h"
-#include "store/AppConfig.h"
 #include "ui/KorUILabel.h"
 #include "ui/MyTabBarViewController.h"
 

@@ -15,7 +15,6 @@
 #include "platform/ScreenFactory.h"
 #include "platform/UserDefaults.h"
 #include "platform/sdk/OfferWallFake.h"
-#include "store/AppConfig.h"
 #include "store/DataUtil.h"
 #include "store/KorBusinessContext.h"
 #include "ui/KorUITextField.h"

@@ -7,7 +7,6 @@
 #include "platform/Alert.h"
 #include "platform/NavigationController.h"
 #include "platform/SecureFile.h"
-#include "store/AppConfig.h"
 #include "store/KorBusinessContext.h"
 
 #include <QtTest>
@@ -33,9 +32,6 @@ const Step kSteps[] = {
 const QString kTabs = QStringLiteral("MyTabBarViewController");
 const QString kLogin = QStringLiteral("KorLoginViewController");
 const QString kGuide = QStringLiteral("KorUIGuideViewController");
-
-// A reply that never comes ends the request soon instead of after ten seconds.
-void quickTimeout() { AppConfig::instance().requestTimeoutMs = 400; }
 
 QString topName(const SignedInWorld &world)
 {
@@ -75,7 +71,7 @@ private:
     {
         m_world->sandbox().script(QStringLiteral("users/ios/login"),
                                   ScriptedReply::json(R"({"error":"用户名或密码错误"})"));
-        m_world->relaunchOnly(quickTimeout);
+        m_world->relaunchOnly(Hostile::quickTimeouts);
         if (!QTest::qWaitFor([this] { return topName(*m_world) == kLogin && !m_world->root()->isTransitioning(); })
             || !Hostile::settled()
             || !SignedInWorld::takeAlert(QStringLiteral("提示"), QStringLiteral("用户名或密码错误")))
@@ -120,7 +116,7 @@ void TestHostileLaunch::reply()
     if (form)
         QVERIFY(UiTest::tap(form->loginBtn));
     else
-        m_world->relaunchOnly(quickTimeout);
+        m_world->relaunchOnly(Hostile::quickTimeouts);
     QTRY_VERIFY(!m_world->sent(endpoint).isEmpty());
     QVERIFY(Hostile::settled());
     QTRY_VERIFY(!m_world->root()->isTransitioning());

@@ -8,7 +8,6 @@
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "platform/ViewTag.h"
-#include "store/AppConfig.h"
 
 #include <QtTest>
 

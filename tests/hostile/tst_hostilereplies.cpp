@@ -4,7 +4,6 @@
 
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
-#include "store/AppConfig.h"
 
 #include <QtTest>
 

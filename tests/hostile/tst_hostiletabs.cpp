@@ -8,7 +8,6 @@
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
-#include "store/AppConfig.h"
 #include "store/DataUtil.h"
 
 #include <QtTest>
