@@ -9,6 +9,7 @@
 #include "platform/Alert.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "protocol/ProtocolDefaults.h"
 #include "store/AppConfig.h"
 #include "store/DataUtil.h"
 
@@ -16,6 +17,7 @@
 #include <QNetworkReply>
 #include <QStringDecoder>
 #include <QTimer>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 
@@ -115,6 +117,14 @@ HttpRequest &HttpRequest::asLogin()
     m_request->isLoginCookie = true;
     return *this;
 }
+
+HttpRequest &HttpRequest::idempotent(const QByteArray &key)
+{
+    m_request->idempotencyKey = key.isEmpty() ? newIdempotencyKey() : key;
+    return *this;
+}
+
+QByteArray HttpRequest::newIdempotencyKey() { return QUuid::createUuid().toByteArray(QUuid::WithoutBraces); }
 
 HttpRequest &HttpRequest::to(HttpUtilDelegate *delegate)
 {
@@ -229,6 +239,10 @@ void HttpUtil::start()
         if (!cookies.isEmpty())
             request.setRawHeader("Cookie", cookies);
     }
+    // Set on the request itself, so Qt's own resend of it after a dropped connection carries
+    // the same key.
+    if (!idempotencyKey.isEmpty())
+        request.setRawHeader(Protocol::kIdempotencyKeyHeader, idempotencyKey);
     QNetworkAccessManager *manager = HttpClient::instance().manager();
     if (m_get) {
         m_reply = manager->get(request);

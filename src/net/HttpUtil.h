@@ -90,6 +90,11 @@ public:
     HttpRequest &queued();
     // A sign-in: no cookie goes out and the session cookie of the reply is kept.
     HttpRequest &asLogin();
+    // A request that moves points or changes an account: it carries an idempotency key, a
+    // new one unless the caller keeps one for the user's action (to send it again as the
+    // same action, e.g. after a re-login).
+    HttpRequest &idempotent(const QByteArray &key = {});
+    static QByteArray newIdempotencyKey();
     HttpRequest &to(HttpUtilDelegate *delegate);
     // The request keeps its reply's handler: it lives exactly as long as the request, so the
     // reply is handled whatever has become of the screen that sent it.

@@ -22,6 +22,9 @@ struct RequestFields {
     bool isGetMethod = false;
     bool isLoginCookie = false;
     bool isQueue = false;
+    // Sent as the idempotency header when not empty (requests that move points or change an
+    // account).
+    QByteArray idempotencyKey;
 
 private:
     WeakDelegate<HttpUtilDelegate> m_delegate;

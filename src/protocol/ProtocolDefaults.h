@@ -20,6 +20,9 @@ inline constexpr char kTokenAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 inline constexpr char kApiPath[] = "/KorvexLumeno/api/v1/";
 inline constexpr char kServerRootPath[] = "/KorvexLumeno";
 inline constexpr char kSessionCookieName[] = "JSESSIONID";
+// One value per user action, the same on any resend of it: the server acts once per key and
+// account and answers a repeat with the reply it gave the first time.
+inline constexpr char kIdempotencyKeyHeader[] = "Idempotency-Key";
 inline constexpr char kDefaultServerRoot[] = "http://127.0.0.1:8642/KorvexLumeno";
 inline constexpr int kDefaultSandboxPort = 8642;
 
