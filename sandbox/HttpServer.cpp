@@ -15,6 +15,7 @@ namespace Sandbox {
 namespace {
 
 thread_local QByteArray t_head;
+thread_local bool t_reset = false;
 
 constexpr int kMaxRequestsPerConnection = 100;
 
@@ -87,6 +88,12 @@ public:
 
     ssize_t write(const char *ptr, size_t size) override
     {
+        if (t_reset) {
+            // closing with a zero linger sends a reset instead of the reply
+            const linger hard{1, 0};
+            ::setsockopt(m_c.sock, SOL_SOCKET, SO_LINGER, &hard, sizeof(hard));
+            return -1;
+        }
         if (!is_writable())
             return -1;
         ssize_t n;
@@ -171,6 +178,8 @@ HttpServer::~HttpServer()
 
 QByteArray HttpServer::currentHead() { return t_head; }
 
+void HttpServer::resetCurrentConnection() { t_reset = true; }
+
 void HttpServer::setWorkerThreads(int count) { m_limits.workers = std::max(count, 4); }
 
 void HttpServer::setHeadTimeout(std::chrono::milliseconds timeout) { m_limits.headTimeout = timeout; }
@@ -194,12 +203,13 @@ bool HttpServer::serve(Connection &c)
             return false;
         ++c.served;
         stream.startRequest();
+        t_reset = false;
         bool closed = false;
         const bool last = c.served >= static_cast<int>(keep_alive_max_count_);
         const bool ok =
             process_request(stream, last, closed, [&stream](httplib::Request &) { t_head = stream.head(); });
         t_head.clear();
-        if (!ok || closed || last)
+        if (!ok || closed || last || t_reset)
             return false;
     } while (c.hasCompleteRequest());
     return true;

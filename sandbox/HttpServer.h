@@ -22,6 +22,8 @@ public:
 
     // The request line and header lines of the request being handled on this thread.
     static QByteArray currentHead();
+    // The request being handled on this thread gets no reply: its connection is reset.
+    static void resetCurrentConnection();
 
     // Before listening.
     void setWorkerThreads(int count);

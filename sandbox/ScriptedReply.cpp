@@ -54,4 +54,12 @@ ScriptedReply ScriptedReply::afterEndpointRuns() const
     return r;
 }
 
+ScriptedReply ScriptedReply::lostAfterEndpointRuns()
+{
+    ScriptedReply r;
+    r.endpointRuns = true;
+    r.dropsConnection = true;
+    return r;
+}
+
 } // namespace Sandbox

@@ -17,6 +17,7 @@ struct ScriptedReply {
     int delayMs = 0;                              // wait before answering
     int times = 1;                                // answers this many requests; kAlways for all
     bool endpointRuns = false;                    // the endpoint still runs, its answer is dropped
+    bool dropsConnection = false;                 // no reply at all: the connection is reset
 
     // A JSON body with "Content-Type: application/json;charset=UTF-8".
     static ScriptedReply json(const QByteArray &body);
@@ -31,6 +32,9 @@ struct ScriptedReply {
     // The endpoint handles the request as usual (its effects stay) and this reply goes out in
     // place of its answer: the client never sees what the server did.
     ScriptedReply afterEndpointRuns() const;
+    // The endpoint acts, then the connection is reset before any byte of its reply is sent:
+    // the server did the work and the client lost the answer.
+    static ScriptedReply lostAfterEndpointRuns();
 };
 
 } // namespace Sandbox

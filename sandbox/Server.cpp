@@ -52,6 +52,16 @@ bool isOwnControlCall(const httplib::Request &req, quint16 port)
     return site.isEmpty() || site == "same-origin" || site == "none";
 }
 
+// The endpoint's answer; for a request with an idempotency key, at most once per key.
+ApiReply act(Service &service, const EndpointTable::Route &route, const RecordedRequest &request)
+{
+    const auto key = request.header(Protocol::kIdempotencyKeyHeader);
+    if (!key || key->isEmpty())
+        return route.handler(ApiCall{request});
+    return service.idempotency().reply(request.sessionUser, QString::fromUtf8(*key), request.endpoint,
+                                       service.nowMSecs(), [&] { return route.handler(ApiCall{request}); });
+}
+
 // Only SO_REUSEADDR: a restart may rebind at once, but two servers never share a port.
 void socketOptions(socket_t sock)
 {
@@ -343,14 +353,16 @@ void Server::handleApi(const httplib::Request &req, httplib::Response &res, cons
     if (const auto scripted = m_scripts.take(request.endpoint)) {
         const EndpointTable::Route *route = m_endpoints->find(request.endpoint);
         if (scripted->endpointRuns && route && route->method == request.method)
-            route->handler(ApiCall{request});
+            act(*m_service, *route, request);
         waitBeforeReply(scripted->delayMs);
+        if (scripted->dropsConnection)
+            HttpServer::resetCurrentConnection();
         writeScripted(*scripted, res);
     } else if (const EndpointTable::Route *route = m_endpoints->find(request.endpoint)) {
         if (route->method != request.method)
             write(ApiReply::error(u"method_not_allowed"_s, 405), res);
         else
-            write(route->handler(ApiCall{request}), res);
+            write(act(*m_service, *route, request), res);
     } else {
         write(ApiReply::error(u"not_found"_s, 404), res);
     }

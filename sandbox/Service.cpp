@@ -54,7 +54,7 @@ bool Service::open(QString *error)
     }
     if (!m_users.createSchema() || !m_sessions.createSchema() || !m_points.createSchema() || !m_orders.createSchema()
         || !m_loginRewards.createSchema() || !m_daily.createSchema() || !m_rankings.createSchema()
-        || !m_shakes.createSchema() || !m_loginGuard.createSchema()) {
+        || !m_shakes.createSchema() || !m_loginGuard.createSchema() || !m_idempotency.createSchema()) {
         if (error)
             *error = u"cannot create the tables"_s;
         close();

@@ -2,6 +2,7 @@
 
 #include "sandbox/Config.h"
 #include "sandbox/DailyStore.h"
+#include "sandbox/IdempotencyStore.h"
 #include "sandbox/LoginGuard.h"
 #include "sandbox/LoginRewardStore.h"
 #include "sandbox/OrderStore.h"
@@ -40,6 +41,7 @@ public:
     ShakeStore &shakes() { return m_shakes; }
     SlotStore &slotMachine() { return m_slotMachine; }
     LoginGuard &loginGuard() { return m_loginGuard; }
+    IdempotencyStore &idempotency() { return m_idempotency; }
 
     // Settings that do not change while running.
     const ClientToken::Table &commonTimeTable() const { return m_config.commonTimeTable; }
@@ -77,6 +79,7 @@ private:
     RankingStore m_rankings{m_db};
     ShakeStore m_shakes{m_db};
     SlotStore m_slotMachine{m_db};
+    IdempotencyStore m_idempotency{m_db};
     LoginGuard m_loginGuard{
         m_db, {m_config.accountFailureLimit, m_config.addressFailureLimit, m_config.loginFailureWindowMSecs}};
 
