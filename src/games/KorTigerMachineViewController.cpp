@@ -57,13 +57,6 @@ KorTigerMachineViewController::KorTigerMachineViewController(QObject *parent)
     m_slotIcons = {Images::image(u"s000"_s), Images::image(u"s001"_s), Images::image(u"s002"_s),
                    Images::image(u"s003"_s)};
     m_model = &SlotMachineModel::sharedInstance();
-    m_model->attach(this);
-    connect(m_model, &SlotMachineModel::drawn, this, &KorTigerMachineViewController::turnReels);
-    connect(m_model, &SlotMachineModel::refused, this, &KorTigerMachineViewController::showRefusal);
-    connect(m_model, &SlotMachineModel::phaseChanged, this, [this](Phase phase) {
-        if (phase == Phase::Idle && m_startButton)
-            m_startButton->setEnabled(true);
-    });
 }
 
 KorTigerMachineViewController::~KorTigerMachineViewController()
@@ -146,6 +139,18 @@ void KorTigerMachineViewController::loadView()
     m_startButton->setBackgroundImage(Images::image(u"simpleBtnSel.png"_s), Button::Highlighted);
     m_startButton->setTitle(u"开始"_s, Button::Normal);
     connect(m_startButton, &Button::clicked, this, &KorTigerMachineViewController::start2);
+
+    // The spins show here once there are reels to turn; a screen only made is no viewer.
+    if (!m_model)
+        return;
+    disconnect(m_model, nullptr, this, nullptr); // a rebuilt view connects again
+    m_model->attach(this);
+    connect(m_model, &SlotMachineModel::drawn, this, &KorTigerMachineViewController::turnReels);
+    connect(m_model, &SlotMachineModel::refused, this, &KorTigerMachineViewController::showRefusal);
+    connect(m_model, &SlotMachineModel::phaseChanged, this, [this](Phase phase) {
+        if (phase == Phase::Idle && m_startButton)
+            m_startButton->setEnabled(true);
+    });
 }
 
 void KorTigerMachineViewController::viewWillAppear(bool animated)
