@@ -412,14 +412,16 @@ void TestShake::lostReplyIsBookedAsTheServerBookedIt_data()
 {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("endpoint");
-    QTest::newRow("free shake") << "KorFreeHaveAShakeViewController" << kFree;
-    QTest::newRow("paid shake") << "KorFuFeiYaoYiYaoViewController" << kPaid;
+    QTest::addColumn<QString>("count"); // the paid lottery's count once the prize is confirmed
+    QTest::newRow("free shake") << "KorFreeHaveAShakeViewController" << kFree << "";
+    QTest::newRow("paid shake") << "KorFuFeiYaoYiYaoViewController" << kPaid << "付费摇一摇:已摇1次，剩余9次";
 }
 
 void TestShake::lostReplyIsBookedAsTheServerBookedIt()
 {
     QFETCH(QString, screen);
     QFETCH(QString, endpoint);
+    QFETCH(QString, count);
     QVERIFY(m_world->sandbox().creditWall(m_world->user().id, 212, 20000));
     QJsonObject record = m_world->storedUser();
     record.insert("available_points_count", QString::number(m_world->serverAvailable()));
@@ -448,6 +450,8 @@ void TestShake::lostReplyIsBookedAsTheServerBookedIt()
     while (Alert::topAlert())
         Alert::topAlert()->press(0);
     QVERIFY(QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }));
+    if (auto *paid = qobject_cast<KorFuFeiYaoYiYaoViewController *>(m_world->visibleScreen()))
+        QCOMPARE(paid->yaoYiYaoCountLabel()->text(), count);
     QVERIFY(shakeAndWait(endpoint));
     QVERIFY(m_world->sent(endpoint).last().header(Protocol::kIdempotencyKeyHeader) != key);
 }
