@@ -307,17 +307,19 @@ void TestSlotMachine::givenUpSpinsReplyIsNotTheNextOnes()
     auto *screen = open();
     QVERIFY(screen);
     Timer::setManual(true);
-    // a 50,000 spin whose reply is slow: the watchdog gives it up and ends its request
+    // a 50,000 spin whose reply is slow: the watchdog gives it up and ends its request, which
+    // is told as a time-out is
     QVERIFY(UiTest::tap(UiTest::find(screen->content(), "betButton3")));
     m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("1,1,1,1", 100000)).withDelay(300));
     QVERIFY(tapStart(screen));
     QTRY_COMPARE(m_world->sent(kSpin).size(), 1);
     Timer::advance(SlotMachineModel::watchdogMSecs());
     QCOMPARE(screen->phase(), KorTigerMachineViewController::Phase::Idle);
-    QVERIFY(QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }));
-    QVERIFY(SignedInWorld::takeAlert("请求失败", "网络连接失败"));
+    const QStringList told = SignedInWorld::alertTexts();
+    while (Alert::topAlert())
+        Alert::topAlert()->press(0);
 
-    // a 5,000 spin whose reply comes well after the given-up one would have
+    // at once a 5,000 spin, whose reply comes well after the given-up one would have
     QVERIFY(UiTest::tap(UiTest::find(screen->content(), "betButton0")));
     m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("0,1,2,3", 0)).withDelay(1500));
     Animation::setDurationScale(0);
@@ -328,6 +330,7 @@ void TestSlotMachine::givenUpSpinsReplyIsNotTheNextOnes()
     QCOMPARE(screen->slotIndexes(), (QList<int>{0, 1, 2, 3}));
     QCOMPARE(storedText(*m_world, "available_points_count"), "195000");
     QCOMPARE(storedText(*m_world, "points_count"), "295000.000000");
+    QCOMPARE(told, QStringList{"请求失败 | 网络连接失败"});
 }
 
 void TestSlotMachine::repliesThatSpinNothing_data()

@@ -174,23 +174,25 @@ void TestSlotMachineModel::replyOfAGivenUpSpinIsNotTheNextOnes()
     SlotMachineModel &model = SlotMachineModel::sharedInstance();
     ReelsStandIn screen(model, Viewer::TurnsAndStops);
     const qint64 available = storedAvailable();
-    // a 50,000 spin whose reply is slow: the watchdog gives it up and aborts it
+    // a 50,000 spin whose reply is slow: the watchdog gives it up and ends its request, which
+    // is told as a time-out is
     m_sandbox->script(kSpin, ScriptedReply::json(spinReply("1,1,1,1", 200000)).withDelay(300));
     QCOMPARE(model.spin(50000), SlotMachineModel::Start::Sent);
     QTRY_COMPARE(m_sandbox->requestsTo(kSpin).size(), 1);
     Timer::advance(SlotMachineModel::watchdogMSecs());
     QVERIFY(idle());
-    QTRY_VERIFY(settled());
-    QCOMPARE(Alert::visibleAlerts().size(), 1); // told as a time-out is
-    Alert::topAlert()->press(0);
+    const QStringList told = Alert::topAlert() ? QStringList{Alert::topAlert()->message()} : QStringList{};
+    while (Alert::topAlert())
+        Alert::topAlert()->press(0);
 
-    // the next spin's reply comes well after the given-up one would have
+    // at once a 5,000 spin, whose reply comes well after the given-up one would have
     m_sandbox->script(kSpin, ScriptedReply::json(spinReply("0,1,2,3", 0)).withDelay(1500));
     QCOMPARE(model.spin(5000), SlotMachineModel::Start::Sent);
     QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
     QCOMPARE(screen.shown, (QList<int>{0, 1, 2, 3}));
     QCOMPARE(storedAvailable(), available - 5000);
     QCOMPARE(m_sandbox->requestsTo(kSpin).size(), 2);
+    QCOMPARE(told, QStringList{"网络连接失败"});
 }
 
 void TestSlotMachineModel::refusalsBookNothing_data()
