@@ -114,9 +114,10 @@ void KorFreeHaveAShakeViewController::motionEnded(MotionSubtype motion) { Q_UNUS
 void KorFreeHaveAShakeViewController::addAnimations()
 {
     m_stage.addAnimations();
-    // The server keeps the one-a-day rule; every shake asks it.
+    // The server keeps the one-a-day rule; every shake asks it, as an action of its own.
     HttpUtil::post(Api::finishUserTaskYaoyiyao, this)
         .quiet()
+        .idempotent()
         .send({{u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
                {u"token"_s, KorConfigDeviceInfo::getFinishToken()},
                {u"phone_type"_s, u"ios"_s}});

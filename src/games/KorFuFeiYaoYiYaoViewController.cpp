@@ -120,7 +120,8 @@ void KorFuFeiYaoYiYaoViewController::addAnimations()
         Reply::showNotice(kNoTriesLeft);
         return;
     }
-    HttpUtil::get(Api::usersYaoyiyao, this).quiet().send();
+    // Each shake pays once, also when its request goes out again.
+    HttpUtil::get(Api::usersYaoyiyao, this).quiet().idempotent().send();
 }
 
 void KorFuFeiYaoYiYaoViewController::showWinList()

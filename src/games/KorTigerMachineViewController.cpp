@@ -1,6 +1,5 @@
 #include "games/KorTigerMachineViewController.h"
 
-#include "net/HttpUtil.h"
 #include "net/Reply.h"
 #include "platform/Alert.h"
 #include "platform/Background.h"
@@ -16,14 +15,13 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "protocol/ApiNames.h"
-#include "store/AppConfig.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
-#include "store/RewardBooking.h"
 #include "store/UserRecord.h"
 #include "ui/KorUILabel.h"
 
 #include <QLabel>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -58,26 +56,17 @@ KorTigerMachineViewController::KorTigerMachineViewController(QObject *parent)
 {
     m_slotIcons = {Images::image(u"s000"_s), Images::image(u"s001"_s), Images::image(u"s002"_s),
                    Images::image(u"s003"_s)};
-    m_watchdog.setSingleShot(true);
-    m_watchdog.setInterval(watchdogMSecs());
-    connect(&m_watchdog, &QTimer::timeout, this, [this] {
-        if (m_phase != Phase::Requested)
-            return;
-        Log::write(u"slot machine: no reply, start allowed again"_s);
-        endRequest();
-    });
+    m_model = &SlotMachineModel::sharedInstance();
 }
 
 KorTigerMachineViewController::~KorTigerMachineViewController()
 {
-    // Left while the reels turn: the server has paid, so the record takes the prize now.
-    if (m_pendingPrize)
-        RewardBooking::bookRewardWithoutTask(*m_pendingPrize);
     if (m_slotMachine)
         m_slotMachine->setDelegate(nullptr);
+    // Left while the reels turn: the model books the prize the server has paid.
+    if (m_model)
+        m_model->detach(this);
 }
-
-int KorTigerMachineViewController::watchdogMSecs() { return AppConfig::instance().requestTimeoutMs + 5000; }
 
 int KorTigerMachineViewController::betForTag(int tag)
 {
@@ -85,36 +74,6 @@ int KorTigerMachineViewController::betForTag(int tag)
         if (bet.tag == tag)
             return bet.points;
     return 0;
-}
-
-int KorTigerMachineViewController::winningSymbol(const QList<int> &s)
-{
-    if (s.size() != kReelCount)
-        return -1;
-    if (s[0] == s[1] && (s[0] == s[2] || s[0] == s[3]))
-        return s[0];
-    if (s[0] == s[2] && s[0] == s[3])
-        return s[0];
-    if (s[1] == s[2] && s[1] == s[3])
-        return s[1];
-    return -1;
-}
-
-std::optional<QList<int>> KorTigerMachineViewController::parseReels(const QJsonValue &data)
-{
-    if (!data.isString())
-        return std::nullopt;
-    const QStringList parts = data.toString().split(u',');
-    if (parts.size() != kReelCount)
-        return std::nullopt;
-    QList<int> reels;
-    for (const QString &part : parts) {
-        const QString digit = part.trimmed();
-        if (digit.size() != 1 || digit.at(0) < u'0' || digit.at(0) > u'3')
-            return std::nullopt;
-        reels << digit.at(0).digitValue();
-    }
-    return reels;
 }
 
 void KorTigerMachineViewController::loadView()
@@ -180,6 +139,18 @@ void KorTigerMachineViewController::loadView()
     m_startButton->setBackgroundImage(Images::image(u"simpleBtnSel.png"_s), Button::Highlighted);
     m_startButton->setTitle(u"开始"_s, Button::Normal);
     connect(m_startButton, &Button::clicked, this, &KorTigerMachineViewController::start2);
+
+    // The spins show here once there are reels to turn; a screen only made is no viewer.
+    if (!m_model)
+        return;
+    disconnect(m_model, nullptr, this, nullptr); // a rebuilt view connects again
+    m_model->attach(this);
+    connect(m_model, &SlotMachineModel::drawn, this, &KorTigerMachineViewController::turnReels);
+    connect(m_model, &SlotMachineModel::refused, this, &KorTigerMachineViewController::showRefusal);
+    connect(m_model, &SlotMachineModel::phaseChanged, this, [this](Phase phase) {
+        if (phase == Phase::Idle && m_startButton)
+            m_startButton->setEnabled(true);
+    });
 }
 
 void KorTigerMachineViewController::viewWillAppear(bool animated)
@@ -188,6 +159,18 @@ void KorTigerMachineViewController::viewWillAppear(bool animated)
     if (NavigationController *nav = navigationController())
         nav->setNavigationBarHidden(true);
     refreshLabels();
+}
+
+void KorTigerMachineViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    becomeFirstResponder();
+}
+
+void KorTigerMachineViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    resignFirstResponder();
 }
 
 void KorTigerMachineViewController::refreshLabels()
@@ -221,39 +204,13 @@ void KorTigerMachineViewController::rankLabelAction()
 
 void KorTigerMachineViewController::start2()
 {
-    if (m_phase != Phase::Idle) {
-        Log::write(u"slot machine: a spin is under way"_s);
-        return;
-    }
-    if (UserRecord::reloaded().level() <= kLockedLevel) {
+    if (m_model && m_model->spin(m_score) == SlotMachineModel::Start::Locked)
         Alert::show(u"温馨提示"_s, u"该游戏2级后解锁(签到3天即可)"_s, {Reply::kOk});
-        return;
-    }
-    // The button stays lit-able (a shake highlights it); the phase refuses further starts.
-    m_phase = Phase::Requested;
-    m_spinBet = m_score;
-    m_watchdog.start();
-    HttpUtil *request =
-        HttpUtil::post(Api::usersYaoyaole, this).cancellable().send({{u"point"_s, JsonValue::formatInt(m_spinBet)}});
-    // A failed or cancelled request delivers nothing; it frees the button when it goes.
-    if (request)
-        connect(request, &QObject::destroyed, this, [this, serial = ++m_requestSerial] {
-            if (m_phase == Phase::Requested && serial == m_requestSerial)
-                endRequest();
-        });
-}
-
-void KorTigerMachineViewController::endRequest()
-{
-    m_watchdog.stop();
-    m_phase = Phase::Idle;
-    if (m_startButton)
-        m_startButton->setEnabled(true);
 }
 
 void KorTigerMachineViewController::motionEnded(MotionSubtype)
 {
-    if (m_phase != Phase::Idle || !m_startButton)
+    if (phase() != Phase::Idle || !m_startButton)
         return;
     m_startButton->setDown(true);
     QTimer::singleShot(kHighlightMSecs, m_startButton, [button = m_startButton] {
@@ -263,50 +220,31 @@ void KorTigerMachineViewController::motionEnded(MotionSubtype)
     start2();
 }
 
-void KorTigerMachineViewController::showReplyError(const QString &errorText)
+void KorTigerMachineViewController::showRefusal(const QString &errorText)
 {
-    if (errorText == Reply::kSessionError)
+    if (errorText.isEmpty())
+        Alert::show(Reply::kNoticeTitle, kBadDrawText, {Reply::kOk});
+    else if (errorText == Reply::kSessionError)
         Alert::show(u"身份验证失败"_s, u"请退出重新登录Lumeno"_s, {Reply::kOk});
     else
         Alert::show(Reply::kNoticeTitle, errorText, {Reply::kOk});
 }
 
-void KorTigerMachineViewController::httpOk(const HttpResult &result)
+void KorTigerMachineViewController::turnReels(const QList<int> &reels)
 {
-    if (result.resultType != Api::usersYaoyaole)
-        return;
-    // The spin belongs to the reply that started it.
-    if (m_phase != Phase::Requested)
-        return;
-    const Reply::Parsed reply = Reply::parse(result);
-    if (reply.kind == Reply::Kind::Unparsed) {
-        Log::write(u"slot machine: reply ignored"_s);
-        endRequest();
-        return;
-    }
-    if (reply.kind == Reply::Kind::Error) {
-        endRequest();
-        showReplyError(reply.errorText);
-        return;
-    }
-    const QJsonObject object = reply.object();
-    const auto reels = parseReels(object.value(u"data"_s));
-    if (!reels) {
-        Log::write(u"slot machine: the reply's reels are unusable"_s);
-        endRequest();
-        Alert::show(Reply::kNoticeTitle, kBadDrawText, {Reply::kOk});
-        return;
-    }
-    m_watchdog.stop();
-    m_tigerMachineResultdic = object;
-    m_slotIndexes = *reels;
-    UserDefaults::setInteger(KorPopRewardInfoViewController::kShowIndexKey, winningSymbol(m_slotIndexes));
-    m_phase = Phase::Turning;
-    m_slotMachine->setSlotResults(m_slotIndexes);
+    m_tigerMachineResultdic = m_model ? m_model->lastDraw() : QJsonObject();
+    m_slotIndexes = reels;
+    UserDefaults::setInteger(KorPopRewardInfoViewController::kShowIndexKey, SlotMachineModel::winningSymbol(reels));
+    if (!m_slotMachine)
+        return; // the model books a draw no reels turned
+    m_slotMachine->setSlotResults(reels);
     m_slotMachine->startSliding();
 }
 
-int KorTigerMachineViewController::numberOfSlotsInSlotMachine(SlotMachineView *) { return kReelCount; }
+int KorTigerMachineViewController::numberOfSlotsInSlotMachine(SlotMachineView *)
+{
+    return SlotMachineModel::kReelCount;
+}
 
 QList<QPixmap> KorTigerMachineViewController::iconsForSlotsInSlotMachine(SlotMachineView *) { return m_slotIcons; }
 
@@ -318,14 +256,13 @@ void KorTigerMachineViewController::slotMachineWillStartSliding(SlotMachineView 
 {
     if (m_startButton)
         m_startButton->setEnabled(false);
-    RewardBooking::debitStake(m_spinBet);
-    m_pendingPrize = m_tigerMachineResultdic.value(u"point"_s);
+    if (m_model)
+        m_model->reelsStarted();
     refreshLabels();
 }
 
 void KorTigerMachineViewController::slotMachineDidEndSliding(SlotMachineView *)
 {
-    m_phase = Phase::Idle;
     if (m_startButton)
         m_startButton->setEnabled(true);
 
@@ -340,10 +277,8 @@ void KorTigerMachineViewController::slotMachineDidEndSliding(SlotMachineView *)
     PopupPresenter::presentPopupViewController(m_popRewardInfoViewController, this, PopupPresenter::Fade);
     delete old.data();
 
-    if (m_pendingPrize) {
-        RewardBooking::bookRewardWithoutTask(*m_pendingPrize);
-        m_pendingPrize.reset();
-    }
+    if (m_model)
+        m_model->reelsStopped();
 }
 
 void KorTigerMachineViewController::cancelDButtonClicked(KorPopRewardInfoViewController *card)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "games/KorPopRewardInfoViewController.h"
-#include "net/HttpResult.h"
+#include "games/SlotMachineModel.h"
 #include "platform/Button.h"
 #include "platform/SlotMachineView.h"
 #include "platform/ViewController.h"
@@ -11,18 +11,14 @@
 #include <QLabel>
 
 #include <QJsonObject>
-#include <QJsonValue>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
-#include <QTimer>
-#include <optional>
 
-// The four-reel slot machine played for points. The server draws the reels; the bet leaves
-// the local balance when they start and the prize joins it when they stop. One spin at a
-// time: from the request until the reels stop (or the reply fails) a start is refused.
+// The four-reel slot machine played for points: the bets, the reels and the reward card. The
+// spin itself (request, draw, stake and prize) is SlotMachineModel's, which outlives the
+// screen; the screen turns the reels to its draws and tells it when they start and stop.
 class KorTigerMachineViewController : public ViewController,
-                                      public HttpUtilDelegate,
                                       public SlotMachineDataSource,
                                       public SlotMachineDelegate,
                                       public RewardPopupDelegate,
@@ -32,30 +28,20 @@ class KorTigerMachineViewController : public ViewController,
 public:
     static constexpr int kFirstBetTag = 1000;
     static constexpr int kDefaultBet = 5000;
-    // The game opens above this level.
-    static constexpr qint64 kLockedLevel = 1;
-    static constexpr int kReelCount = 4;
-    // Past the request layer's time-out: a request that never comes back frees the button.
-    static int watchdogMSecs();
-
-    enum class Phase { Idle, Requested, Turning };
+    using Phase = SlotMachineModel::Phase;
 
     explicit KorTigerMachineViewController(QObject *parent = nullptr);
     ~KorTigerMachineViewController() override;
 
     // The bet of a radio button's tag (0 for no such tag).
     static int betForTag(int tag);
-    // The symbol shown at least three times among the four, else -1.
-    static int winningSymbol(const QList<int> &indexes);
-    // "a,b,c,d", each 0 to 3; nullopt for anything else.
-    static std::optional<QList<int>> parseReels(const QJsonValue &data);
 
     void bottomBtnAction(Button *sender);
     void rankLabelAction();
     void start2();
     void backAction() override;
-    void httpOk(const HttpResult &result) override;
 
+    // A shake starts a spin while the screen is shown.
     bool canBecomeFirstResponder() const override { return true; }
     void motionEnded(MotionSubtype motion) override;
 
@@ -68,7 +54,7 @@ public:
     void cancelDButtonClicked(KorPopRewardInfoViewController *card) override;
 
     int score() const { return m_score; }
-    Phase phase() const { return m_phase; }
+    Phase phase() const { return m_model ? m_model->phase() : Phase::Idle; }
     QList<int> slotIndexes() const { return m_slotIndexes; }
     QJsonObject tigerMachineResultdic() const { return m_tigerMachineResultdic; }
     QWidget *content() const { return m_content; }
@@ -81,23 +67,19 @@ public:
 protected:
     void loadView() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     void refreshLabels();
-    void spinRefused(const QString &message);
-    void endRequest();
-    void showReplyError(const QString &errorText);
+    void turnReels(const QList<int> &reels);
+    void showRefusal(const QString &errorText);
 
     int m_score = kDefaultBet;
-    int m_spinBet = 0;
-    int m_requestSerial = 0;
-    Phase m_phase = Phase::Idle;
     QList<int> m_slotIndexes;
     QList<QPixmap> m_slotIcons;
     QJsonObject m_tigerMachineResultdic;
-    // The prize of the reels now turning, booked when they stop or when the screen goes.
-    std::optional<QJsonValue> m_pendingPrize;
-    QTimer m_watchdog;
+    QPointer<SlotMachineModel> m_model;
     QPointer<KorPopRewardInfoViewController> m_popRewardInfoViewController;
     QPointer<SlotMachineView> m_slotMachine;
     QPointer<Button> m_startButton;

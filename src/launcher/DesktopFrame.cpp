@@ -2,7 +2,6 @@
 
 #include "platform/Device.h"
 #include "platform/Reachability.h"
-#include "platform/ViewController.h"
 #include "platform/Window.h"
 
 #include <QAction>
@@ -13,15 +12,13 @@ using namespace Qt::StringLiterals;
 DesktopFrame::DesktopFrame()
 {
     setWindowTitle(u"Lumeno"_s);
-    // The phone's window is placed here before it is first shown, so that it is shown once.
-    Window::setHost([this](Window *phone) { setCentralWidget(phone); });
     QMenu *device = menuBar()->addMenu(u"Device"_s);
-
-    QAction *shake = device->addAction(u"Shake"_s);
-    shake->setShortcut(QKeySequence(u"Ctrl+Shift+Z"_s));
-    connect(shake, &QAction::triggered, this, [] {
-        ViewController::sendMotionBegan(ViewController::MotionSubtype::Shake);
-        ViewController::sendMotionEnded(ViewController::MotionSubtype::Shake);
+    device->setObjectName(u"deviceMenu"_s);
+    // The phone's window is placed here before it is first shown, so that it is shown once.
+    // Its shake (with the shortcut) heads the menu.
+    Window::setHost([this, device](Window *phone) {
+        setCentralWidget(phone);
+        device->insertAction(device->actions().value(0), phone->shakeAction());
     });
 
     QAction *network = device->addAction(u"Network connected"_s);

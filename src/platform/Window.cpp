@@ -6,7 +6,9 @@
 #include "platform/Device.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StatusBar.h"
+#include "platform/ViewController.h"
 
+#include <QAction>
 #include <QChildEvent>
 
 namespace {
@@ -31,6 +33,16 @@ Window::Window()
     Background::set(this, Qt::white);
     m_statusBar = new StatusBar(this);
     m_statusBar->setGeometry(0, 0, width(), StatusBar::kHeight);
+    // One action for the shortcut and the frame's menu item: two with the same shortcut
+    // would make it ambiguous, and neither would fire.
+    m_shakeAction = new QAction(QStringLiteral("Shake"), this);
+    m_shakeAction->setObjectName(QStringLiteral("shakeAction"));
+    m_shakeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    connect(m_shakeAction, &QAction::triggered, this, [] {
+        ViewController::sendMotionBegan(ViewController::MotionSubtype::Shake);
+        ViewController::sendMotionEnded(ViewController::MotionSubtype::Shake);
+    });
+    addAction(m_shakeAction);
     // Alerts raised before the window existed (the network watcher starts first) show now.
     for (Alert *alert : Alert::visibleAlerts())
         addToLayer(alert, Layer::Alert);

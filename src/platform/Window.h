@@ -5,13 +5,15 @@
 #include <QWidget>
 #include <functional>
 
+class QAction;
 class StatusBar;
 
 // The application's one window, sized by Device. Children live in layers, bottom to top:
 // the root screen, modal screens, the progress overlay, alerts; the status bar lies above
 // them all. Before system 7 the screens start below the status bar; from 7 on they lie
 // under it. The state of the window on the desktop (minimised, deactivated) is the
-// application's state on the phone.
+// application's state on the phone. A shake of the phone is the window's shake action (its
+// shortcut, and an item of the desktop frame's Device menu): it goes to the first responder.
 class Window : public QWidget
 {
     Q_OBJECT
@@ -38,6 +40,7 @@ public:
     // The area of the screens: below the status bar before system 7, the whole window after.
     QRect contentRect() const;
     StatusBar *statusBar() const { return m_statusBar; }
+    QAction *shakeAction() const { return m_shakeAction; }
 
 protected:
     bool event(QEvent *event) override;
@@ -55,5 +58,6 @@ private:
     QList<QPointer<QWidget>> m_layers[4];
     QList<QPointer<QWidget>> m_filling;
     StatusBar *m_statusBar = nullptr;
+    QAction *m_shakeAction = nullptr;
     QPointer<QWidget> m_topLevel;
 };

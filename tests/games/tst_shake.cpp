@@ -1,5 +1,6 @@
-// The free and the paid shake lotteries, shaken and answered for real: what each shake sends,
-// plays and books, the prize alert 2 s later, and the refusals.
+// The free and the paid shake lotteries, shaken from the Device menu and answered for real:
+// what each shake sends, plays and books, the prize alert 2 s later, the refusals, and a reply
+// lost after the server drew booked as the server booked it.
 #include "SignedInWorld.h"
 #include "UiTest.h"
 
@@ -12,6 +13,7 @@
 #include "platform/ScreenFactory.h"
 #include "platform/SoundPlayerFake.h"
 #include "platform/Timer.h"
+#include "protocol/ProtocolDefaults.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
 
@@ -73,13 +75,19 @@ private slots:
     void paidShakeErrors();
     void unparsableCountLogsInAgainAndAsksAgain();
     void winnersLinkOpensTheList();
+    void lostReplyIsBookedAsTheServerBookedIt_data();
+    void lostReplyIsBookedAsTheServerBookedIt();
 
 private:
+    ViewController *openScreen(const char *screen)
+    {
+        m_world->tabStack(kHomeTab)->pushViewController(ScreenFactory::create(QString::fromLatin1(screen)), false);
+        return m_world->visibleScreen();
+    }
     template<typename T>
     T *open(const char *screen)
     {
-        m_world->tabStack(kHomeTab)->pushViewController(ScreenFactory::create(QString::fromLatin1(screen)), false);
-        auto *shown = qobject_cast<T *>(m_world->visibleScreen());
+        auto *shown = qobject_cast<T *>(openScreen(screen));
         if (!shown || !QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }))
             return nullptr;
         return shown;
@@ -87,7 +95,7 @@ private:
     bool shakeAndWait(const QString &endpoint)
     {
         const qsizetype before = m_world->sent(endpoint).size();
-        if (!ViewController::sendMotionBegan(Motion::Shake))
+        if (!UiTest::shake())
             return false;
         return QTest::qWaitFor(
             [&] { return m_world->sent(endpoint).size() > before && HttpUtil::inFlightCount() == 0; });
@@ -126,7 +134,7 @@ void TestShake::freeShakeBooksAtOnceAndAnnouncesLater()
     QVERIFY(screen);
     QVERIFY(screen->isFirstResponder());
 
-    QVERIFY(ViewController::sendMotionBegan(Motion::Shake));
+    QVERIFY(UiTest::shake());
     QCOMPARE(m_sounds->played(), QStringList{kShakeSound});
     QVERIFY(Animation::runningCount() >= 2); // both halves part
     QTRY_COMPARE(m_world->sent(kFree).size(), 1);
@@ -287,7 +295,7 @@ void TestShake::paidShakeWithNoTryLeftSendsNothing()
     auto *screen = open<KorFuFeiYaoYiYaoViewController>("KorFuFeiYaoYiYaoViewController");
     QVERIFY(screen);
     QTRY_COMPARE(screen->currentCount(), 10);
-    QVERIFY(ViewController::sendMotionBegan(Motion::Shake));
+    QVERIFY(UiTest::shake());
     QCOMPARE(m_sounds->played(), QStringList{kShakeSound});
     QVERIFY(Animation::runningCount() >= 2);
     QCOMPARE(SignedInWorld::alertTexts(), QStringList{kNoTriesLeft});
@@ -398,6 +406,54 @@ void TestShake::winnersLinkOpensTheList()
     QVERIFY(UiTest::tap(screen->winList()));
     QTRY_COMPARE(UiTest::className(m_world->visibleScreen()), "KorYaoYiYaoRankViewController");
     QTRY_COMPARE(m_world->sent(kWinners).size(), 1);
+}
+
+void TestShake::lostReplyIsBookedAsTheServerBookedIt_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QString>("count"); // the paid lottery's count once the prize is confirmed
+    QTest::newRow("free shake") << "KorFreeHaveAShakeViewController" << kFree << "";
+    QTest::newRow("paid shake") << "KorFuFeiYaoYiYaoViewController" << kPaid << "付费摇一摇:已摇1次，剩余9次";
+}
+
+void TestShake::lostReplyIsBookedAsTheServerBookedIt()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, endpoint);
+    QFETCH(QString, count);
+    QVERIFY(m_world->sandbox().creditWall(m_world->user().id, 212, 20000));
+    QJsonObject record = m_world->storedUser();
+    record.insert("available_points_count", QString::number(m_world->serverAvailable()));
+    QVERIFY(KorBusinessContext::writeUserRecord(record));
+    const qint64 tasks = m_world->storedNumber("tasks_count");
+    QVERIFY(openScreen(screen.toLatin1().constData()));
+    QVERIFY(QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }));
+
+    // the server draws and books, then the connection breaks before its reply goes out
+    m_world->sandbox().script(endpoint, ScriptedReply::lostAfterEndpointRuns());
+    QVERIFY(shakeAndWait(endpoint));
+    const QList<Sandbox::RecordedRequest> sent = m_world->sent(endpoint);
+    qInfo() << endpoint << "requests the server saw for one shake:" << sent.size()
+            << "alerts:" << SignedInWorld::alertTexts();
+    // one draw on the server, and the record moved as the server's balance did
+    QCOMPARE(Timer::pendingCount(), 1);
+    QCOMPARE(m_world->storedAvailable(), m_world->serverAvailable());
+    QCOMPARE(m_world->storedNumber("tasks_count"), tasks + 1);
+    const auto key = sent.first().header(Protocol::kIdempotencyKeyHeader);
+    QVERIFY(key && !key->isEmpty());
+    for (const Sandbox::RecordedRequest &request : sent)
+        QCOMPARE(request.header(Protocol::kIdempotencyKeyHeader), key);
+
+    // the next shake is an action of its own
+    Timer::advance(KorFreeHaveAShakeViewController::kRewardDelayMs);
+    while (Alert::topAlert())
+        Alert::topAlert()->press(0);
+    QVERIFY(QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }));
+    if (auto *paid = qobject_cast<KorFuFeiYaoYiYaoViewController *>(m_world->visibleScreen()))
+        QCOMPARE(paid->yaoYiYaoCountLabel()->text(), count);
+    QVERIFY(shakeAndWait(endpoint));
+    QVERIFY(m_world->sent(endpoint).last().header(Protocol::kIdempotencyKeyHeader) != key);
 }
 
 QTEST_MAIN(TestShake)

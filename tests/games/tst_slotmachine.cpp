@@ -1,14 +1,18 @@
 // The slot machine: the bets and what is sent, the level gate, a whole spin with the balance
-// as stored at the start and at the stop, one spin at a time, replies that spin nothing, and
-// a prize kept when the screen is left while the reels turn.
+// as stored at the start and at the stop, one spin at a time, a shake from the Device menu,
+// replies that spin nothing, a given-up spin whose reply never becomes the next one's, and a
+// spin booked once whenever the screen is left.
 #include "SlotSteps.h"
 
 #include "games/KorPopRewardInfoViewController.h"
+#include "games/SlotMachineModel.h"
+#include "net/HttpUtil.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Images.h"
 #include "platform/PopupPresenter.h"
 #include "platform/SlotMachineView.h"
+#include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "store/AppConfig.h"
 #include "ui/KorUILabel.h"
@@ -54,10 +58,13 @@ private slots:
     void winningSymbol();
     void wholeSpin();
     void oneSpinAtATime();
+    void shakeFromTheDeviceMenuSpins();
     void failedRequestAllowsTheNextStart();
+    void givenUpSpinsReplyIsNotTheNextOnes();
     void repliesThatSpinNothing_data();
     void repliesThatSpinNothing();
-    void leavingWhileTheReelsTurnKeepsThePrize();
+    void leavingBooksTheSpinOnce_data();
+    void leavingBooksTheSpinOnce();
 
 private:
     KorTigerMachineViewController *open()
@@ -230,14 +237,14 @@ void TestSlotMachine::oneSpinAtATime()
     Animation::setDurationScale(0.2);
     QVERIFY(tapStart(screen));
     QVERIFY(tapStart(screen));
-    screen->motionEnded(ViewController::MotionSubtype::Shake);
+    QVERIFY(UiTest::shake());
     QVERIFY(!screen->startButton()->isDown());
     // while the reels turn
     QTRY_VERIFY(screen->slotMachine()->isSliding());
     QVERIFY(!screen->startButton()->isEnabled());
     m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("0,0,0,0", 999999)));
     screen->start2();
-    screen->motionEnded(ViewController::MotionSubtype::Shake);
+    QVERIFY(UiTest::shake());
     QTRY_VERIFY(PopupPresenter::presented(screen));
     QCOMPARE(m_world->sent(kSpin).size(), 1);
     QCOMPARE(screen->slotIndexes(), (QList<int>{3, 3, 3, 0}));
@@ -246,10 +253,32 @@ void TestSlotMachine::oneSpinAtATime()
     // once stopped, a shake spins again and lights the button
     PopupPresenter::dismissPopupViewController(screen, PopupPresenter::Fade);
     Animation::setDurationScale(0);
-    screen->motionEnded(ViewController::MotionSubtype::Shake);
+    QVERIFY(UiTest::shake());
     QVERIFY(screen->startButton()->isDown());
     QTRY_COMPARE(m_world->sent(kSpin).size(), 2);
     QTRY_VERIFY(!screen->startButton()->isDown());
+}
+
+void TestSlotMachine::shakeFromTheDeviceMenuSpins()
+{
+    QPointer<KorTigerMachineViewController> screen = openSlotMachine(*m_world);
+    QVERIFY(screen);
+    QVERIFY(screen->isFirstResponder());
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("0,0,0,1", 15000)));
+    QVERIFY(UiTest::shake());
+    QVERIFY(screen->startButton()->isDown());
+    QTRY_VERIFY(PopupPresenter::presented(screen));
+    QCOMPARE(m_world->sent(kSpin).size(), 1);
+    QCOMPARE(m_world->sent(kSpin).first().param("point"), "5000");
+    QCOMPARE(storedText(*m_world, "available_points_count"), "210000");
+
+    // once the screen has gone, a shake starts nothing
+    PopupPresenter::dismissPopupViewController(screen, PopupPresenter::Fade);
+    QVERIFY(UiTest::tap(UiTest::find(screen->view(), "backButton")));
+    QTRY_VERIFY(!screen);
+    QVERIFY(UiTest::shake());
+    QVERIFY(QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }));
+    QCOMPARE(m_world->sent(kSpin).size(), 1);
 }
 
 void TestSlotMachine::failedRequestAllowsTheNextStart()
@@ -267,10 +296,41 @@ void TestSlotMachine::failedRequestAllowsTheNextStart()
     QTRY_COMPARE(screen->phase(), KorTigerMachineViewController::Phase::Idle);
     Alert::topAlert()->press(0);
     QCOMPARE(storedUserBytes(), before);
-    QVERIFY(KorTigerMachineViewController::watchdogMSecs() > AppConfig::instance().requestTimeoutMs);
+    QVERIFY(SlotMachineModel::watchdogMSecs() > AppConfig::instance().requestTimeoutMs);
     m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("0,1,2,3", 0)));
     QVERIFY(tapStart(screen));
     QTRY_COMPARE(m_world->sent(kSpin).size(), 2);
+}
+
+void TestSlotMachine::givenUpSpinsReplyIsNotTheNextOnes()
+{
+    auto *screen = open();
+    QVERIFY(screen);
+    Timer::setManual(true);
+    // a 50,000 spin whose reply is slow: the watchdog gives it up and ends its request, which
+    // is told as a time-out is
+    QVERIFY(UiTest::tap(UiTest::find(screen->content(), "betButton3")));
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("1,1,1,1", 100000)).withDelay(300));
+    QVERIFY(tapStart(screen));
+    QTRY_COMPARE(m_world->sent(kSpin).size(), 1);
+    Timer::advance(SlotMachineModel::watchdogMSecs());
+    QCOMPARE(screen->phase(), KorTigerMachineViewController::Phase::Idle);
+    const QStringList told = SignedInWorld::alertTexts();
+    while (Alert::topAlert())
+        Alert::topAlert()->press(0);
+
+    // at once a 5,000 spin, whose reply comes well after the given-up one would have
+    QVERIFY(UiTest::tap(UiTest::find(screen->content(), "betButton0")));
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("0,1,2,3", 0)).withDelay(1500));
+    Animation::setDurationScale(0);
+    QVERIFY(tapStart(screen));
+    QTRY_VERIFY_WITH_TIMEOUT(PopupPresenter::presented(screen), 10000);
+    QCOMPARE(m_world->sent(kSpin).size(), 2);
+    QCOMPARE(m_world->sent(kSpin).at(1).param("point"), "5000");
+    QCOMPARE(screen->slotIndexes(), (QList<int>{0, 1, 2, 3}));
+    QCOMPARE(storedText(*m_world, "available_points_count"), "195000");
+    QCOMPARE(storedText(*m_world, "points_count"), "295000.000000");
+    QCOMPARE(told, QStringList{"请求失败 | 网络连接失败"});
 }
 
 void TestSlotMachine::repliesThatSpinNothing_data()
@@ -311,18 +371,44 @@ void TestSlotMachine::repliesThatSpinNothing()
     QCOMPARE(screen->coinNum()->text(), "200000");
 }
 
-void TestSlotMachine::leavingWhileTheReelsTurnKeepsThePrize()
+void TestSlotMachine::leavingBooksTheSpinOnce_data()
 {
+    QTest::addColumn<QString>("leaving");
+    QTest::newRow("while the request is out") << "request";
+    QTest::newRow("while the reels turn") << "turning";
+    QTest::newRow("after the reels stopped") << "stopped";
+}
+
+void TestSlotMachine::leavingBooksTheSpinOnce()
+{
+    QFETCH(QString, leaving);
     QPointer<KorTigerMachineViewController> screen = open();
     QVERIFY(screen);
-    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("2,2,2,1", 10000)));
-    Animation::setDurationScale(0.5);
+    ScriptedReply reply = ScriptedReply::json(spinReply("2,2,2,1", 10000));
+    if (leaving == "request")
+        reply = reply.withDelay(1000);
+    m_world->sandbox().script(kSpin, reply);
+    Animation::setDurationScale(leaving == "turning" ? 0.5 : 0);
     QVERIFY(tapStart(screen));
-    QTRY_VERIFY(screen->slotMachine()->isSliding());
-    QCOMPARE(storedText(*m_world, "available_points_count"), "195000");
+    if (leaving == "turning") {
+        QTRY_VERIFY(screen->slotMachine()->isSliding());
+        QCOMPARE(storedText(*m_world, "available_points_count"), "195000");
+    } else if (leaving == "stopped") {
+        QTRY_VERIFY(PopupPresenter::presented(screen));
+        QCOMPARE(storedText(*m_world, "available_points_count"), "205000");
+        QVERIFY(UiTest::tap(screen->popRewardInfoViewController()->closeButton()));
+        QTRY_VERIFY(!PopupPresenter::presented(screen));
+    } else {
+        // the user closes the overlay to leave; the spin goes on
+        QVERIFY(UiTest::tap(UiTest::find(m_world->window(), "cancelButton")));
+    }
     QVERIFY(UiTest::tap(UiTest::find(screen->view(), "backButton")));
     Animation::setDurationScale(0);
     QTRY_VERIFY(!screen);
+    if (leaving == "request")
+        QCOMPARE(HttpUtil::inFlightCount(), 1); // the reply comes after the screen has gone
+    QVERIFY(QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }));
+    // the stake left once, the prize the server settled joined once
     QCOMPARE(storedText(*m_world, "available_points_count"), "205000");
     QCOMPARE(storedText(*m_world, "points_count"), "305000.000000");
 }

@@ -1,4 +1,5 @@
 #include "LaunchedApp.h"
+#include "UiTest.h"
 
 #include "launcher/DesktopFrame.h"
 #include "platform/Clock.h"
@@ -11,6 +12,8 @@
 #include "ui/MyTabBarViewController.h"
 #include "ui/UiViewTop.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QtTest>
 
 namespace {
@@ -31,6 +34,17 @@ public:
     void backAction() override {}
 };
 
+// A screen that takes shakes, as the games do while they are shown.
+class ShakenScreen : public ViewController
+{
+public:
+    bool canBecomeFirstResponder() const override { return true; }
+    void motionBegan(MotionSubtype motion) override { began << motion; }
+    void motionEnded(MotionSubtype motion) override { ended << motion; }
+    QList<MotionSubtype> began;
+    QList<MotionSubtype> ended;
+};
+
 // The desktop confirms a window's new state later, as its own event: take those in before
 // looking at what was posted.
 void flushDesktopEvents() { QCoreApplication::processEvents(); }
@@ -46,8 +60,8 @@ int darkPixels(const QImage &image, int y)
 } // namespace
 
 // The phone's window as the application sees it: the status bar and the place of the
-// content on each system version, and the application's lifecycle taken from the state of
-// the desktop window around it.
+// content on each system version, the application's lifecycle taken from the state of the
+// desktop window around it, and the Device menu's shake.
 class TestPhoneWindow : public QObject
 {
     Q_OBJECT
@@ -61,6 +75,7 @@ private slots:
     void statusBarShowsTheClock();
     void lifecycleFollowsTheDesktopWindow();
     void networkWatcherRestsInTheBackground();
+    void deviceMenuShakesTheFirstResponder();
 
 private:
     void launchToTabs();
@@ -200,6 +215,34 @@ void TestPhoneWindow::networkWatcherRestsInTheBackground()
     QCOMPARE(type(), QString("wifi")); // no evaluation on resuming
     Reachability::internet().forceStatus(Reachability::Status::ViaWWAN);
     QCOMPARE(type(), QString("gprs"));
+}
+
+void TestPhoneWindow::deviceMenuShakesTheFirstResponder()
+{
+    using Motion = ViewController::MotionSubtype;
+    DesktopFrame frame;
+    launchToTabs();
+    QVERIFY(UiTest::showWindow(&frame));
+    auto *device = frame.findChild<QMenu *>("deviceMenu");
+    QVERIFY(device);
+    QAction *shake = device->actions().value(0);
+    QVERIFY(shake);
+    QCOMPARE(shake->text(), QString("Shake"));
+    QCOMPARE(shake, Window::instance()->shakeAction());
+
+    ShakenScreen screen;
+    QVERIFY(screen.becomeFirstResponder());
+    // the menu item, then its shortcut typed in the frame
+    shake->trigger();
+    QVERIFY(screen.began == QList<Motion>{Motion::Shake});
+    QVERIFY(screen.ended == QList<Motion>{Motion::Shake});
+    QTest::keySequence(&frame, QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    QVERIFY(screen.began == (QList<Motion>{Motion::Shake, Motion::Shake}));
+
+    // nothing reaches a screen that has given up the shakes
+    QVERIFY(screen.resignFirstResponder());
+    shake->trigger();
+    QCOMPARE(screen.began.size(), 2);
 }
 
 QTEST_MAIN(TestPhoneWindow)

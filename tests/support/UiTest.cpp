@@ -5,6 +5,7 @@
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QInputMethodEvent>
@@ -94,6 +95,17 @@ bool tapAt(QWidget *widget, const QPoint &position)
         return false;
     }
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, position);
+    return true;
+}
+
+bool shake()
+{
+    Window *window = Window::instance();
+    if (!window || !window->shakeAction() || !window->actions().contains(window->shakeAction())) {
+        qWarning("UiTest::shake: no window with a shake action");
+        return false;
+    }
+    window->shakeAction()->trigger();
     return true;
 }
 

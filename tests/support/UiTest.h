@@ -44,6 +44,10 @@ void reappear(ViewController *screen);
 // Shows a top-level widget and waits until it is exposed and active (focus needs that).
 bool showWindow(QWidget *window);
 
+// Shakes the phone as the user does on the desktop: the window's shake action (the Device
+// menu's item and its shortcut). False (with a warning) when there is no window to shake.
+bool shake();
+
 // A left click at the widget's centre; false (with a warning) when it cannot be tapped.
 bool tap(QWidget *widget);
 bool tapAt(QWidget *widget, const QPoint &position);
