@@ -333,6 +333,16 @@ void Server::handle(const httplib::Request &req, httplib::Response &res)
     }
     if (!rawPath.startsWith(Protocol::kApiPath)) {
         const RecordedRequest request = record(req, rawPath);
+        // Pages are scripted by their path below the host.
+        if (const auto scripted = m_scripts.take(QString::fromLatin1(rawPath))) {
+            if (scripted->endpointRuns)
+                webGamePage(request, *m_service);
+            waitBeforeReply(scripted->delayMs);
+            if (scripted->dropsConnection)
+                HttpServer::resetCurrentConnection();
+            writeScripted(*scripted, res);
+            return;
+        }
         if (auto page = webGamePage(request, *m_service))
             write(*page, res);
         else if ((page = staticPage(request)))

@@ -49,7 +49,8 @@ public:
     QString apiBase() const;    // serverRoot() + "/api/v1/"
 
     // Scripted replies take precedence over the endpoint's own answer; the request is
-    // logged all the same. The endpoint is the path below the API base ("users/ios/login").
+    // logged all the same. The endpoint is the path below the API base ("users/ios/login"),
+    // or for a page of the web games its whole path ("/KorvexLumeno/viewJsp/cq/play").
     void script(const QString &endpoint, const ScriptedReply &reply);
     void clearScripts();
     QList<RecordedRequest> requests() const;

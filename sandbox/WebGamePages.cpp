@@ -232,13 +232,21 @@ std::optional<ApiReply> webGamePage(const RecordedRequest &request, Service &ser
     const auto user = signedOn(request, service);
     if (!user)
         return ApiReply::error(kSsoError);
-    if (below == GamePages::quizAnswer)
-        return quizAnswer(request, *user, service);
-    if (below == GamePages::scratchPlay)
-        return scratch(*user, service);
-    if (below == GamePages::plazaLike)
-        return like(request, *user, service);
-    return rockPaperScissors(request, *user, service);
+    const auto round = [&]() -> ApiReply {
+        if (below == GamePages::quizAnswer)
+            return quizAnswer(request, *user, service);
+        if (below == GamePages::scratchPlay)
+            return scratch(*user, service);
+        if (below == GamePages::plazaLike)
+            return like(request, *user, service);
+        return rockPaperScissors(request, *user, service);
+    };
+    // A round the page sends again under its key (the engine's own resend after a lost reply,
+    // or the player's next try) is settled once.
+    const auto key = request.header(Protocol::kIdempotencyKeyHeader);
+    if (!key || key->isEmpty())
+        return round();
+    return service.idempotency().reply(user->id, QString::fromUtf8(*key), below, service.nowMSecs(), round);
 }
 
 } // namespace Sandbox

@@ -4,15 +4,33 @@ var Game = {
   params: new URLSearchParams(location.search),
   param: function (name) { return Game.params.get(name) || ''; },
   show: function (id, text) { document.getElementById(id).textContent = text; },
+  // A round's key, kept while its answer is unknown: the same round played again after a
+  // lost answer carries it, and the server settles the round once.
+  round: { what: null, key: null },
+  newKey: function () {
+    if (window.crypto && crypto.randomUUID)
+      return crypto.randomUUID();
+    var bytes = new Uint8Array(16);
+    crypto.getRandomValues(bytes);
+    return Array.prototype.map.call(bytes, function (b) { return (b + 256).toString(16).substring(1); }).join('');
+  },
   post: function (path, fields) {
     var body = new URLSearchParams(fields || {});
     body.set('userId', Game.param('userId'));
     body.set('sso', Game.param('sso'));
+    var what = path + '?' + body.toString();
+    if (Game.round.what !== what || !Game.round.key)
+      Game.round = { what: what, key: Game.newKey() };
+    var round = Game.round;
     return fetch(path, {
       method: 'POST',
-      headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+      headers: { 'Content-Type': 'application/x-www-form-urlencoded', 'Idempotency-Key': round.key },
       body: body.toString()
-    }).then(function (reply) { return reply.json(); });
+    }).then(function (reply) { return reply.json(); }).then(function (answer) {
+      if (Game.round === round)
+        Game.round = { what: null, key: null };
+      return answer;
+    });
   },
   // The server has settled the round; the application books the same amount.
   report: function (points) { location.href = 'gap://XXXClass.XXXmethod#' + points; },

@@ -167,6 +167,7 @@ void KorAlterInfoViewController::sendUpdate2()
     m_sent = {firstPhoneNum->text(), nickName->text(), qqNum->text(), alipayNum->text(),
               KorConfigDeviceInfo::md5(password)};
     HttpUtil::post(Api::usersUpdate2, this)
+        .idempotent(m_bindKey.keyFor({m_sent.mobile, m_sent.nickname, m_sent.qq, m_sent.alipay, password}))
         .send({{u"user[mobile]"_s, m_sent.mobile},
                {u"user[nickname]"_s, m_sent.nickname},
                {u"user[qq]"_s, m_sent.qq},
@@ -187,6 +188,7 @@ void KorAlterInfoViewController::saveMember()
     }
     m_sent = {phoneNum ? phoneNum->text() : QString(), nickName->text(), qqNum->text(), alipayNum->text(), {}};
     HttpUtil::post(Api::usersUpdate, this)
+        .idempotent(m_updateKey.keyFor({m_sent.mobile, m_sent.nickname, m_sent.qq, m_sent.alipay}))
         .send({{u"user[mobile]"_s, m_sent.mobile},
                {u"user[nickname]"_s, m_sent.nickname},
                {u"user[qq]"_s, m_sent.qq},
@@ -202,8 +204,12 @@ void KorAlterInfoViewController::httpOk(const HttpResult &result)
         return;
     if (result.resultType != Api::usersUpdate && result.resultType != Api::usersUpdate2)
         return;
-    // An unparsable reply logs in again; the save is not repeated.
-    if (m_relogin.ownReply(result))
+    // Saved only on a success object: a page, a list or a bare value says nothing was saved,
+    // and storing the typed number and password then would lock the account out.
+    const Reply::Parsed reply = Reply::parseObject(result);
+    (result.resultType == Api::usersUpdate2 ? m_bindKey : m_updateKey).replied(reply);
+    // An unreadable reply logs in again; the save is not repeated.
+    if (m_relogin.ownReply(result, reply))
         updated(result.resultType);
 }
 

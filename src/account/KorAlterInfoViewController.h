@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/ActionKey.h"
 #include "net/HttpResult.h"
 #include "net/SilentReLogin.h"
 #include "platform/Alert.h"
@@ -70,6 +71,9 @@ private:
         QString passwordDigest;
     };
     Sent m_sent;
+    // A save is one action per endpoint and values, whatever its reply loses.
+    ActionKey m_bindKey;
+    ActionKey m_updateKey;
     FormKeyboardRaise m_keyboard;
     SilentReLogin m_relogin;
 };

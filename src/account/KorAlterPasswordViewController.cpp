@@ -91,6 +91,7 @@ void KorAlterPasswordViewController::saveAction()
     }
     m_sentDigest = KorConfigDeviceInfo::md5(fresh);
     HttpUtil::post(Api::usersPassword, this)
+        .idempotent(m_changeKey.keyFor({current, fresh}))
         .send({{u"user[new_password]"_s, fresh},
                {u"user[password]"_s, current},
                {u"token"_s, KorConfigDeviceInfo::getCommonlyToken()}});
@@ -104,8 +105,12 @@ void KorAlterPasswordViewController::httpOk(const HttpResult &result)
         return;
     if (result.resultType != Api::usersPassword)
         return;
-    // An unparsable reply logs in again; the change is not repeated.
-    if (m_relogin.ownReply(result))
+    // Changed only on a success object, as a profile save: a page or a list changed nothing we
+    // can tell, and storing the new digest then would lock the account out.
+    const Reply::Parsed reply = Reply::parseObject(result);
+    m_changeKey.replied(reply);
+    // An unreadable reply logs in again; the change is not repeated.
+    if (m_relogin.ownReply(result, reply))
         changed();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/ActionKey.h"
 #include "net/HttpResult.h"
 #include "net/SilentReLogin.h"
 #include "platform/Alert.h"
@@ -48,4 +49,5 @@ private:
     QString m_sentDigest;
     FormKeyboardRaise m_keyboard;
     SilentReLogin m_relogin;
+    ActionKey m_changeKey;
 };

@@ -203,6 +203,7 @@ void KorLoginViewController::retrieve(const QString &mobile)
     m_retrievalMobile = mobile;
     HttpUtil::post(Api::usersRetrievePassword, this)
         .queued()
+        .idempotent(m_retrievalKey.keyFor({mobile}))
         .send({{u"user[mobile]"_s, mobile}, {u"user[imei]"_s, KorConfigDeviceInfo::getDeviceID()}});
 }
 
@@ -212,8 +213,10 @@ void KorLoginViewController::httpOk(const HttpResult &result)
         loginReply(Reply::parseRecord(result));
     else if (result.resultType == Api::usersIosVisitorLogin)
         registrationReply(Reply::parseRecord(result));
-    else if (result.resultType == Api::usersRetrievePassword)
+    else if (result.resultType == Api::usersRetrievePassword) {
+        m_retrievalKey.replied(result);
         retrievalReply(Reply::parse(result));
+    }
 }
 
 void KorLoginViewController::loginReply(const Reply::Parsed &reply)

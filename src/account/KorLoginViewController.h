@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/ActionKey.h"
 #include "net/HttpResult.h"
 #include "net/Reply.h"
 #include "platform/Alert.h"
@@ -65,4 +66,6 @@ private:
     FormKeyboardRaise m_keyboard;
     // The number typed into the retrieval alert, for its reply.
     QString m_retrievalMobile;
+    // A retrieval replaces the password: asked again after a lost reply, it shows the same one.
+    ActionKey m_retrievalKey;
 };

@@ -167,7 +167,9 @@ void KorEverydayLivenessViewController::excecuteTransctionForFinishedTheScoreWal
         Log::write(u"liveness claim: the report could not be enciphered"_s);
         return;
     }
+    // The day's claim, whatever time its record names.
     HttpUtil::post(Api::finishUserTask1001, this)
+        .idempotent(m_claimKey.keyFor({wallId, points}))
         .send({{u"phone_type"_s, u"ios"_s}, {u"data"_s, *data}, {u"token"_s, KorConfigDeviceInfo::getFinishToken()}});
 }
 
@@ -210,6 +212,7 @@ void KorEverydayLivenessViewController::livenessReply(const HttpResult &result)
 
 void KorEverydayLivenessViewController::claimReply(const HttpResult &result)
 {
+    m_claimKey.replied(result);
     // An unparsable claim reply changes nothing; an error is shown, never a new login.
     const auto reply = Reply::triage(result);
     if (!reply)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/ActionKey.h"
 #include "net/HttpResult.h"
 #include "net/SilentReLogin.h"
 #include "platform/Button.h"
@@ -60,4 +61,5 @@ private:
     int m_totoalLiveness = 0;
     double m_progress = 0;
     SilentReLogin m_relogin;
+    ActionKey m_claimKey;
 };

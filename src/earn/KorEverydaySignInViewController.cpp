@@ -235,7 +235,11 @@ void KorEverydaySignInViewController::sendSignIn(bool shared)
                          {u"imei"_s, KorConfigDeviceInfo::getDeviceID()}};
     if (shared)
         params.set(u"type"_s, u"1"_s);
-    HttpUtil::post(Api::finishUserTaskSign, this).quiet().cancellable().send(params);
+    HttpUtil::post(Api::finishUserTaskSign, this)
+        .quiet()
+        .cancellable()
+        .idempotent(m_signInKey.keyFor({params.value(u"type"_s)}))
+        .send(params);
 }
 
 void KorEverydaySignInViewController::getScoreBtnAction(int tag)
@@ -254,13 +258,15 @@ void KorEverydaySignInViewController::getScoreBtnAction(int tag)
         return;
     }
     m_relogin.noteAppearance();
+    const QString taskId = QString::number(tag + Protocol::kGiftTaskIdBase);
     HttpUtil::post(Api::finishUserTaskLevel, this)
         .quiet()
         .cancellable()
+        .idempotent(m_giftKey.keyFor({taskId}))
         .send({{u"token"_s, KorConfigDeviceInfo::getFinishToken()},
                {u"phone_type"_s, u"ios"_s},
                {u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
-               {u"taskId"_s, QString::number(tag + Protocol::kGiftTaskIdBase)}});
+               {u"taskId"_s, taskId}});
 }
 
 void KorEverydaySignInViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
@@ -274,6 +280,10 @@ void KorEverydaySignInViewController::httpOk(const HttpResult &result)
                      || result.resultType == Api::finishUserTaskLevel;
     if (!own)
         return;
+    if (result.resultType == Api::finishUserTaskSign)
+        m_signInKey.replied(result);
+    else if (result.resultType == Api::finishUserTaskLevel)
+        m_giftKey.replied(result);
     if (result.resultStr && result.resultStr->contains(Reply::kSessionError)) {
         Log::write(u"重新登录"_s);
         m_relogin.reLoginOnce();

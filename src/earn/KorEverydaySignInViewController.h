@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/ActionKey.h"
 #include "net/HttpResult.h"
 #include "net/SilentReLogin.h"
 #include "platform/Button.h"
@@ -61,4 +62,6 @@ private:
     QList<QPointer<KorUILabel>> m_allLabels;
     QList<QPointer<Button>> m_claimButtons;
     SilentReLogin m_relogin;
+    ActionKey m_signInKey;
+    ActionKey m_giftKey;
 };

@@ -129,8 +129,10 @@ Alert *KorGetInvitationViewController::showLeavingAlert(const QString &message)
 void KorGetInvitationViewController::confirmAction()
 {
     // Sent as typed: the server judges the code.
+    const QString code = m_refererCodeTF ? m_refererCodeTF->text() : QString();
     HttpUtil::post(Api::finishUserTaskReferer, this)
-        .send({{u"referer_code"_s, m_refererCodeTF ? m_refererCodeTF->text() : QString()},
+        .idempotent(m_codeKey.keyFor({code}))
+        .send({{u"referer_code"_s, code},
                {u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
                {u"token"_s, KorConfigDeviceInfo::getFinishToken()}});
 }
@@ -143,6 +145,7 @@ void KorGetInvitationViewController::httpOk(const HttpResult &result)
         return;
     if (result.resultType != Api::finishUserTaskReferer)
         return;
+    m_codeKey.replied(result);
     if (const auto reply = m_relogin.ownReply(result))
         rewarded(reply->object());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/ActionKey.h"
 #include "net/HttpResult.h"
 #include "net/SilentReLogin.h"
 #include "platform/Alert.h"
@@ -48,4 +49,5 @@ private:
     QPointer<Alert> m_successGetScore;
     FormKeyboardRaise m_keyboard;
     SilentReLogin m_relogin;
+    ActionKey m_codeKey;
 };

@@ -224,8 +224,10 @@ void KorHomePageViewController::selectPoint()
     DataUtil::wrtiteInteger(2, kLoginPointKey);
     if (DataUtil::checkKeychainIDfa() == 1)
         return;
+    // Sent once per sign-in: the key only makes a resend of it the same claim.
     HttpUtil::get(Api::selectPointLogin, this)
         .quiet()
+        .idempotent()
         .send({{u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
                {u"imsi"_s, Device::instance().sharedDeviceIdentifier()}});
 }

@@ -238,8 +238,10 @@ void KorQuDao2ViewController::selectPoint(const QString &wallId)
 {
     // The device-change counter is consulted only for an opened wall.
     if (QudaoUtil::getSelectPoint(wallId) == u"true"_s && DataUtil::checkKeychainIDfa() != 1) {
+        // Takes the wall's credits: a resend of the query must not find them gone.
         HttpUtil::get(Api::selectPoint, this)
             .quiet()
+            .idempotent()
             .send({{u"taskId"_s, wallId},
                    {u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
                    {u"imsi"_s, Device::instance().sharedDeviceIdentifier()}});

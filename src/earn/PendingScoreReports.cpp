@@ -63,6 +63,18 @@ void PendingScoreReports::remove(const QString &time)
         write(reports);
 }
 
+void PendingScoreReports::replace(const ScoreReport &report)
+{
+    QList<ScoreReport> reports = all();
+    for (ScoreReport &r : reports) {
+        if (r.time == report.time) {
+            r = report;
+            write(reports);
+            return;
+        }
+    }
+}
+
 bool PendingScoreReports::contains(const QString &time)
 {
     const auto reports = all();

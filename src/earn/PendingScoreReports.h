@@ -13,6 +13,8 @@ public:
     static QList<ScoreReport> all();
     static void add(const ScoreReport &report);
     static void remove(const QString &time);
+    // Replaces the stored report of the same time (its key, say).
+    static void replace(const ScoreReport &report);
     static bool contains(const QString &time);
 
     // Reports written down before a wall is told to consume their points, kept apart: a kill

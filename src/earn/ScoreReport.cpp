@@ -1,6 +1,7 @@
 #include "earn/ScoreReport.h"
 
 #include "earn/PendingScoreReports.h"
+#include "net/HttpUtil.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Singletons.h"
@@ -26,8 +27,9 @@ QString digest(const ScoreReport &r)
 
 ScoreReport ScoreReport::make(const QString &wallId, const QString &points, const QString &time)
 {
-    ScoreReport r{wallId, points, time, {}};
+    ScoreReport r{wallId, points, time, {}, {}};
     r.check = digest(r);
+    r.key = QString::fromLatin1(HttpRequest::newIdempotencyKey());
     return r;
 }
 
@@ -46,6 +48,18 @@ QString ScoreReport::nextTime()
 }
 
 bool ScoreReport::checksOut() const { return !check.isEmpty() && check == digest(*this); }
+
+QByteArray ScoreReport::idempotencyKey() const
+{
+    return key.isEmpty() ? u"report-"_s.append(check).toLatin1() : key.toLatin1();
+}
+
+ScoreReport ScoreReport::rekeyed() const
+{
+    ScoreReport r = *this;
+    r.key = QString::fromLatin1(HttpRequest::newIdempotencyKey());
+    return r;
+}
 
 QString ScoreReport::record() const
 {
@@ -69,12 +83,13 @@ std::optional<QString> ScoreReport::encipher(const QString &record)
 
 QVariant ScoreReport::toVariant() const
 {
-    return QVariantMap{{u"wallId"_s, wallId}, {u"points"_s, points}, {u"time"_s, time}, {u"check"_s, check}};
+    return QVariantMap{
+        {u"wallId"_s, wallId}, {u"points"_s, points}, {u"time"_s, time}, {u"check"_s, check}, {u"key"_s, key}};
 }
 
 ScoreReport ScoreReport::fromVariant(const QVariant &v)
 {
     const QVariantMap m = v.toMap();
     return {m.value(u"wallId"_s).toString(), m.value(u"points"_s).toString(), m.value(u"time"_s).toString(),
-            m.value(u"check"_s).toString()};
+            m.value(u"check"_s).toString(), m.value(u"key"_s).toString()};
 }

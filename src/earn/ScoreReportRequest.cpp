@@ -41,6 +41,7 @@ bool ScoreReportRequest::send(const ScoreReport &report, bool resend, QObject *g
     PendingScoreReports::setSending(report.time, true);
     HttpUtil::post(Api::finishUserTask1001)
         .quiet()
+        .idempotent(report.idempotencyKey())
         .keeping(new ScoreReportRequest(report, guard, listener))
         .send(params);
     return true;
@@ -52,6 +53,9 @@ void ScoreReportRequest::refused(const QString &errorText)
         if (ScoreReportListener *l = listener())
             l->scoreReportNeedsLogin();
     } else if (errorText == u"token_error"_s) {
+        // The server answers every send under the refused key with this refusal: the report
+        // goes out again under a new one.
+        PendingScoreReports::replace(m_report.rekeyed());
         Reply::showNotice(u"网络连接失败，请重新进入该页面或重新登录"_s);
     } else if (errorText == u"user_task_error"_s) {
         // The service refused this report for good: sending it again would be refused again.
@@ -59,6 +63,7 @@ void ScoreReportRequest::refused(const QString &errorText)
         Reply::showNotice(u"该渠道正在维护中"_s);
     } else {
         // Any other error (a server failure, say) settles nothing: the points stay stored.
+        PendingScoreReports::replace(m_report.rekeyed());
         Reply::showNotice(errorText);
     }
 }

@@ -267,9 +267,11 @@ void KorExchangeDetailViewController::execuiteBusiness()
 void KorExchangeDetailViewController::sendOrder()
 {
     m_withdrawType = KorConfigDictUtil::getExchangeIDValue(m_itemName);
+    const QString account = m_accountNO ? m_accountNO->text() : QString();
     HttpUtil::post(Api::withdraws, this)
+        .idempotent(m_orderKey.keyFor({account, m_withdrawType}))
         .send({{u"withdraw[imei]"_s, KorConfigDeviceInfo::getDeviceID()},
-               {u"withdraw[account]"_s, m_accountNO ? m_accountNO->text() : QString()},
+               {u"withdraw[account]"_s, account},
                {u"withdraw[withdraw_type]"_s, m_withdrawType}});
 }
 
@@ -285,9 +287,13 @@ void KorExchangeDetailViewController::httpOk(const HttpResult &result)
     }
     if (result.resultType != Api::withdraws)
         return;
+    const QByteArray orderKey = m_orderKey.key();
+    m_orderKey.replied(result);
     // An unparsable reply logs in again; the order is not sent a second time.
-    if (m_relogin.ownReply(result))
+    if (m_relogin.ownReply(result)) {
+        m_acceptedOrderKey = orderKey;
         orderAccepted();
+    }
 }
 
 void KorExchangeDetailViewController::orderAccepted()
@@ -329,8 +335,10 @@ void KorExchangeDetailViewController::showShareList1()
 
 void KorExchangeDetailViewController::excecuteTransctionForFinishedTheScoreWall()
 {
+    // One reward per order: sharing the same order again is the same claim.
     HttpUtil::post(Api::finishUserTaskSharewx, this)
         .quiet()
+        .idempotent(m_shareKey.keyFor({QString::fromLatin1(m_acceptedOrderKey)}))
         .send({{u"phone_model"_s, u"ios"_s},
                {u"imsi"_s, Device::instance().sharedDeviceIdentifier()},
                {u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
@@ -340,6 +348,7 @@ void KorExchangeDetailViewController::excecuteTransctionForFinishedTheScoreWall(
 
 void KorExchangeDetailViewController::shareRewardReply(const HttpResult &result)
 {
+    m_shareKey.replied(result);
     const auto reply = Reply::triage(result, {.unparsed = [] { Log::write(u"share reward: reply ignored"_s); }});
     if (!reply)
         return;

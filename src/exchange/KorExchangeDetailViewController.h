@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/ActionKey.h"
 #include "net/HttpResult.h"
 #include "net/SilentReLogin.h"
 #include "platform/Alert.h"
@@ -83,6 +84,10 @@ private:
     QString m_screenName;
     QString m_withdrawType;
     qint32 m_exchangedSuccessNeedLumbi = 0;
+    // An order and its share reward are one action each, whatever their replies lose.
+    ActionKey m_orderKey;
+    ActionKey m_shareKey;
+    QByteArray m_acceptedOrderKey;
     FormKeyboardRaise m_keyboard;
     SilentReLogin m_relogin;
 };

@@ -48,6 +48,14 @@ Parsed parseRecord(const HttpResult &result)
     return p;
 }
 
+Parsed parseObject(const HttpResult &result)
+{
+    Parsed p = parse(result);
+    if (p.kind == Kind::Success && !p.value.isObject())
+        return Parsed{};
+    return p;
+}
+
 std::optional<Parsed> triage(const Parsed &reply, const Conventions &conventions)
 {
     switch (reply.kind) {

@@ -37,6 +37,9 @@ inline Parsed parse(const HttpResult &result) { return parse(result.resultStr); 
 // array, {}, an id that is missing, empty, zero or not a whole number) counts as nothing
 // parsed, so the stored record is never replaced by it.
 Parsed parseRecord(const HttpResult &result);
+// A reply whose success is an object: anything else (an array, a bare value) counts as
+// nothing parsed, so nothing is taken from it.
+Parsed parseObject(const HttpResult &result);
 // The id is sent in requests and written in base 32 into the invitation link: a positive
 // whole number, as a JSON number or as its decimal text.
 bool hasUsableUserId(const QJsonObject &record);

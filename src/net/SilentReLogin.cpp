@@ -25,7 +25,7 @@ void SilentReLogin::reLoginOnce()
     executeLoginAction();
 }
 
-std::optional<Reply::Parsed> SilentReLogin::ownReply(const HttpResult &result)
+std::optional<Reply::Parsed> SilentReLogin::ownReply(const HttpResult &result, const Reply::Parsed &reply)
 {
     if (m_config.trigger == Trigger::SessionErrorInBody && result.resultStr
         && result.resultStr->contains(Reply::kSessionError)) {
@@ -44,7 +44,7 @@ std::optional<Reply::Parsed> SilentReLogin::ownReply(const HttpResult &result)
     } else {
         conventions.unparsed = [this] { reLoginOnce(); };
     }
-    return Reply::triage(result, conventions);
+    return Reply::triage(reply, conventions);
 }
 
 bool SilentReLogin::loginReply(const HttpResult &result)

@@ -41,7 +41,9 @@ public:
     void noteAppearance();
     // A reply to the screen's own request: the success, or nullopt once handled by the
     // conventions (re-login, an alert, or nothing).
-    std::optional<Reply::Parsed> ownReply(const HttpResult &result);
+    std::optional<Reply::Parsed> ownReply(const HttpResult &result) { return ownReply(result, Reply::parse(result)); }
+    // The same for a reply the screen has read its own way (Reply::parseObject, say).
+    std::optional<Reply::Parsed> ownReply(const HttpResult &result, const Reply::Parsed &reply);
     // True when the result was the re-login's reply (and has been handled).
     bool loginReply(const HttpResult &result);
     // Sends the re-login request now.

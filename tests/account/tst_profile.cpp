@@ -87,6 +87,8 @@ private slots:
     void unparsableUpdateLogsInAgain_data();
     void unparsableUpdateLogsInAgain();
     void relaunchAfterBindingSignsInWithTheMobile();
+    void savedOnlyOnASuccessObject_data();
+    void savedOnlyOnASuccessObject();
     void passwordChecks_data();
     void passwordChecks();
     void passwordChanged();
@@ -648,6 +650,67 @@ void TestProfile::relaunchAfterBindingSignsInWithTheMobile()
     QVERIFY(m_settings);
     QVERIFY(!info()->isVisitorMode());
     QCOMPARE(info()->phoneNum->text(), kNewMobile);
+}
+
+void TestProfile::savedOnlyOnASuccessObject_data()
+{
+    QTest::addColumn<QString>("form"); // the endpoint the page saves with
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("saved");
+    const QList<std::pair<const char *, QByteArray>> notSaved = {
+        {"html page", "<html><body>saved</body></html>"},
+        {"empty list", "[]"},
+        {"list of records", R"([{"id":"10001","mobile":"13912345678"}])"},
+        {"text", R"("ok")"},
+        {"number", "1"},
+        {"true", "true"},
+        {"null", "null"},
+    };
+    for (const QString &form : {kUpdate2, kUpdate, kPasswordChange}) {
+        for (const auto &[name, body] : notSaved)
+            QTest::addRow("%s: %s", qPrintable(form), name) << form << body << false;
+        QTest::addRow("%s: empty object", qPrintable(form)) << form << QByteArray("{}") << true;
+        QTest::addRow("%s: record", qPrintable(form)) << form << QByteArray(R"({"id":"1","nickname":"x"})") << true;
+    }
+}
+
+// A save counts only when the reply is an object without "error"; anything else is an
+// unreadable reply: the plain re-login, and nothing typed is stored.
+void TestProfile::savedOnlyOnASuccessObject()
+{
+    QFETCH(QString, form);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, saved);
+    QVERIFY(open(form == kUpdate2 ? Account::Visitor : Account::Member));
+    const QJsonObject before = m_world->storedUser();
+    m_world->sandbox().script(form, ScriptedReply::json(body));
+    if (form == kUpdate2) {
+        QVERIFY(bind(kNewMobile, "abc123"));
+    } else if (form == kUpdate) {
+        retype(info()->nickName, "小明");
+        retype(info()->qqNum, "10001");
+        QVERIFY(tapAndWait(info()->saveBtn, kUpdate));
+    } else {
+        QVERIFY(showPasswordPage());
+        retype(passwords()->oldPassword, SignedInWorld::kPassword);
+        retype(passwords()->myNewPassword, "abc");
+        retype(passwords()->confirmPassword, "abc");
+        QVERIFY(tapAndWait(passwords()->saveBtn, kPasswordChange));
+    }
+    QVERIFY(idle());
+    const QJsonObject stored = m_world->storedUser();
+    if (saved) {
+        QCOMPARE(m_world->sent(kLogin).size(), 0);
+        QVERIFY(stored != before);
+        return;
+    }
+    QCOMPARE(m_world->sent(kLogin).size(), 1);
+    QVERIFY(idle());
+    for (const char *field : {"mobile", "password", "nickname", "qq"})
+        QCOMPARE(m_world->storedUser().value(field), before.value(field));
+    QVERIFY(!SignedInWorld::alertTexts().contains("提示 | 资料保存成功"));
+    QVERIFY(!SignedInWorld::alertTexts().contains("提示 | 修改资料成功"));
+    QVERIFY(!SignedInWorld::alertTexts().contains("提示 | 密码修改成功！"));
 }
 
 void TestProfile::passwordChecks_data()

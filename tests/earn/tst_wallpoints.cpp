@@ -66,6 +66,7 @@ private slots:
 
     void retriesAcrossFailureRestartAndAnotherWall();
     void lostReplyIsNeverCreditedTwice();
+    void lostReplySettlesAfterARestart();
     void timeOutKeepsTheReport();
     void deviceGateKeepsStoredReports();
     void tamperedReportIsNeverSent();
@@ -391,12 +392,47 @@ void TestWallPoints::lostReplyIsNeverCreditedTwice()
     open("230");
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 2);
     settle();
-    // The resend names the same report; the server knows it and settles it with no points:
-    // nothing more is booked, and no alert tells of maintenance or of points.
+    // The resend is the same report under the same key: the server answers it with what it
+    // credited the first time and credits nothing more; the app books those points once.
+    const auto sent = m_world->sandbox().requestsTo(kFinish);
+    QVERIFY(sent[0].header("Idempotency-Key").value_or("").size() > 0);
+    QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
     QVERIFY(!Alert::topAlert());
     QCOMPARE(m_world->serverAvailable(), qint64(300));
-    QCOMPARE(m_world->storedAvailable(), available);
-    QCOMPARE(m_world->storedNumber("tasks_count"), tasks);
+    QCOMPARE(m_world->storedAvailable(), available + 300);
+    QCOMPARE(m_world->storedNumber("tasks_count"), tasks + 1);
+    QVERIFY(PendingScoreReports::all().isEmpty());
+}
+
+// Every send of a report after the server credited it loses its reply, until the app is
+// ended; the next run sends the stored report under the key it was stored with.
+void TestWallPoints::lostReplySettlesAfterARestart()
+{
+    m_world->sandbox().script(kFinish, ScriptedReply::lostAfterEndpointRuns().always());
+    RecordingOfferWall::setRemainingAfterConsume(0);
+    open("226");
+    RecordingOfferWall::last()->reportBalance(300);
+    QTRY_VERIFY(Alert::topAlert());
+    QVERIFY(SignedInWorld::takeAlert("请求失败", "网络连接失败"));
+    settle();
+    QCOMPARE(m_world->serverAvailable(), qint64(300));
+    QCOMPARE(PendingScoreReports::all().size(), 1);
+    const QByteArray key = PendingScoreReports::all().first().key.toLatin1();
+    QVERIFY(!key.isEmpty());
+
+    m_world->sandbox().clearScripts();
+    QVERIFY(m_world->relaunch());
+    RecordingOfferWall::install();
+    QVERIFY(showEarnTab(*m_world));
+    const qint64 available = m_world->storedAvailable();
+    open("212");
+    QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
+    settle();
+    QCOMPARE(m_world->sandbox().requestsTo(kFinish).first().header("Idempotency-Key"), std::optional(key));
+    QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
+    QCOMPARE(m_world->serverAvailable(), qint64(300));
+    QCOMPARE(m_world->storedAvailable(), available + 300);
     QVERIFY(PendingScoreReports::all().isEmpty());
 }
 
@@ -644,8 +680,12 @@ void TestWallPoints::heldReportSettledByTheWallsBalance()
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), reports);
     settle();
     QStringList times;
-    for (const auto &r : m_world->sandbox().requestsTo(kFinish))
+    for (const auto &r : m_world->sandbox().requestsTo(kFinish)) {
         times.append(report(r).time);
+        // the key it was held with
+        if (report(r).time == held.time)
+            QCOMPARE(r.header("Idempotency-Key"), std::optional(held.key.toLatin1()));
+    }
     QCOMPARE(times.contains(held.time), heldTimeSent);
     QCOMPARE(m_world->serverAvailable(), credited);
     QVERIFY(PendingScoreReports::all().isEmpty());

@@ -1,3 +1,4 @@
+#include "FormSteps.h"
 #include "HostileReplies.h"
 #include "SignedInWorld.h"
 #include "UiTest.h"
@@ -20,86 +21,10 @@ using Account = SignedInWorld::Account;
 using Hostile::FormAction;
 using Sandbox::ScriptedReply;
 
+using namespace Steps;
+
 namespace {
-constexpr int kSettingsTab = 1;
 constexpr int kMoreTab = KorOtherViewController::kTabIndex;
-
-// The account settings over another screen, as the catalogues' mobile gate pushes them.
-bool openSettings(SignedInWorld &world)
-{
-    if (!world.showTab(kSettingsTab))
-        return false;
-    world.tabStack(kSettingsTab)->pushViewController(new ViewController, false);
-    world.tabStack(kSettingsTab)->pushViewController(ScreenFactory::create("KorAccountSettingViewController"), false);
-    return qobject_cast<KorAccountSettingViewController *>(world.tabStack(kSettingsTab)->topViewController());
-}
-
-KorAccountSettingViewController *settings(SignedInWorld &world)
-{
-    NavigationController *stack = world.tabStack(kSettingsTab);
-    return stack ? qobject_cast<KorAccountSettingViewController *>(stack->topViewController()) : nullptr;
-}
-
-void retype(TextField *field, const QString &text)
-{
-    field->clear();
-    UiTest::type(field, text);
-}
-
-bool saveMember(SignedInWorld &world)
-{
-    KorAccountSettingViewController *screen = settings(world);
-    if (!screen)
-        return false;
-    KorAlterInfoViewController *page = screen->infoPage();
-    retype(page->nickName, "ming");
-    retype(page->qqNum, "987654");
-    return UiTest::tap(page->saveBtn);
-}
-
-// The visitor binds a number: the form, then "确认保存" on the confirmation.
-bool bindVisitor(SignedInWorld &world)
-{
-    KorAccountSettingViewController *screen = settings(world);
-    if (!screen)
-        return false;
-    KorAlterInfoViewController *page = screen->infoPage();
-    retype(page->firstPhoneNum, "13912345678");
-    retype(page->nickName, "ming");
-    retype(page->qqNum, "10001");
-    retype(page->alipayNum, "ming@example.com");
-    retype(page->password1, "abc123");
-    retype(page->password2, "abc123");
-    if (!UiTest::tap(page->saveBtn) || !Alert::topAlert())
-        return false;
-    return Alert::topAlert()->pressButton("确认保存");
-}
-
-bool openPasswordPage(SignedInWorld &world)
-{
-    if (!openSettings(world))
-        return false;
-    KorAccountSettingViewController *screen = settings(world);
-    for (KorUILabel *label : screen->view()->findChildren<KorUILabel *>()) {
-        if (label->text() == QString("修改密码")) {
-            return UiTest::tap(label)
-                   && QTest::qWaitFor([screen] { return screen->mainView()->contentOffset() == QPointF(320, 0); });
-        }
-    }
-    return false;
-}
-
-bool changePassword(SignedInWorld &world)
-{
-    KorAccountSettingViewController *screen = settings(world);
-    if (!screen)
-        return false;
-    KorAlterPasswordViewController *page = screen->passwordPage();
-    retype(page->oldPassword, SignedInWorld::kPassword);
-    retype(page->myNewPassword, "abc");
-    retype(page->confirmPassword, "abc");
-    return UiTest::tap(page->saveBtn);
-}
 
 bool openMore(SignedInWorld &world) { return world.showTab<KorOtherViewController>(kMoreTab); }
 

@@ -4,6 +4,7 @@
 #include "SandboxTestClient.h"
 
 #include "protocol/Crypto.h"
+#include "protocol/ProtocolDefaults.h"
 #include "sandbox/SignOnCheck.h"
 #include "store/KorConfigDeviceInfo.h"
 
@@ -42,6 +43,7 @@ private slots:
     void rounds();
     void roundRefusals_data();
     void roundRefusals();
+    void roundUnderOneKeySettlesOnce();
     void plazaPaging_data();
     void plazaPaging();
     void chatBot();
@@ -188,6 +190,30 @@ void TestSandboxWebGames::rounds()
     QCOMPARE(available(), 100 + point);
     QCOMPARE(m_sandbox->server().user(m_member.id)->pointsCount, total + point);
     QCOMPARE(m_sandbox->server().user(m_member.id)->tasksCount, 1); // the wall credit only
+}
+
+// A page sends a round again under its key after a lost reply: the stake is taken once and
+// the first answer comes back.
+void TestSandboxWebGames::roundUnderOneKeySettlesOnce()
+{
+    QVERIFY(m_sandbox->creditWall(m_member.id, 1, 100));
+    const QByteArray path = "/KorvexLumeno/api/sso/quiz/answer";
+    const ParamList fields{{"question", "1"}, {"choice", "B"}, {"userId", m_member.id}, {"sso", sso(m_member)}};
+    const HeaderList key{{Protocol::kIdempotencyKeyHeader, "round-1"}};
+    const SandboxTestClient client(m_sandbox->port());
+
+    m_sandbox->script(QString::fromLatin1(path), Sandbox::ScriptedReply::lostAfterEndpointRuns());
+    QCOMPARE(client.postForm(path, fields, key).status, 0); // reset after the round was settled
+    QCOMPARE(available(), 120);
+    const HttpResult again = client.postForm(path, fields, key);
+    QCOMPARE(again.status, 200);
+    QCOMPARE(again.json().value("point").toInteger(), 20);
+    QCOMPARE(again.json().value("available_points_count").toInteger(), 120);
+    QCOMPARE(available(), 120);
+
+    // another key is another round
+    QCOMPARE(client.postForm(path, fields, {{Protocol::kIdempotencyKeyHeader, "round-2"}}).status, 200);
+    QCOMPARE(available(), 140);
 }
 
 void TestSandboxWebGames::roundRefusals_data()

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "net/HttpResult.h"
+#include "net/Reply.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+// The idempotency key of one kind of user action on a screen (an order, a claim, a save).
+// Doing the same thing again while the last attempt's outcome is unknown (no answer, an
+// answer that does not read, a lost session) sends the same key, so the server acts at most
+// once and answers the repeat with what it did; once the server has answered, the next
+// attempt is a new action with a key of its own.
+class ActionKey
+{
+public:
+    // The key for an attempt at `action`: the fields that make it this action (what the user
+    // asked for, never tokens or times). The kept key when the unsettled attempt asked for
+    // the same, else a new one.
+    QByteArray keyFor(const QStringList &action);
+    // The server's reply to the attempt: one that reads, other than a lost session, settles it.
+    void replied(const HttpResult &result) { replied(Reply::parse(result)); }
+    void replied(const Reply::Parsed &reply);
+    void settle();
+    // The key kept for an unsettled attempt; empty when there is none.
+    QByteArray key() const { return m_key; }
+
+private:
+    QByteArray m_action; // a digest of the action's fields: typed passwords are not kept
+    QByteArray m_key;
+};

@@ -1,0 +1,242 @@
+#include "FormSteps.h"
+
+#include "HostileReplies.h"
+#include "UiTest.h"
+
+#include "account/KorAccountSettingViewController.h"
+#include "account/KorAlterInfoViewController.h"
+#include "account/KorAlterPasswordViewController.h"
+#include "earn/KorEverydayLivenessViewController.h"
+#include "earn/KorEverydaySignInViewController.h"
+#include "earn/KorGetInvitationViewController.h"
+#include "earn/KorQuDao2ViewController.h"
+#include "exchange/KorExchangeDetailViewController.h"
+#include "platform/Alert.h"
+#include "platform/Clock.h"
+#include "platform/NavigationController.h"
+#include "platform/ScreenFactory.h"
+#include "platform/ScrollView.h"
+#include "platform/UserDefaults.h"
+#include "platform/sdk/OfferWallFake.h"
+#include "store/DataUtil.h"
+#include "store/KorBusinessContext.h"
+#include "ui/KorUILabel.h"
+#include "ui/KorUITextField.h"
+
+#include <QtTest>
+
+using Sandbox::ScriptedReply;
+
+namespace Steps {
+namespace {
+void retype(TextField *field, const QString &text)
+{
+    field->clear();
+    UiTest::type(field, text);
+}
+} // namespace
+
+bool openSettings(SignedInWorld &world)
+{
+    if (!world.showTab(kSettingsTab))
+        return false;
+    world.tabStack(kSettingsTab)->pushViewController(new ViewController, false);
+    world.tabStack(kSettingsTab)->pushViewController(ScreenFactory::create("KorAccountSettingViewController"), false);
+    return qobject_cast<KorAccountSettingViewController *>(world.tabStack(kSettingsTab)->topViewController());
+}
+
+KorAccountSettingViewController *settings(SignedInWorld &world)
+{
+    NavigationController *stack = world.tabStack(kSettingsTab);
+    return stack ? qobject_cast<KorAccountSettingViewController *>(stack->topViewController()) : nullptr;
+}
+
+bool saveMember(SignedInWorld &world)
+{
+    KorAccountSettingViewController *screen = settings(world);
+    if (!screen)
+        return false;
+    KorAlterInfoViewController *page = screen->infoPage();
+    retype(page->nickName, "ming");
+    retype(page->qqNum, "987654");
+    return UiTest::tap(page->saveBtn);
+}
+
+bool bindVisitor(SignedInWorld &world)
+{
+    KorAccountSettingViewController *screen = settings(world);
+    if (!screen)
+        return false;
+    KorAlterInfoViewController *page = screen->infoPage();
+    retype(page->firstPhoneNum, kBoundMobile);
+    retype(page->nickName, "ming");
+    retype(page->qqNum, "10001");
+    retype(page->alipayNum, "ming@example.com");
+    retype(page->password1, kBoundPassword);
+    retype(page->password2, kBoundPassword);
+    if (!UiTest::tap(page->saveBtn) || !Alert::topAlert())
+        return false;
+    return Alert::topAlert()->pressButton("确认保存");
+}
+
+bool openPasswordPage(SignedInWorld &world)
+{
+    if (!openSettings(world))
+        return false;
+    KorAccountSettingViewController *screen = settings(world);
+    for (KorUILabel *label : screen->view()->findChildren<KorUILabel *>()) {
+        if (label->text() == QString("修改密码")) {
+            return UiTest::tap(label)
+                   && QTest::qWaitFor([screen] { return screen->mainView()->contentOffset() == QPointF(320, 0); });
+        }
+    }
+    return false;
+}
+
+bool changePassword(SignedInWorld &world)
+{
+    KorAccountSettingViewController *screen = settings(world);
+    if (!screen)
+        return false;
+    KorAlterPasswordViewController *page = screen->passwordPage();
+    retype(page->oldPassword, SignedInWorld::kPassword);
+    retype(page->myNewPassword, kNewPassword);
+    retype(page->confirmPassword, kNewPassword);
+    return UiTest::tap(page->saveBtn);
+}
+
+bool affordOneOrder(SignedInWorld &world) { return Hostile::setBalance(world, 1, kPrice); }
+
+KorExchangeDetailViewController *orderForm(SignedInWorld &world)
+{
+    return qobject_cast<KorExchangeDetailViewController *>(world.visibleScreen());
+}
+
+bool openOrderForm(SignedInWorld &world)
+{
+    if (!affordOneOrder(world) || !world.showTab(kExchangeTab))
+        return false;
+    KorBusinessContext::sharedInstance().sendDictionaryData = {
+        {"QBCount", "QQ会员一个月"},
+        {"lumbiValue", "(100万)"},
+        {"viewControllerName", "KorExchangeQQBusiViewController"}};
+    world.tabStack(kExchangeTab)->pushViewController(ScreenFactory::create("KorExchangeDetailViewController"), false);
+    return orderForm(world);
+}
+
+bool placeOrder(SignedInWorld &world)
+{
+    KorExchangeDetailViewController *form = orderForm(world);
+    if (!form)
+        return false;
+    form->accountNO()->clear();
+    form->accountNOAgain()->clear();
+    UiTest::type(form->accountNO(), kOrderAccount);
+    UiTest::type(form->accountNOAgain(), kOrderAccount);
+    return UiTest::tap(form->orderButton()) && SignedInWorld::takeAlert("兑换确认", "本次兑换账号为：" + kOrderAccount);
+}
+
+bool orderBooked(SignedInWorld &world)
+{
+    if (!affordOneOrder(world) || !placeOrder(world))
+        return false;
+    KorExchangeDetailViewController *form = orderForm(world);
+    return QTest::qWaitFor([form] { return form->successAlert() && form->successAlert()->isVisible(); });
+}
+
+bool openFormAndOrder(SignedInWorld &world) { return openOrderForm(world) && orderBooked(world); }
+
+bool shareOrder(SignedInWorld &world)
+{
+    KorExchangeDetailViewController *form = orderForm(world);
+    return form && form->successAlert() && UiTest::tap(form->successAlert()->rightBtn());
+}
+
+bool orderAndShareAgain(SignedInWorld &world) { return orderBooked(world) && shareOrder(world); }
+
+bool openDaily(SignedInWorld &world, const QString &className)
+{
+    if (!world.showTab(kEarnTab))
+        return false;
+    world.tabStack(kEarnTab)->pushViewController(ScreenFactory::create(className), false);
+    return UiTest::screenName(world.visibleScreen()) == className && Hostile::settled();
+}
+
+bool openSignIn(SignedInWorld &world) { return openDaily(world, "KorEverydaySignInViewController"); }
+
+bool signIn(SignedInWorld &world)
+{
+    auto *screen = qobject_cast<KorEverydaySignInViewController *>(world.visibleScreen());
+    return screen && UiTest::tap(screen->signInButton()) && Alert::topAlert()
+           && Alert::topAlert()->pressButton("普通签到");
+}
+
+bool openGifts(SignedInWorld &world) { return Hostile::setBalance(world, 2, 400000) && openSignIn(world); }
+
+bool claimGift(SignedInWorld &world)
+{
+    auto *screen = qobject_cast<KorEverydaySignInViewController *>(world.visibleScreen());
+    return screen && UiTest::tap(screen->claimButton(0));
+}
+
+bool openLiveness(SignedInWorld &world)
+{
+    world.sandbox().script(
+        "userActiveCountByDay",
+        ScriptedReply::json(R"({"signActive":10,"yaoyiyaoActive":10,"taskActive":50,"refererActive":30})"));
+    return openDaily(world, "KorEverydayLivenessViewController");
+}
+
+bool claimLiveness(SignedInWorld &world)
+{
+    auto *screen = qobject_cast<KorEverydayLivenessViewController *>(world.visibleScreen());
+    return screen && UiTest::tap(screen->rewardButton());
+}
+
+bool openInviter(SignedInWorld &world)
+{
+    UserDefaults::setFlag(KorGetInvitationViewController::kFlag, true);
+    return openDaily(world, "KorGetInvitationViewController");
+}
+
+bool sendInviterCode(SignedInWorld &world)
+{
+    auto *screen = qobject_cast<KorGetInvitationViewController *>(world.visibleScreen());
+    if (!screen)
+        return false;
+    screen->refererCodeTF()->clear();
+    UiTest::type(screen->refererCodeTF(), "0");
+    return UiTest::tap(screen->confirmButton());
+}
+
+bool showWalls(SignedInWorld &world)
+{
+    DataUtil::wrtiteString(QString::number(Clock::currentSecsSinceEpoch()), "system_offer_time");
+    RecordingOfferWall::install();
+    return world.showTab(kEarnTab);
+}
+
+bool openWall(SignedInWorld &world, const QString &wallId)
+{
+    DataUtil::wrtiteString(wallId, "taskId");
+    DataUtil::wrtiteString("渠道", "taskName");
+    auto *screen = new KorQuDao2ViewController;
+    world.tabStack(kEarnTab)->pushViewController(screen, false);
+    screen->view();
+    return RecordingOfferWall::last();
+}
+
+bool wallFindsPoints(SignedInWorld &world)
+{
+    if (!openWall(world, "226"))
+        return false;
+    RecordingOfferWall::last()->reportBalance(300);
+    return true;
+}
+
+bool openAnotherWall(SignedInWorld &world)
+{
+    world.back();
+    return openWall(world, "212");
+}
+} // namespace Steps
