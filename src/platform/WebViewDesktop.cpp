@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QVBoxLayout>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +35,26 @@ WebEngineModule::CreatePage createPage()
     return entry;
 }
 } // namespace
+
+bool DesktopWebView::allowEngineAsRoot(bool runningAsRoot)
+{
+    static constexpr char kFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+    static constexpr char kDisabled[] = "QTWEBENGINE_DISABLE_SANDBOX";
+    static constexpr char kNoSandbox[] = "--no-sandbox";
+    if (!runningAsRoot)
+        return false;
+    QByteArray flags = qgetenv(kFlags);
+    const QByteArray disabled = qgetenv(kDisabled);
+    if (flags.split(' ').contains(kNoSandbox) || (!disabled.isEmpty() && disabled != "0"))
+        return false; // off already
+    flags = flags.trimmed();
+    flags += flags.isEmpty() ? QByteArray(kNoSandbox) : ' ' + QByteArray(kNoSandbox);
+    qputenv(kFlags, flags);
+    Log::write(u"web view: running as root, the web engine runs without its sandbox"_s);
+    return true;
+}
+
+bool DesktopWebView::runningAsRoot() { return ::geteuid() == 0; }
 
 DesktopWebView::DesktopWebView(QWidget *parent)
     : WebView(parent)

@@ -14,6 +14,12 @@ public:
     explicit DesktopWebView(QWidget *parent = nullptr);
     ~DesktopWebView() override;
 
+    // Chromium will not start as root with its sandbox on, and it starts with the first page,
+    // long after the launch. Called at the launch: as root, turns the engine's sandbox off
+    // (one log line); true when it did. Leaves the switches alone otherwise.
+    static bool allowEngineAsRoot(bool runningAsRoot);
+    static bool runningAsRoot();
+
     bool canGoBack() const override;
     void goBack() override;
     QUrl url() const override;
