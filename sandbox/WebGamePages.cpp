@@ -152,7 +152,7 @@ ApiReply plaza(const RecordedRequest &request, const User &user)
     QString list;
     for (qsizetype i = (current - 1) * kPostsPerPage; i < qMin(total, current * kPostsPerPage); ++i) {
         list += u"<div class=\"post\" id=\"post%1\"><span class=\"author\">%2</span>：%3 "
-                "<button class=\"like\" data-post=\"%1\">赞</button></div>"_s.arg(
+                "<button class=\"like play\" data-post=\"%1\">赞</button></div>"_s.arg(
                     QString::number(i + 1), posts().at(i).author.toHtmlEscaped(), posts().at(i).text.toHtmlEscaped());
     }
     QString pager = u"第%1/%2页"_s.arg(current).arg(pages);

@@ -75,13 +75,13 @@ DesktopWebView::~DesktopWebView()
         delete m_page->widget();
 }
 
-bool DesktopWebView::decide(const QUrl &url, int type, bool mainFrame)
+bool DesktopWebView::decide(const QUrl &url, int type, bool mainFrame, const QUrl &initiator)
 {
     const auto kind = static_cast<NavigationType>(type);
     // Typed navigations come only from load(), which has asked already.
     if (kind == NavigationType::Load)
         return isLoadable(url);
-    return allowNavigation({url, kind, mainFrame});
+    return allowNavigation({url, kind, mainFrame, initiator});
 }
 
 void DesktopWebView::startLoad(const QUrl &url)

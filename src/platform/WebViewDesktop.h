@@ -31,7 +31,8 @@ protected:
     void startLoad(const QUrl &url) override;
 
 private:
-    bool decide(const QUrl &url, int type, bool mainFrame) override;
+    bool decide(const QUrl &url, int type, bool mainFrame, const QUrl &initiator) override;
+    void mainFrameRequested() override { beginPageLoad(); }
     void loadFinished(bool ok) override { emit WebView::loadFinished(ok); }
     void titleChanged(const QString &title) override { emit WebView::titleChanged(title); }
 
