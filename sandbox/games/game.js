@@ -37,6 +37,7 @@ var Game = {
   errors: {
     sso_error: '登录已过期，请重新打开页面',
     points_not_enough: '您的可用Lumbi不够！',
-    bad_request: '请求有误'
+    bad_request: '请求有误',
+    already_liked: '你已经赞过这条了'
   }
 };

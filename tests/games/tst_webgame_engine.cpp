@@ -16,8 +16,6 @@ using Sandbox::ScriptedReply;
 namespace {
 constexpr int kEngineTimeoutMs = 60000; // the engine's first start is slow on a busy machine
 constexpr int kTapRetryMs = 2000;
-// A server time whose second makes the server's hand scissors.
-constexpr qint64 kScissorsMSecs = (1700000004LL - 1700000004LL % 12 + 1) * 1000;
 const QByteArray kBridge = "gap://XXXClass.XXXmethod#";
 
 ScriptedReply html(const QByteArray &body)
@@ -101,7 +99,7 @@ void TestWebGameEngine::roundIsBookedLikeTheServer()
     QVERIFY(world.sandbox().creditWall(world.user().id, 1, 100));
     QVERIFY(world.start());
     QCOMPARE(world.storedAvailable(), 100);
-    world.sandbox().setNowMSecs(kScissorsMSecs);
+    world.sandbox().server().scriptGameOutcomes({1}); // the server's hand: scissors
 
     auto *game = new KorCaiQuanViewController;
     world.tabs()->presentViewController(game, false);
