@@ -307,6 +307,7 @@ void Server::setTasks(const QList<WallTask> &tasks) { m_service->setTasks(tasks)
 QList<WallTask> Server::tasks() const { return m_service->tasks(); }
 void Server::setDoublePoints(bool on) { m_service->setDoublePoints(on); }
 void Server::setNowMSecs(qint64 msecs) { m_service->setNowMSecs(msecs); }
+void Server::scriptGameOutcomes(const QList<int> &outcomes) { m_service->scriptOutcomes(outcomes); }
 qint64 Server::nowMSecs() const { return m_service->nowMSecs(); }
 
 void Server::setAccessLog(std::function<void(const QString &)> sink)

@@ -101,6 +101,9 @@ public:
     void setDoublePoints(bool on); // double-points event: credits count twice, "isDouble" 1
     // Fixes the server's clock (token windows, session ages); 0 returns to the system clock.
     void setNowMSecs(qint64 msecs);
+    // The web games' next outcomes in place of random draws, in order: the scratch card's
+    // prize (0 to 3: 0, 5, 20, 50) or the server's hand (0 to 2: rock, scissors, paper).
+    void scriptGameOutcomes(const QList<int> &outcomes);
     qint64 nowMSecs() const;
     const Config &config() const { return m_config; }
 

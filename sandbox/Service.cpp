@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 using namespace Qt::StringLiterals;
 
@@ -54,7 +55,8 @@ bool Service::open(QString *error)
     }
     if (!m_users.createSchema() || !m_sessions.createSchema() || !m_points.createSchema() || !m_orders.createSchema()
         || !m_loginRewards.createSchema() || !m_daily.createSchema() || !m_rankings.createSchema()
-        || !m_shakes.createSchema() || !m_loginGuard.createSchema() || !m_idempotency.createSchema()) {
+        || !m_shakes.createSchema() || !m_loginGuard.createSchema() || !m_idempotency.createSchema()
+        || !m_webGames.createSchema()) {
         if (error)
             *error = u"cannot create the tables"_s;
         close();
@@ -93,6 +95,22 @@ void Service::setTasks(const QList<WallTask> &tasks)
 {
     std::lock_guard lock(m_mutex);
     m_tasks = tasks;
+}
+
+qsizetype Service::drawOutcome(qsizetype n)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_scriptedOutcomes.isEmpty())
+            return qsizetype(qAbs(m_scriptedOutcomes.takeFirst())) % n;
+    }
+    return qsizetype(QRandomGenerator::system()->bounded(quint32(n)));
+}
+
+void Service::scriptOutcomes(const QList<int> &outcomes)
+{
+    std::lock_guard lock(m_mutex);
+    m_scriptedOutcomes = outcomes;
 }
 
 qint64 Service::nowMSecs() const

@@ -14,6 +14,7 @@
 #include "sandbox/SqliteDb.h"
 #include "sandbox/UserStore.h"
 #include "sandbox/WallTask.h"
+#include "sandbox/WebGameStore.h"
 
 #include <atomic>
 #include <mutex>
@@ -42,6 +43,7 @@ public:
     SlotStore &slotMachine() { return m_slotMachine; }
     LoginGuard &loginGuard() { return m_loginGuard; }
     IdempotencyStore &idempotency() { return m_idempotency; }
+    WebGameStore &webGames() { return m_webGames; }
 
     // Settings that do not change while running.
     const ClientToken::Table &commonTimeTable() const { return m_config.commonTimeTable; }
@@ -66,6 +68,10 @@ public:
 
     qint64 nowMSecs() const;
     void setNowMSecs(qint64 msecs) { m_nowOverride = msecs; } // 0: the system clock
+    // One of n outcomes of a game (0 to n - 1): from the system's random source, or the next
+    // one scripted (taken modulo n).
+    qsizetype drawOutcome(qsizetype n);
+    void scriptOutcomes(const QList<int> &outcomes);
 
 private:
     const Config m_config;
@@ -80,12 +86,14 @@ private:
     ShakeStore m_shakes{m_db};
     SlotStore m_slotMachine{m_db};
     IdempotencyStore m_idempotency{m_db};
+    WebGameStore m_webGames{m_db};
     LoginGuard m_loginGuard{
         m_db, {m_config.accountFailureLimit, m_config.addressFailureLimit, m_config.loginFailureWindowMSecs}};
 
     mutable std::mutex m_mutex;
     Version m_version;
     QList<WallTask> m_tasks;
+    QList<int> m_scriptedOutcomes;
     std::atomic<bool> m_doublePoints{false};
     std::atomic<qint64> m_nowOverride{0};
 };

@@ -44,6 +44,18 @@ std::optional<SessionStore::Live> SessionStore::firstLive(const QStringList &ids
     return std::nullopt;
 }
 
+QStringList SessionStore::liveOf(const QString &userId, qint64 nowMSecs, qint64 idleMSecs)
+{
+    QStringList ids;
+    auto lock = m_db.lock();
+    auto s = m_db.prepare("SELECT id FROM sessions WHERE user_id = ?1 AND last_used_ms >= ?2"
+                          " ORDER BY last_used_ms DESC, created_ms DESC");
+    s.bind(1, userId.toLongLong()).bind(2, nowMSecs - idleMSecs);
+    while (s.next())
+        ids.append(s.textAt(0));
+    return ids;
+}
+
 void SessionStore::expire(const QString &userId)
 {
     auto lock = m_db.lock();

@@ -27,6 +27,8 @@ public:
         QString userId;
     };
     std::optional<Live> firstLive(const QStringList &ids, qint64 nowMSecs, qint64 idleMSecs);
+    // The user's live sessions, the last used first; not touched.
+    QStringList liveOf(const QString &userId, qint64 nowMSecs, qint64 idleMSecs);
     // Ends the user's sessions, or every session when userId is empty.
     void expire(const QString &userId);
     // Ends one session; false when there was no such session.

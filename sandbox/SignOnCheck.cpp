@@ -12,10 +12,11 @@ constexpr qsizetype kDigestLength = 32;
 bool signOnMatches(const QString &sso, const User &user)
 {
     const QString &id = user.id;
-    if (id.isEmpty() || !sso.startsWith(user.passwordDigest))
+    const QString key = user.signOnKey();
+    if (id.isEmpty() || key.isEmpty() || !sso.startsWith(key))
         return false;
     const QString length = QString::number(id.size());
-    QStringView rest = QStringView(sso).mid(user.passwordDigest.size());
+    QStringView rest = QStringView(sso).mid(key.size());
     if (!rest.startsWith(length))
         return false;
     rest = rest.mid(length.size());

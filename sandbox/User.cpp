@@ -1,6 +1,7 @@
 #include "sandbox/User.h"
 
 #include "protocol/ApiNames.h"
+#include "protocol/Crypto.h"
 
 namespace Sandbox {
 
@@ -13,12 +14,19 @@ bool User::isOwnDevice(const QString &deviceImei, const QString &deviceImsi) con
     return imei.isEmpty() || deviceImei == imei;
 }
 
+QString User::signOnKey() const
+{
+    if (!isVisitor())
+        return passwordDigest;
+    return imei.isEmpty() ? QString() : Crypto::md5Hex(QStringLiteral("pages:") + id + u':' + imei);
+}
+
 QJsonObject User::toRecord() const
 {
     QJsonObject o;
     o.insert(UserField::id, id);
     o.insert(UserField::mobile, isVisitor() ? QString() : mobile);
-    o.insert(UserField::password, isVisitor() ? QString() : passwordDigest);
+    o.insert(UserField::password, signOnKey());
     o.insert(UserField::nickname, nickname);
     o.insert(UserField::qq, qq);
     o.insert(UserField::alipay, alipay);

@@ -33,8 +33,12 @@ struct User {
     // Whether a device that names itself so is the account's own. Its shared identifier
     // stays when the advertising identifier is reset; the imei counts only where that is unknown.
     bool isOwnDevice(const QString &deviceImei, const QString &deviceImsi) const;
+    // What the client signs the game pages with: the password digest. A visitor has none, and
+    // an empty key would let anyone sign for it from its id: its key is made from its device,
+    // which signs it in (empty without one).
+    QString signOnKey() const;
     // The user record as login replies carry it: every field the client reads, numbers
-    // as JSON numbers, "mobile" and "password" empty for a visitor.
+    // as JSON numbers, "mobile" empty for a visitor and "password" its sign-on key.
     QJsonObject toRecord() const;
 };
 

@@ -17,6 +17,9 @@ namespace {
 const QString kSsoError = u"sso_error"_s;
 const QString kPointsShort = u"points_not_enough"_s;
 const QString kBadRequest = u"bad_request"_s;
+const QString kLikedAlready = u"already_liked"_s;
+// How long a sign-on string serves from its first use.
+constexpr qint64 kSignOnLifetimeMSecs = 30LL * 60 * 1000;
 
 struct Post {
     QString author;
@@ -64,12 +67,26 @@ ApiReply refused() { return html(resource(u"sso_invalid.html"_s), 403); }
 
 QString text(const RecordedRequest &request, const QString &name) { return request.param(name).value_or(QString()); }
 
-// The user a page or a round is for, when the sign-on string names it.
+// The user a page or a round is for, when the sign-on string names it and the user is signed
+// in. A sign-on string stays bound to the session it was first used in, and serves a while only.
 std::optional<User> signedOn(const RecordedRequest &request, Service &service)
 {
     const auto user = service.users().byId(text(request, u"userId"_s));
-    if (!user || user->banned || !signOnMatches(text(request, u"sso"_s), *user))
+    if (!user || user->banned)
         return std::nullopt;
+    const QString sso = text(request, u"sso"_s);
+    const qint64 now = service.nowMSecs();
+    const QStringList live = service.sessions().liveOf(user->id, now, service.sessionIdleMSecs());
+    if (live.isEmpty() || !signOnMatches(sso, *user))
+        return std::nullopt;
+    WebGameStore &store = service.webGames();
+    if (const auto first = store.signOn(sso)) {
+        const bool good = first->userId == user->id && live.contains(first->sessionId)
+                          && now - first->firstUsedMSecs < kSignOnLifetimeMSecs;
+        return good ? user : std::nullopt;
+    }
+    // Bound to the session the client used last.
+    store.noteSignOn(sso, {user->id, live.first(), now});
     return user;
 }
 
@@ -87,9 +104,6 @@ ApiReply settle(Service &service, const User &user, qint64 points, QJsonObject r
 // A round that takes the stake refuses a user who cannot pay it.
 bool canStake(const User &user) { return user.availablePointsCount >= GamePages::stake; }
 
-// The second of the server's clock picks the card and the server's hand.
-qint64 second(Service &service) { return service.nowMSecs() / 1000; }
-
 ApiReply quizAnswer(const RecordedRequest &request, const User &user, Service &service)
 {
     if (text(request, u"question"_s).toInt() != kQuizQuestion)
@@ -104,7 +118,7 @@ ApiReply scratch(const User &user, Service &service)
 {
     if (!canStake(user))
         return ApiReply::error(kPointsShort);
-    const qint64 prize = kScratchPrizes.at(second(service) % kScratchPrizes.size());
+    const qint64 prize = kScratchPrizes.at(service.drawOutcome(kScratchPrizes.size()));
     return settle(service, user, prize - GamePages::stake, {{u"prize"_s, prize}});
 }
 
@@ -115,7 +129,7 @@ ApiReply rockPaperScissors(const RecordedRequest &request, const User &user, Ser
         return ApiReply::error(kBadRequest);
     if (!canStake(user))
         return ApiReply::error(kPointsShort);
-    const qsizetype server = second(service) % kHands.size();
+    const qsizetype server = service.drawOutcome(kHands.size());
     const qint64 points = server == hand                         ? 0
                           : (hand + 1) % kHands.size() == server ? GamePages::stake
                                                                  : -GamePages::stake;
@@ -128,7 +142,16 @@ ApiReply like(const RecordedRequest &request, const User &user, Service &service
     const int id = text(request, u"id"_s).toInt(&ok);
     if (!ok || id < 1 || id > posts().size())
         return ApiReply::error(kBadRequest);
-    return settle(service, user, kLikeReward, {});
+    qint64 available = 0;
+    switch (service.webGames().like(user.id, id, kLikeReward, service.nowMSecs(), &available)) {
+    case WebGameStore::LikeResult::Rewarded:
+        return ApiReply::json(QJsonObject{{u"point"_s, kLikeReward}, {u"available_points_count"_s, available}});
+    case WebGameStore::LikeResult::AlreadyLiked:
+        return ApiReply::error(kLikedAlready);
+    case WebGameStore::LikeResult::Failed:
+        break;
+    }
+    return ApiReply::error(u"server_error"_s, 500);
 }
 
 // The plaza's address for another page, with the user's own parameters kept.
@@ -152,7 +175,7 @@ ApiReply plaza(const RecordedRequest &request, const User &user)
     QString list;
     for (qsizetype i = (current - 1) * kPostsPerPage; i < qMin(total, current * kPostsPerPage); ++i) {
         list += u"<div class=\"post\" id=\"post%1\"><span class=\"author\">%2</span>：%3 "
-                "<button class=\"like\" data-post=\"%1\">赞</button></div>"_s.arg(
+                "<button class=\"like play\" data-post=\"%1\">赞</button></div>"_s.arg(
                     QString::number(i + 1), posts().at(i).author.toHtmlEscaped(), posts().at(i).text.toHtmlEscaped());
     }
     QString pager = u"第%1/%2页"_s.arg(current).arg(pages);

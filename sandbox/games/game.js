@@ -42,10 +42,20 @@ var Game = {
     }
     Game.show('result', describe(reply));
     Game.report(reply.point);
+    Game.finish();
+  },
+  // The application books a bridge address once per page load: one round per load, and the
+  // next one on the page loaded again.
+  finish: function () {
+    document.querySelectorAll('.play').forEach(function (e) { e.style.display = 'none'; });
+    var again = document.getElementById('again');
+    again.href = location.pathname + location.search;
+    again.hidden = false;
   },
   errors: {
     sso_error: '登录已过期，请重新打开页面',
     points_not_enough: '您的可用Lumbi不够！',
-    bad_request: '请求有误'
+    bad_request: '请求有误',
+    already_liked: '你已经赞过这条了'
   }
 };

@@ -8,6 +8,7 @@
 #include "platform/Device.h"
 #include "platform/Font.h"
 #include "platform/SecureFile.h"
+#include "platform/WebViewDesktop.h"
 #include "platform/Window.h"
 #include "store/AppConfig.h"
 
@@ -81,6 +82,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Lumeno"_s);
+    // Before any page: the engine reads its switches when it starts.
+    DesktopWebView::allowEngineAsRoot(DesktopWebView::runningAsRoot());
     Font::useSystemFamilyEverywhere();
 
     if (!options->home.isEmpty())

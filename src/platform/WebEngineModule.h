@@ -17,8 +17,11 @@ class Host
 {
 public:
     virtual ~Host() = default;
-    // Whether a navigation the page starts may go on; type is a WebView::NavigationType.
-    virtual bool decide(const QUrl &url, int type, bool mainFrame) = 0;
+    // Whether a navigation the page starts may go on; type is a WebView::NavigationType, and
+    // initiator the origin of the document that started it when the engine names it.
+    virtual bool decide(const QUrl &url, int type, bool mainFrame, const QUrl &initiator) = 0;
+    // A request for a new document of the main frame starts.
+    virtual void mainFrameRequested() = 0;
     virtual void loadFinished(bool ok) = 0;
     virtual void titleChanged(const QString &title) = 0;
 };

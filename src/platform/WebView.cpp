@@ -33,7 +33,7 @@ WebView::WebView(QWidget *parent)
 
 bool WebView::load(const QUrl &url)
 {
-    if (!allowNavigation({url, NavigationType::Load, true}))
+    if (!allowNavigation({url, NavigationType::Load, true, {}}))
         return false;
     startLoad(url);
     return true;

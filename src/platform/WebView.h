@@ -11,7 +11,8 @@
 // whether the application or a page asks for it, loads nothing, and none is ever handed to
 // the desktop. Every navigation first goes to the navigation hook, which may refuse it;
 // navigations of a page to the "gap" scheme reach it too, which is how a page speaks to the
-// application (it is always refused afterwards). Pages get no other way into the application.
+// application (it is always refused afterwards), with the origin of the document that started
+// them. Pages get no other way into the application.
 //
 // The desktop implementation shows QtWebEngine (which registers the "gap" scheme before its
 // engine starts); tests install a recording fake.
@@ -24,6 +25,9 @@ public:
         QUrl url;
         NavigationType type = NavigationType::Other;
         bool mainFrame = true;
+        // The origin of the document that started it (a frame can navigate the top page): given
+        // for the bridge scheme's navigations, empty for the others and for load().
+        QUrl initiator;
     };
     // True lets the navigation go on (the scheme rule still applies).
     using NavigationHook = std::function<bool(const Navigation &)>;
@@ -51,6 +55,9 @@ public:
     virtual QList<QUrl> history() const = 0;
     // Transparent shows what lies beneath the page wherever the page draws no background.
     virtual void setPageBackground(const QColor &colour) = 0;
+    // Counts the documents the page has started to load: what a page asks for twice from
+    // one document shows the same number.
+    quint64 pageLoad() const { return m_pageLoads; }
 
 signals:
     void loadFinished(bool ok);
@@ -62,7 +69,10 @@ protected:
     // The one decision over every navigation: the hook, then the scheme rule.
     bool allowNavigation(const Navigation &navigation);
     virtual void startLoad(const QUrl &url) = 0;
+    // A new document starts to load in the page.
+    void beginPageLoad() { ++m_pageLoads; }
 
 private:
     NavigationHook m_hook;
+    quint64 m_pageLoads = 0;
 };

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QVBoxLayout>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +36,26 @@ WebEngineModule::CreatePage createPage()
 }
 } // namespace
 
+bool DesktopWebView::allowEngineAsRoot(bool runningAsRoot)
+{
+    static constexpr char kFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+    static constexpr char kDisabled[] = "QTWEBENGINE_DISABLE_SANDBOX";
+    static constexpr char kNoSandbox[] = "--no-sandbox";
+    if (!runningAsRoot)
+        return false;
+    QByteArray flags = qgetenv(kFlags);
+    const QByteArray disabled = qgetenv(kDisabled);
+    if (flags.split(' ').contains(kNoSandbox) || (!disabled.isEmpty() && disabled != "0"))
+        return false; // off already
+    flags = flags.trimmed();
+    flags += flags.isEmpty() ? QByteArray(kNoSandbox) : ' ' + QByteArray(kNoSandbox);
+    qputenv(kFlags, flags);
+    Log::write(u"web view: running as root, the web engine runs without its sandbox"_s);
+    return true;
+}
+
+bool DesktopWebView::runningAsRoot() { return ::geteuid() == 0; }
+
 DesktopWebView::DesktopWebView(QWidget *parent)
     : WebView(parent)
 {
@@ -54,13 +75,13 @@ DesktopWebView::~DesktopWebView()
         delete m_page->widget();
 }
 
-bool DesktopWebView::decide(const QUrl &url, int type, bool mainFrame)
+bool DesktopWebView::decide(const QUrl &url, int type, bool mainFrame, const QUrl &initiator)
 {
     const auto kind = static_cast<NavigationType>(type);
     // Typed navigations come only from load(), which has asked already.
     if (kind == NavigationType::Load)
         return isLoadable(url);
-    return allowNavigation({url, kind, mainFrame});
+    return allowNavigation({url, kind, mainFrame, initiator});
 }
 
 void DesktopWebView::startLoad(const QUrl &url)

@@ -14,6 +14,12 @@ public:
     explicit DesktopWebView(QWidget *parent = nullptr);
     ~DesktopWebView() override;
 
+    // Chromium will not start as root with its sandbox on, and it starts with the first page,
+    // long after the launch. Called at the launch: as root, turns the engine's sandbox off
+    // (one log line); true when it did. Leaves the switches alone otherwise.
+    static bool allowEngineAsRoot(bool runningAsRoot);
+    static bool runningAsRoot();
+
     bool canGoBack() const override;
     void goBack() override;
     QUrl url() const override;
@@ -25,7 +31,8 @@ protected:
     void startLoad(const QUrl &url) override;
 
 private:
-    bool decide(const QUrl &url, int type, bool mainFrame) override;
+    bool decide(const QUrl &url, int type, bool mainFrame, const QUrl &initiator) override;
+    void mainFrameRequested() override { beginPageLoad(); }
     void loadFinished(bool ok) override { emit WebView::loadFinished(ok); }
     void titleChanged(const QString &title) override { emit WebView::titleChanged(title); }
 

@@ -47,6 +47,7 @@ private slots:
     void bridgeBooks();
     void bridgeRefuses_data();
     void bridgeRefuses();
+    void bridgeBooksOncePerPageLoad();
     void plazaGoesBackThenCloses();
     void otherGamesCloseAtOnce();
     void backToRootNotification_data();
@@ -212,40 +213,88 @@ void TestWebGames::bridgeBooks()
 
 void TestWebGames::bridgeRefuses_data()
 {
-    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("page");      // "": the game's own page
+    QTest::addColumn<QString>("initiator"); // the document that navigates; "": the page itself
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("mainFrame");
     QTest::addColumn<int>("type");
 
     const int link = int(WebView::NavigationType::LinkClicked);
-    QTest::newRow("from a foreign host") << "http://games.example.com/cq" << kBridge + "#500" << true << link;
+    const QString cq = "/KorvexLumeno/cq";
+    QTest::newRow("from a foreign host") << "http://games.example.com" + cq << "" << kBridge + "#500" << true << link;
     QTest::newRow("from our host under another name")
-        << "http://localhost:$port/KorvexLumeno/cq" << kBridge + "#500" << true << link;
-    QTest::newRow("from a frame") << "" << kBridge + "#500" << false << link;
-    QTest::newRow("a redirect") << "" << kBridge + "#500" << true << int(WebView::NavigationType::Redirect);
+        << "http://localhost:$port" + cq << "" << kBridge + "#500" << true << link;
+    QTest::newRow("from our host on another port")
+        << "http://127.0.0.1:$other" + cq << "" << kBridge + "#500" << true << link;
+    QTest::newRow("from https on our host") << "https://127.0.0.1:$port" + cq << "" << kBridge + "#500" << true << link;
+    QTest::newRow("from a frame") << ""
+                                  << "" << kBridge + "#500" << false << link;
+    QTest::newRow("our page, the top navigated by a framed foreign host")
+        << ""
+        << "http://games.example.com" << kBridge + "#1010" << true << link;
+    QTest::newRow("our page, the top navigated by a frame of another port")
+        << ""
+        << "http://127.0.0.1:$other" << kBridge + "#1010" << true << link;
+    QTest::newRow("our page, the top navigated by a frame of https on our host")
+        << ""
+        << "https://127.0.0.1:$port" << kBridge + "#1010" << true << link;
+    QTest::newRow("our page, the top navigated by an opaque origin") << ""
+                                                                     << "null" << kBridge + "#1010" << true << link;
+    QTest::newRow("a redirect") << ""
+                                << "" << kBridge + "#500" << true << int(WebView::NavigationType::Redirect);
     QTest::newRow("another bridge host") << ""
+                                         << ""
                                          << "gap://Other.method#500" << true << link;
     QTest::newRow("another scheme") << ""
+                                    << ""
                                     << "gop://XXXClass.XXXmethod#500" << true << link;
 }
 
 void TestWebGames::bridgeRefuses()
 {
     QFETCH(QString, page);
+    QFETCH(QString, initiator);
     QFETCH(QString, address);
     QFETCH(bool, mainFrame);
     QFETCH(int, type);
     QVERIFY(startAs(Account::Member));
     QVERIFY(present("KorCaiQuanViewController")->view());
     RecordingWebView *web = RecordingWebView::last();
+    const quint16 port = m_world->sandbox().port();
+    for (QString *text : {&page, &initiator})
+        text->replace("$port", QString::number(port)).replace("$other", QString::number(port + 1));
     if (!page.isEmpty())
-        QVERIFY(web->follow(QUrl(page.replace("$port", QString::number(m_world->sandbox().port())))));
+        QVERIFY(web->follow(QUrl(page)));
     const QJsonObject stored = m_world->storedUser();
     QVERIFY(!stored.isEmpty());
 
-    QVERIFY(!web->follow(QUrl(address), WebView::NavigationType(type), mainFrame));
+    QVERIFY(!web->follow(QUrl(address), WebView::NavigationType(type), mainFrame, QUrl(initiator)));
     QCOMPARE(m_world->storedUser(), stored);
     QCOMPARE(m_world->storedAvailable(), 1200);
+}
+
+void TestWebGames::bridgeBooksOncePerPageLoad()
+{
+    QVERIFY(startAs(Account::Member));
+    QVERIFY(present("KorGuessForRewordViewController")->view());
+    RecordingWebView *web = RecordingWebView::last();
+    const QUrl page = web->loads().value(0);
+    const double points = m_world->storedUser().value("points_count").toVariant().toDouble();
+
+    QVERIFY(!web->follow(QUrl(kBridge + "#500")));
+    QCOMPARE(m_world->storedAvailable(), 1700);
+    // The same address again from the same document, however written, books nothing.
+    QVERIFY(!web->follow(QUrl(kBridge + "#500")));
+    QVERIFY(!web->follow(QUrl("gap://xxxclass.xxxmethod/#500")));
+    QCOMPARE(m_world->storedAvailable(), 1700);
+    QVERIFY(!web->follow(QUrl(kBridge + "#20")));
+    QCOMPARE(m_world->storedAvailable(), 1720);
+
+    // The page loaded again is a new document.
+    QVERIFY(web->follow(page));
+    QVERIFY(!web->follow(QUrl(kBridge + "#500")));
+    QCOMPARE(m_world->storedAvailable(), 2220);
+    QCOMPARE(m_world->storedUser().value("points_count").toString(), QString::asprintf("%f", points + 1020));
 }
 
 void TestWebGames::plazaGoesBackThenCloses()

@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 
 #include "platform/UrlOpener.h"
+#include "platform/WebViewDesktop.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -28,6 +29,8 @@ private slots:
     void addresses();
     void hookRefusesAndSeesTheBridge();
     void backWalksTheHistory();
+    void engineAsRootRunsWithoutItsSandbox_data();
+    void engineAsRootRunsWithoutItsSandbox();
 
 private:
     RecordingWebView *view() const { return static_cast<RecordingWebView *>(m_view.get()); }
@@ -101,6 +104,51 @@ void TestWebView::backWalksTheHistory()
     QCOMPARE(view()->url(), a);
     QVERIFY(view()->follow(c)); // a new page drops the one ahead
     QCOMPARE(view()->history(), (QList<QUrl>{a, c}));
+}
+
+void TestWebView::engineAsRootRunsWithoutItsSandbox_data()
+{
+    QTest::addColumn<bool>("root");
+    QTest::addColumn<QByteArray>("flags");
+    QTest::addColumn<QByteArray>("disabled"); // the engine's own switch, as ./run --tour sets it
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("root") << true << QByteArray() << QByteArray() << QByteArray("--no-sandbox");
+    QTest::newRow("root, other flags kept")
+        << true << QByteArray("--disable-gpu ") << QByteArray() << QByteArray("--disable-gpu --no-sandbox");
+    QTest::newRow("root, switch given already")
+        << true << QByteArray("--no-sandbox --disable-gpu") << QByteArray() << QByteArray("--no-sandbox --disable-gpu");
+    QTest::newRow("root, sandbox disabled already") << true << QByteArray() << QByteArray("1") << QByteArray();
+    QTest::newRow("root, disabling switch off")
+        << true << QByteArray() << QByteArray("0") << QByteArray("--no-sandbox");
+    QTest::newRow("not root") << false << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("not root, flags kept")
+        << false << QByteArray("--disable-gpu") << QByteArray() << QByteArray("--disable-gpu");
+}
+
+void TestWebView::engineAsRootRunsWithoutItsSandbox()
+{
+    QFETCH(bool, root);
+    QFETCH(QByteArray, flags);
+    QFETCH(QByteArray, disabled);
+    QFETCH(QByteArray, expected);
+    const QByteArray savedFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QByteArray savedDisabled = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const auto restore = qScopeGuard([&] {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", savedFlags);
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", savedDisabled);
+    });
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", disabled);
+    const bool changes = expected != flags;
+
+    QCOMPARE(DesktopWebView::allowEngineAsRoot(root), changes);
+    QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), expected);
+    QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), disabled);
+    const QStringList lines = m_env->logLines().filter("without its sandbox");
+    QCOMPARE(lines.size(), changes ? 1 : 0);
+    // A second call changes nothing.
+    QVERIFY(!DesktopWebView::allowEngineAsRoot(root));
+    QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), expected);
 }
 
 QTEST_MAIN(TestWebView)

@@ -109,7 +109,9 @@ void TestSandboxAccounts::visitorRegistersThenFindsTheSameVisitor()
     QVERIFY(record.value("available_points_count").isDouble());
     QVERIFY(record.value("level").isDouble());
     QCOMPARE(record.value("mobile").toString(), "");
-    QCOMPARE(record.value("password").toString(), "");
+    // No password, but a key of its own to sign its game pages with.
+    QCOMPARE(record.value("password").toString(), m_sandbox->server().visitorByImei(kDevice)->signOnKey());
+    QCOMPARE(record.value("password").toString().size(), 32);
     QCOMPARE(record.value("referer").toString(), "-1");
     // ... and the client reads it as a visitor's record
     const UserRecord user(record);

@@ -67,7 +67,9 @@ void TestSandboxRefresh::wholeRecordAsLoginGivesIt()
     QCOMPARE(record.value("id").toString(), me.userId);
     QCOMPARE(record.value("available_points_count").toInteger(), 3000);
     QCOMPARE(record.value("mobile").toString(), visitor ? QString() : kMobile);
-    QCOMPARE(record.value("password").toString().isEmpty(), visitor);
+    // A member's digest; a visitor's key of its own for its game pages.
+    QCOMPARE(record.value("password").toString(), m_sandbox->server().user(me.userId)->signOnKey());
+    QCOMPARE(record.value("password").toString().size(), 32);
     // No new session: the client keeps its cookie.
     QVERIFY(r.sessionCookie().isEmpty());
 }

@@ -1,5 +1,6 @@
 // The web games' pages and the rounds they settle: the sign-on string checked against the
-// user, each round's points on the account, the plaza's paging, the chat bot.
+// user and its session, each round's points on the account, drawn outcomes, one like per post,
+// the plaza's paging, the chat bot.
 #include "SandboxFixture.h"
 #include "SandboxTestClient.h"
 
@@ -16,8 +17,8 @@ using Sandbox::User;
 
 namespace {
 QByteArray enc(const QString &value) { return QUrl::toPercentEncoding(value); }
-// A server time whose second picks the card and the server's hand (both cycle within 12).
-qint64 atSecond(int k) { return (1700000004LL - 1700000004LL % 12 + k) * 1000; }
+constexpr qint64 kMinute = 60 * 1000;
+const QByteArray kQuiz = "/KorvexLumeno/api/sso/quiz/list?";
 } // namespace
 
 class TestSandboxWebGames : public QObject
@@ -32,11 +33,19 @@ private slots:
         QVERIFY(member && visitor);
         m_member = *member;
         m_visitor = *visitor;
+        // Both signed in, as the application is when it opens a page.
+        m_memberSession = m_sandbox->server().openSession(m_member.id);
+        m_visitorSession = m_sandbox->server().openSession(m_visitor.id);
+        QVERIFY(!m_memberSession.isEmpty() && !m_visitorSession.isEmpty());
     }
     void cleanup() { m_sandbox.reset(); }
 
     void signOnCheck_data();
     void signOnCheck();
+    void signOnNeedsTheSession_data();
+    void signOnNeedsTheSession();
+    void signOnExpires();
+    void signInHandsAVisitorItsKey();
     void pages_data();
     void pages();
     void rounds_data();
@@ -44,18 +53,30 @@ private slots:
     void roundRefusals_data();
     void roundRefusals();
     void roundUnderOneKeySettlesOnce();
+    void outcomesAreDrawn_data();
+    void outcomesAreDrawn();
+    void likePaysOncePerUserAndPost();
     void plazaPaging_data();
     void plazaPaging();
     void chatBot();
 
 private:
-    QString sso(const User &user) const { return KorConfigDeviceInfo::getSsoByUserID(user.id, user.passwordDigest); }
-    QByteArray signOn(const User &user) const { return "userId=" + enc(user.id) + "&sso=" + enc(sso(user)); }
+    // What the user's client signs its pages with: its record's password.
+    static QString key(const User &user) { return user.toRecord().value("password").toString(); }
+    QString sso(const User &user) const { return KorConfigDeviceInfo::getSsoByUserID(user.id, key(user)); }
+    static QByteArray signOn(const User &user, const QString &sso)
+    {
+        return "userId=" + enc(user.id) + "&sso=" + enc(sso);
+    }
+    QByteArray signOn(const User &user) const { return signOn(user, sso(user)); }
+    int status(const QByteArray &target) const { return SandboxTestClient(m_sandbox->port()).get(target).status; }
     qint64 available() const { return m_sandbox->availablePoints(m_member.id).value_or(-1); }
 
     std::unique_ptr<SandboxFixture> m_sandbox;
     User m_member;
     User m_visitor;
+    QString m_memberSession;
+    QString m_visitorSession;
 };
 
 void TestSandboxWebGames::signOnCheck_data()
@@ -69,24 +90,27 @@ void TestSandboxWebGames::signOnCheck_data()
     QTest::newRow("digest changed") << "digest" << false;
     QTest::newRow("cut short") << "short" << false;
     QTest::newRow("empty") << "empty" << false;
+    QTest::newRow("made from the id alone") << "no key" << false;
 }
 
 void TestSandboxWebGames::signOnCheck()
 {
     QFETCH(QString, change);
     QFETCH(bool, matches);
-    // Both steps (2 and 3) come up over a few strings; a visitor's has no password.
+    // Both steps (2 and 3) come up over a few strings; a visitor's key is made from its device.
     for (const User &user : {m_member, m_visitor}) {
         for (int i = 0; i < 12; ++i) {
             QString s = sso(user);
-            const qsizetype randomAt = user.passwordDigest.size() + QString::number(user.id.size()).size() + 1;
+            const qsizetype randomAt = key(user).size() + QString::number(user.id.size()).size() + 1;
             if (change == "password") {
-                s.replace(0, user.passwordDigest.size(), Crypto::md5Hex("other"));
+                s.replace(0, key(user).size(), Crypto::md5Hex("other"));
             } else if (change == "id") {
                 User other = user;
                 other.id = QString::number(user.id.toLongLong() + 1);
                 QCOMPARE(Sandbox::signOnMatches(s, other), false);
                 continue;
+            } else if (change == "no key") {
+                s = KorConfigDeviceInfo::getSsoByUserID(user.id, QString());
             } else if (change == "random") {
                 s[randomAt + 1] = s.at(randomAt + 1) == u'A' ? u'B' : u'A';
             } else if (change == "digest") {
@@ -99,6 +123,92 @@ void TestSandboxWebGames::signOnCheck()
             QCOMPARE(Sandbox::signOnMatches(s, user), matches);
         }
     }
+}
+
+void TestSandboxWebGames::signOnNeedsTheSession_data()
+{
+    QTest::addColumn<bool>("visitor");
+    QTest::addColumn<QString>("key");   // own: the record's password; none; device: another device's
+    QTest::addColumn<bool>("signedIn"); // the account keeps a live session
+    QTest::addColumn<int>("expected");
+    QTest::newRow("member") << false << "own" << true << 200;
+    QTest::newRow("member without a live session") << false << "own" << false << 403;
+    QTest::newRow("visitor") << true << "own" << true << 200;
+    QTest::newRow("visitor, from its id alone") << true << "none" << true << 403;
+    QTest::newRow("visitor, another device's key") << true << "device" << true << 403;
+    QTest::newRow("visitor without a live session") << true << "own" << false << 403;
+}
+
+void TestSandboxWebGames::signOnNeedsTheSession()
+{
+    QFETCH(bool, visitor);
+    QFETCH(QString, key);
+    QFETCH(bool, signedIn);
+    QFETCH(int, expected);
+    User user = visitor ? m_visitor : m_member;
+    QString signingKey = this->key(user);
+    if (key == "none") {
+        signingKey.clear();
+    } else if (key == "device") {
+        User other = user;
+        other.imei = "0F0E0D0C-0000-4000-8000-000000000002";
+        signingKey = this->key(other);
+        QVERIFY(signingKey != this->key(user));
+    }
+    QCOMPARE(signingKey.isEmpty(), key == "none");
+    if (!signedIn)
+        m_sandbox->server().expireSessions(user.id);
+    const QString s = KorConfigDeviceInfo::getSsoByUserID(user.id, signingKey);
+    QCOMPARE(status(kQuiz + signOn(user, s)), expected);
+    // A round asks the same.
+    QVERIFY(m_sandbox->creditWall(user.id, 1, 100));
+    const HttpResult round =
+        SandboxTestClient(m_sandbox->port())
+            .postForm("/KorvexLumeno/viewJsp/cq/play", ParamList{{"hand", "rock"}, {"userId", user.id}, {"sso", s}});
+    QCOMPARE(round.json().value("error").toString() == "sso_error", expected != 200);
+}
+
+void TestSandboxWebGames::signOnExpires()
+{
+    const qint64 start = m_sandbox->server().nowMSecs();
+    m_sandbox->setNowMSecs(start);
+    const QByteArray page = kQuiz + signOn(m_member);
+    QCOMPARE(status(page), 200);
+    m_sandbox->setNowMSecs(start + 29 * kMinute);
+    QCOMPARE(status(page), 200);
+    m_sandbox->setNowMSecs(start + 31 * kMinute);
+    QCOMPARE(status(page), 403);
+    // A page opened now comes with a new one.
+    const QByteArray fresh = kQuiz + signOn(m_member);
+    QCOMPARE(status(fresh), 200);
+
+    // It dies with the session of its first use, even when the user signs in again.
+    m_sandbox->server().expireSessions(m_member.id);
+    QVERIFY(!m_sandbox->server().openSession(m_member.id).isEmpty());
+    QCOMPARE(status(fresh), 403);
+    QCOMPARE(status(kQuiz + signOn(m_member)), 200);
+}
+
+void TestSandboxWebGames::signInHandsAVisitorItsKey()
+{
+    // The visitor's one-tap login, as the application sends it.
+    const SandboxTestClient client(m_sandbox->port());
+    const QString imei = m_visitor.imei;
+    const HttpResult login = client.postForm(SandboxTestClient::api("users/ios/visitorLogin"),
+                                             ParamList{{"users[imei]", imei},
+                                                       {"sign", Crypto::md5Hex(imei)},
+                                                       {"token", TestTokens::login(m_sandbox->server().nowMSecs())}});
+    QCOMPARE(login.json().value("id").toString(), m_visitor.id);
+    QCOMPARE(login.json().value("mobile").toString(), "");
+    const QString key = login.json().value("password").toString();
+    QCOMPARE(key.size(), 32);
+    const QString s = KorConfigDeviceInfo::getSsoByUserID(m_visitor.id, key);
+    QCOMPARE(status(kQuiz + signOn(m_visitor, s) + "&type=1"), 200);
+    // My data's refresh hands the same key; a member's record keeps its digest.
+    const HttpResult refresh = client.get(SandboxTestClient::api("users/refresh"), cookieHeader(login.sessionCookie()));
+    QCOMPARE(refresh.json().value("password").toString(), key);
+    const HttpResult member = client.get(SandboxTestClient::api("users/refresh"), cookieHeader(m_memberSession));
+    QCOMPARE(member.json().value("password").toString(), m_member.passwordDigest);
 }
 
 void TestSandboxWebGames::pages_data()
@@ -146,7 +256,7 @@ void TestSandboxWebGames::rounds_data()
 {
     QTest::addColumn<QByteArray>("path");
     QTest::addColumn<ParamList>("fields");
-    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("outcome"); // the card's prize or the server's hand, as drawn
     QTest::addColumn<qint64>("point");
     QTest::addColumn<QString>("detail"); // name=value of the reply's other member
     const QByteArray root = "/KorvexLumeno";
@@ -171,11 +281,11 @@ void TestSandboxWebGames::rounds()
 {
     QFETCH(QByteArray, path);
     QFETCH(ParamList, fields);
-    QFETCH(int, second);
+    QFETCH(int, outcome);
     QFETCH(qint64, point);
     QFETCH(QString, detail);
     QVERIFY(m_sandbox->creditWall(m_member.id, 1, 100));
-    m_sandbox->setNowMSecs(atSecond(second));
+    m_sandbox->server().scriptGameOutcomes({outcome});
     const qint64 total = m_sandbox->server().user(m_member.id)->pointsCount;
     fields += ParamList{{"userId", m_member.id}, {"sso", sso(m_member)}};
     const HttpResult r = SandboxTestClient(m_sandbox->port()).postForm(path, fields);
@@ -248,6 +358,54 @@ void TestSandboxWebGames::roundRefusals()
     const HttpResult r = SandboxTestClient(m_sandbox->port()).postForm(path, fields);
     QCOMPARE(r.json().value("error").toString(), error);
     QCOMPARE(available(), balance);
+}
+
+void TestSandboxWebGames::outcomesAreDrawn_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<ParamList>("fields");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("scratch card") << QByteArray("/KorvexLumeno/api/sso/userScratch/scratch") << ParamList{} << "prize";
+    QTest::newRow("rock-paper-scissors") << QByteArray("/KorvexLumeno/viewJsp/cq/play") << ParamList{{"hand", "rock"}}
+                                         << "server";
+}
+
+void TestSandboxWebGames::outcomesAreDrawn()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(ParamList, fields);
+    QFETCH(QString, outcome);
+    QVERIFY(m_sandbox->creditWall(m_member.id, 1, 1000));
+    // The same clock for every round: what the round gives cannot come from it.
+    m_sandbox->setNowMSecs(m_sandbox->server().nowMSecs());
+    fields += ParamList{{"userId", m_member.id}, {"sso", sso(m_member)}};
+    QSet<QString> seen;
+    for (int i = 0; i < 40; ++i) {
+        const QJsonObject reply = SandboxTestClient(m_sandbox->port()).postForm(path, fields).json();
+        QVERIFY2(reply.contains(outcome), qPrintable(QJsonDocument(reply).toJson()));
+        seen.insert(reply.value(outcome).toVariant().toString());
+    }
+    // Three or four outcomes over 40 rounds: all alike comes once in 3^39.
+    QVERIFY2(seen.size() > 1, qPrintable(QStringList(seen.values()).join(',')));
+}
+
+void TestSandboxWebGames::likePaysOncePerUserAndPost()
+{
+    const QByteArray like = "/KorvexLumeno/api/article/like";
+    const SandboxTestClient client(m_sandbox->port());
+    const auto likeAs = [&](const User &user, const QString &post) {
+        return client.postForm(like, ParamList{{"id", post}, {"userId", user.id}, {"sso", sso(user)}}).json();
+    };
+    QCOMPARE(likeAs(m_member, "3").value("point").toInteger(), 1);
+    QCOMPARE(available(), 1);
+    QCOMPARE(likeAs(m_member, "3").value("error").toString(), "already_liked");
+    QCOMPARE(available(), 1);
+    QCOMPARE(m_sandbox->server().user(m_member.id)->pointsCount, 1);
+    // Another post, another user.
+    QCOMPARE(likeAs(m_member, "4").value("available_points_count").toInteger(), 2);
+    QCOMPARE(likeAs(m_visitor, "3").value("point").toInteger(), 1);
+    QCOMPARE(m_sandbox->availablePoints(m_visitor.id), 1);
+    QCOMPARE(available(), 2);
 }
 
 void TestSandboxWebGames::plazaPaging_data()

@@ -41,9 +41,13 @@ RecordingWebView *RecordingWebView::last()
     return views.isEmpty() ? nullptr : views.last();
 }
 
-bool RecordingWebView::follow(const QUrl &url, NavigationType type, bool mainFrame)
+bool RecordingWebView::follow(const QUrl &url, NavigationType type, bool mainFrame, const QUrl &initiator)
 {
-    if (!allowNavigation({url, type, mainFrame}))
+    const QUrl origin =
+        url.scheme() == kBridgeScheme && initiator.isEmpty()
+            ? this->url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+            : initiator;
+    if (!allowNavigation({url, type, mainFrame, origin}))
         return false;
     if (mainFrame)
         startLoad(url);
@@ -52,6 +56,7 @@ bool RecordingWebView::follow(const QUrl &url, NavigationType type, bool mainFra
 
 void RecordingWebView::startLoad(const QUrl &url)
 {
+    beginPageLoad();
     m_loads.append(url);
     m_entries = m_entries.mid(0, m_current + 1);
     m_entries.append(url);
@@ -61,9 +66,10 @@ void RecordingWebView::startLoad(const QUrl &url)
 
 void RecordingWebView::goBack()
 {
-    if (!canGoBack() || !allowNavigation({m_entries.at(m_current - 1), NavigationType::BackForward, true}))
+    if (!canGoBack() || !allowNavigation({m_entries.at(m_current - 1), NavigationType::BackForward, true, {}}))
         return;
     --m_current;
+    beginPageLoad();
     finishSoon();
 }
 

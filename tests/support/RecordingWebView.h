@@ -21,8 +21,10 @@ public:
     static RecordingWebView *last();
 
     // The page, or one of its frames, navigates; false when the navigation was refused. A
-    // frame's navigation leaves the page where it is.
-    bool follow(const QUrl &url, NavigationType type = NavigationType::LinkClicked, bool mainFrame = true);
+    // frame's navigation leaves the page where it is. The document that starts it is the
+    // page's own unless another origin is given (a frame's, say).
+    bool follow(const QUrl &url, NavigationType type = NavigationType::LinkClicked, bool mainFrame = true,
+                const QUrl &initiator = {});
 
     // Every address that started loading, in order, and every one refused.
     const QList<QUrl> &loads() const { return m_loads; }

@@ -8,6 +8,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -15,13 +17,13 @@
 
 namespace {
 
-// The bridge scheme exists only to be seen by the navigation decision, which refuses it; a
-// request that still gets here (a sub-resource, say) is denied.
+// Every request of the bridge scheme ends here, after its navigation was decided: aborted,
+// it leaves the page as it was (a denial would show an error page in its place).
 class BridgeSchemeHandler : public QWebEngineUrlSchemeHandler
 {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-    void requestStarted(QWebEngineUrlRequestJob *job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+    void requestStarted(QWebEngineUrlRequestJob *job) override { job->fail(QWebEngineUrlRequestJob::RequestAborted); }
 };
 
 // Registered before the engine starts (the first profile), or its navigations never reach
@@ -64,13 +66,29 @@ int navigationType(QWebEnginePage::NavigationType type)
     return int(T::Other);
 }
 
+// A navigation of the bridge scheme is decided only once its request starts: there the
+// engine names the origin of the document that started it (a frame of another origin can
+// navigate the top page), which the navigation decision is not told.
+class GuardedPage;
+class RequestWatch : public QWebEngineUrlRequestInterceptor
+{
+public:
+    RequestWatch(GuardedPage *page);
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+
+private:
+    GuardedPage *m_page;
+};
+
 class GuardedPage : public QWebEnginePage
 {
 public:
-    GuardedPage(WebEngineModule::Host *host, QWebEngineProfile *profile, QObject *parent)
+    GuardedPage(WebEngineModule::Host *host, QWebEngineProfile *profile, const QString &bridgeScheme, QObject *parent)
         : QWebEnginePage(profile, parent)
         , m_host(host)
+        , m_bridgeScheme(bridgeScheme)
     {
+        setUrlRequestInterceptor(new RequestWatch(this));
         QWebEngineSettings *s = settings();
         // Unknown schemes would go to the desktop's opener.
         s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
@@ -87,17 +105,68 @@ public:
         s->setAttribute(QWebEngineSettings::AllowGeolocationOnInsecureOrigins, false);
     }
 
+    ~GuardedPage() override { setUrlRequestInterceptor(nullptr); }
+
+    void requested(QWebEngineUrlRequestInfo &info)
+    {
+        const QUrl url = info.requestUrl();
+        const auto resource = info.resourceType();
+        if (url.scheme() != m_bridgeScheme) {
+            if (resource == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+                m_host->mainFrameRequested();
+            return;
+        }
+        // Only the navigations let through below are asked about; anything else of the scheme
+        // (a sub-resource) the scheme handler aborts unasked.
+        const bool mainFrame = resource == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
+        for (qsizetype i = 0; i < m_pending.size(); ++i) {
+            const Pending pending = m_pending.at(i);
+            if (pending.url != url || pending.mainFrame != mainFrame)
+                continue;
+            m_pending.remove(i);
+            m_host->decide(url, pending.type, mainFrame, info.initiator());
+            return;
+        }
+    }
+
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
-        return m_host->decide(url, navigationType(type), isMainFrame);
+        // A redirect to the bridge is decided here: its request would name the document that
+        // started the first navigation, not the server that redirected.
+        if (url.scheme() == m_bridgeScheme && type != NavigationTypeRedirect) {
+            if (m_pending.size() >= kMaxPending)
+                m_pending.removeFirst();
+            m_pending.append({url, navigationType(type), isMainFrame});
+            return true;
+        }
+        return m_host->decide(url, navigationType(type), isMainFrame, QUrl());
     }
     // Pages open no windows of their own.
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
 
 private:
+    struct Pending {
+        QUrl url;
+        int type;
+        bool mainFrame;
+    };
+    // Navigations whose request never starts (one cancelled by the next) leave theirs behind.
+    static constexpr qsizetype kMaxPending = 16;
+
     WebEngineModule::Host *m_host;
+    QString m_bridgeScheme;
+    QList<Pending> m_pending;
 };
+
+RequestWatch::RequestWatch(GuardedPage *page)
+    : QWebEngineUrlRequestInterceptor(page)
+    , m_page(page)
+{
+}
+
+// Called on the main thread (page interceptors are, since Qt 6).
+void RequestWatch::interceptRequest(QWebEngineUrlRequestInfo &info) { m_page->requested(info); }
 
 class EnginePage : public WebEngineModule::Page
 {
@@ -106,7 +175,7 @@ public:
         : m_view(new QWebEngineView(parent))
     {
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
-        m_page = new GuardedPage(host, profileWithBridge(bridgeScheme), m_view);
+        m_page = new GuardedPage(host, profileWithBridge(bridgeScheme), bridgeScheme, m_view);
         m_view->setPage(m_page);
         QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, [host](bool ok) { host->loadFinished(ok); });
         QObject::connect(m_page, &QWebEnginePage::titleChanged, m_view,

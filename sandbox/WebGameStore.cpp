@@ -1,0 +1,71 @@
+#include "sandbox/WebGameStore.h"
+
+#include "sandbox/SqliteDb.h"
+#include "sandbox/User.h"
+
+namespace Sandbox {
+
+bool WebGameStore::createSchema()
+{
+    auto lock = m_db.lock();
+    return m_db.exec("CREATE TABLE IF NOT EXISTS game_sign_ons ("
+                     " sso TEXT PRIMARY KEY, user_id INTEGER NOT NULL, session_id TEXT NOT NULL,"
+                     " first_used_ms INTEGER NOT NULL);"
+                     "CREATE TABLE IF NOT EXISTS plaza_likes ("
+                     " user_id INTEGER NOT NULL, post_id INTEGER NOT NULL, liked_ms INTEGER NOT NULL,"
+                     " PRIMARY KEY (user_id, post_id));");
+}
+
+std::optional<WebGameStore::SignOn> WebGameStore::signOn(const QString &sso)
+{
+    auto lock = m_db.lock();
+    auto s = m_db.prepare("SELECT user_id, session_id, first_used_ms FROM game_sign_ons WHERE sso = ?1");
+    s.bind(1, sso);
+    if (!s.next())
+        return std::nullopt;
+    return SignOn{QString::number(s.intAt(0)), s.textAt(1), s.intAt(2)};
+}
+
+bool WebGameStore::noteSignOn(const QString &sso, const SignOn &first)
+{
+    auto lock = m_db.lock();
+    auto s = m_db.prepare(
+        "INSERT OR IGNORE INTO game_sign_ons (sso, user_id, session_id, first_used_ms) VALUES (?1, ?2, ?3, ?4)");
+    s.bind(1, sso).bind(2, userIdNumber(first.userId)).bind(3, first.sessionId).bind(4, first.firstUsedMSecs);
+    return s.run() && m_db.changes() == 1;
+}
+
+WebGameStore::LikeResult WebGameStore::like(const QString &userId, int postId, qint64 reward, qint64 nowMSecs,
+                                            qint64 *available)
+{
+    const qint64 user = userIdNumber(userId);
+    if (user < 0)
+        return LikeResult::Failed;
+    auto lock = m_db.lock();
+    if (!m_db.exec("BEGIN IMMEDIATE"))
+        return LikeResult::Failed;
+    LikeResult result = LikeResult::Failed;
+    {
+        auto insert =
+            m_db.prepare("INSERT OR IGNORE INTO plaza_likes (user_id, post_id, liked_ms) VALUES (?1, ?2, ?3)");
+        insert.bind(1, user).bind(2, qint64(postId)).bind(3, nowMSecs);
+        const bool ok = insert.run();
+        if (ok && m_db.changes() == 0) {
+            result = LikeResult::AlreadyLiked;
+        } else if (ok) {
+            auto pay = m_db.prepare("UPDATE users SET available_points_count = sat_add(available_points_count, ?2),"
+                                    " points_count = sat_add(points_count, ?2) WHERE id = ?1");
+            pay.bind(1, user).bind(2, reward);
+            auto read = m_db.prepare("SELECT available_points_count FROM users WHERE id = ?1");
+            read.bind(1, user);
+            if (pay.run() && m_db.changes() == 1 && read.next()) {
+                *available = read.intAt(0);
+                result = LikeResult::Rewarded;
+            }
+        }
+    }
+    m_db.exec(result == LikeResult::Rewarded ? "COMMIT" : "ROLLBACK");
+    return result;
+}
+
+} // namespace Sandbox
