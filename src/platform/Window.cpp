@@ -6,6 +6,7 @@
 #include "platform/Device.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StatusBar.h"
+#include "platform/WebView.h"
 
 #include <QChildEvent>
 
@@ -31,6 +32,7 @@ Window::Window()
     Background::set(this, Qt::white);
     m_statusBar = new StatusBar(this);
     m_statusBar->setGeometry(0, 0, width(), StatusBar::kHeight);
+    WebView::prepareWindow(this);
     // Alerts raised before the window existed (the network watcher starts first) show now.
     for (Alert *alert : Alert::visibleAlerts())
         addToLayer(alert, Layer::Alert);

@@ -1,18 +1,41 @@
 // The phone in its desktop frame on a real X display (the test runs under Xvfb at the screen
 // sizes users have): the scale is chosen before the application exists, as the launcher does
-// it.
+// it, and the frame keeps its native window while the first web page opens.
 #include "SignedInWorld.h"
 #include "UiTest.h"
 
+#include "games/KorGameCenterViewController.h"
+#include "games/KorGuessForRewordViewController.h"
 #include "launcher/DesktopFrame.h"
 #include "launcher/WindowScale.h"
 #include "platform/Device.h"
+#include "platform/ScreenFactory.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
 #include "platform/Window.h"
 #include "ui/MyTabBarViewController.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
+#include <dlfcn.h>
+
+namespace {
+constexpr int kEarnTab = 2;
+constexpr int kQuizRow = 2;
+constexpr int kEngineTimeoutMs = 60000; // the engine's first start is slow on a busy machine
+
+// QtWebEngine comes only with the module of the first web view.
+bool engineLoaded()
+{
+    void *engine = dlopen("libQt6WebEngineCore.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (engine)
+        dlclose(engine);
+    return engine != nullptr;
+}
+} // namespace
 
 class TestDesktopWindow : public QObject
 {
@@ -38,6 +61,7 @@ private slots:
     }
 
     void wholePhoneOnTheScreen();
+    void windowStaysWhenTheFirstPageOpens();
 
 private:
     double m_scale;
@@ -71,6 +95,35 @@ void TestDesktopWindow::wholePhoneOnTheScreen()
     const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
     QVERIFY(available.contains(barOnScreen));
     QCOMPARE(bar->mapTo(phone, QPoint(0, bar->height())).y(), phone->height());
+}
+
+void TestDesktopWindow::windowStaysWhenTheFirstPageOpens()
+{
+    QWindow *native = m_frame->windowHandle();
+    QVERIFY(native);
+    const WId id = m_frame->winId();
+    const QSurface::SurfaceType surface = native->surfaceType();
+    const QPoint place = m_frame->pos();
+    QVERIFY(!engineLoaded()); // the engine starts with the first page, not before
+
+    // The quiz, as the game centre opens it.
+    QVERIFY(m_world->showTab(kEarnTab));
+    m_world->tabStack(kEarnTab)->pushViewController(ScreenFactory::create("KorGameCenterViewController"), false);
+    auto *centre = qobject_cast<KorGameCenterViewController *>(m_world->visibleScreen());
+    QVERIFY(centre);
+    QVERIFY(UiTest::tap(centre->tableView()->cellForRowAtIndexPath({0, kQuizRow})));
+    QTRY_VERIFY(qobject_cast<KorGuessForRewordViewController *>(m_world->visibleScreen()));
+    auto *quiz = qobject_cast<KorGuessForRewordViewController *>(m_world->visibleScreen());
+    QVERIFY(quiz->webView());
+    QSignalSpy loaded(quiz->webView(), &WebView::loadFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kEngineTimeoutMs);
+    QVERIFY(engineLoaded());
+
+    QVERIFY(m_frame->isVisible());
+    QCOMPARE(m_frame->windowHandle(), native);
+    QCOMPARE(m_frame->winId(), id);
+    QCOMPARE(native->surfaceType(), surface);
+    QCOMPARE(m_frame->pos(), place);
 }
 
 int main(int argc, char *argv[])
