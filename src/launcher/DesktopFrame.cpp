@@ -9,6 +9,12 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+constexpr int kMenuBarRoom = 28;
+} // namespace
+
+QSize DesktopFrame::sizeAround(QSize phone) { return phone + QSize(0, kMenuBarRoom); }
+
 DesktopFrame::DesktopFrame()
 {
     setWindowTitle(u"Lumeno"_s);

@@ -71,7 +71,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList &arguments, 
         } else if (a == u"--scale"_s && value(scale)) {
             bool ok = false;
             o.scale = scale.toDouble(&ok);
-            if (!ok || o.scale < 0.5 || o.scale > 4)
+            if (!ok || *o.scale < 0.5 || *o.scale > 4)
                 return fail(u"--scale takes a number from 0.5 to 4"_s);
         } else if (a.startsWith(u'-') && !a.startsWith(u"--"_s)) {
             ++i; // Qt's own options (-platform offscreen) take a value; Qt has read them already

@@ -15,8 +15,8 @@ struct LaunchOptions {
     QString tourDir;   // --tour DIR: walk the main road headless, a screenshot per screen
     QString tourUntil; // --tour-until CLASS: end the tour on reaching that screen
     bool quitWhenReady = false;
-    bool desktopFrame = false; // --desktop-frame: the desktop frame even with --tour or --quit-when-ready
-    double scale = 2.0;
+    bool desktopFrame = false;   // --desktop-frame: the desktop frame even with --tour or --quit-when-ready
+    std::optional<double> scale; // --scale N; without it the window fits the screen
 
     // nullopt with an error text in `error` when the arguments are wrong.
     static std::optional<LaunchOptions> parse(const QStringList &arguments, QString *error);

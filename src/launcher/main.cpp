@@ -4,6 +4,7 @@
 #include "launcher/LaunchOptions.h"
 #include "launcher/ReadyWatcher.h"
 #include "launcher/TourDriver.h"
+#include "launcher/WindowScale.h"
 #include "platform/AppPaths.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
@@ -75,8 +76,11 @@ int main(int argc, char *argv[])
         return 2;
     }
     const bool framed = options->desktopFrame || (options->tourDir.isEmpty() && !options->quitWhenReady);
-    if (framed && options->scale != 1.0)
-        qputenv("QT_SCALE_FACTOR", QByteArray::number(options->scale));
+    Device::instance().setModel(options->device == u"iphone4"_s ? Device::Model::IPhone4 : Device::Model::IPhone5);
+    Device::instance().setSystemVersion(options->systemVersion);
+    // The whole phone, tab bar included, on the screen: --scale, or the largest that fits.
+    if (framed)
+        WindowScale::apply(options->scale, DesktopFrame::sizeAround(Device::instance().screenBounds()), argc, argv);
 
     // The web engine, loaded with the first page, draws through a context shared with ours.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -117,8 +121,6 @@ int main(int argc, char *argv[])
         refuse(u"cannot store the device identifiers in "_s + deviceDir);
         return 2;
     }
-    Device::instance().setModel(options->device == u"iphone4"_s ? Device::Model::IPhone4 : Device::Model::IPhone5);
-    Device::instance().setSystemVersion(options->systemVersion);
     AppConfig &config = AppConfig::instance();
     if (!options->settingsFile.isEmpty()) {
         if (const QString error = loadSettings(options->settingsFile); !error.isEmpty()) {

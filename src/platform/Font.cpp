@@ -8,6 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace Font {
 QString systemFamily() { return u"Noto Sans CJK SC"_s; }
+QString fixedFamily() { return u"Noto Sans Mono CJK SC"_s; }
 
 QFont system(qreal size)
 {

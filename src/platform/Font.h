@@ -10,6 +10,8 @@
 namespace Font {
 // The face of the system font.
 QString systemFamily();
+// Its monospaced form, for web pages that ask for a fixed-width face.
+QString fixedFamily();
 QFont system(qreal size);
 QFont boldSystem(qreal size);
 // Makes the system face the application's default font, so that widgets that never set a

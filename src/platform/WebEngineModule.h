@@ -41,9 +41,18 @@ public:
     virtual void setBackground(const QColor &colour) = 0;
 };
 
+// What pages are made with.
+struct PageSetup {
+    QString bridgeScheme;
+    // The faces a page draws in where it names none or a generic family: the application's
+    // own, so that pages look like the screens around them.
+    QString fontFamily;
+    QString fixedFontFamily;
+};
+
 // The module's one entry: registers the bridge scheme on its first call (before any engine
 // object exists), then makes a page for the host.
-using CreatePage = Page *(*)(Host *host, QWidget *parent, const QString &bridgeScheme);
+using CreatePage = Page *(*)(Host *host, QWidget *parent, const PageSetup &setup);
 inline constexpr char kEntry[] = "lumenoCreateWebPage";
 inline constexpr char kFileName[] = "liblumeno_webengine.so";
 

@@ -4,6 +4,10 @@
 #include "platform/Singletons.h"
 #include "platform/WebViewDesktop.h"
 
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -19,6 +23,20 @@ WebView *WebView::create(QWidget *parent)
 }
 
 void WebView::setFactory(Factory f) { factory() = std::move(f); }
+
+void WebView::prepareWindow(QWidget *window)
+{
+    // Without a shared OpenGL context, or offscreen, the engine draws without OpenGL and the
+    // window keeps its raster surface (the offscreen platform cannot show an OpenGL one).
+    const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+    if (!shared || !shared->isValid() || QGuiApplication::platformName() == "offscreen"_L1)
+        return;
+    // A child drawn through a texture, there from the first show, makes Qt create the window
+    // with the surface the engine's view needs; hidden, it draws nothing.
+    auto *surface = new QOpenGLWidget(window);
+    surface->setObjectName(u"openGlSurface"_s);
+    surface->hide();
+}
 
 bool WebView::isLoadable(const QUrl &url)
 {

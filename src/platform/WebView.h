@@ -40,6 +40,10 @@ public:
     static void setFactory(Factory factory);
     // http and https addresses with a host.
     static bool isLoadable(const QUrl &url);
+    // The desktop engine draws its pages with OpenGL, and a window first shown without an
+    // OpenGL surface gets a new native window when the first page joins it: it vanishes and
+    // the desktop places it anew. Call before the window is first shown; it loads no engine.
+    static void prepareWindow(QWidget *window);
 
     // Loads the address when the hook and the scheme rule let it; false (and nothing loaded,
     // the current page stays) otherwise.

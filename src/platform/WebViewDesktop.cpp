@@ -1,5 +1,6 @@
 #include "platform/WebViewDesktop.h"
 
+#include "platform/Font.h"
 #include "platform/Log.h"
 
 #include <QCoreApplication>
@@ -62,7 +63,7 @@ DesktopWebView::DesktopWebView(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (const WebEngineModule::CreatePage create = createPage()) {
-        m_page.reset(create(this, this, kBridgeScheme));
+        m_page.reset(create(this, this, {kBridgeScheme, Font::systemFamily(), Font::fixedFamily()}));
         m_page->widget()->setObjectName(u"engineView"_s);
         layout->addWidget(m_page->widget());
     }

@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/StatusBar.h"
 #include "platform/ViewController.h"
+#include "platform/WebView.h"
 
 #include <QAction>
 #include <QChildEvent>
@@ -43,6 +44,7 @@ Window::Window()
         ViewController::sendMotionEnded(ViewController::MotionSubtype::Shake);
     });
     addAction(m_shakeAction);
+    WebView::prepareWindow(this);
     // Alerts raised before the window existed (the network watcher starts first) show now.
     for (Alert *alert : Alert::visibleAlerts())
         addToLayer(alert, Layer::Alert);

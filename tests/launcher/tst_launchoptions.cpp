@@ -1,4 +1,6 @@
+#include "launcher/DesktopFrame.h"
 #include "launcher/LaunchOptions.h"
+#include "launcher/WindowScale.h"
 
 #include <QtTest>
 
@@ -10,6 +12,8 @@ private slots:
     void serverRoot();
     void parse_data();
     void parse();
+    void windowScale_data();
+    void windowScale();
 };
 
 void TestLaunchOptions::serverRoot_data()
@@ -82,10 +86,66 @@ void TestLaunchOptions::parse()
     if (QTest::currentDataTag() == QByteArray("all")) {
         QCOMPARE(options->device, QString("iphone4"));
         QCOMPARE(options->systemVersion, QString("6.1"));
-        QCOMPARE(options->scale, 1.0);
+        QCOMPARE(options->scale, std::optional<double>(1.0));
         QVERIFY(options->quitWhenReady);
         QCOMPARE(options->tourDir, QString("/tmp/t"));
     }
+}
+
+// The scale the framed window is drawn at: the largest at which the phone, the frame's menu bar
+// and a window manager's decorations fit the screen's available area, at most twice the size.
+void TestLaunchOptions::windowScale_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QSize>("phone");
+    QTest::addColumn<QSize>("available"); // pixels at scale 1
+    QTest::addColumn<double>("scale");
+    const QStringList plain{"lumeno"};
+    const QSize iphone5(320, 568);
+    const QSize iphone4(320, 480);
+    QTest::newRow("1280x1024") << plain << iphone5 << QSize(1280, 1024) << 1.6;
+    QTest::newRow("1920x1080") << plain << iphone5 << QSize(1920, 1080) << 1.7;
+    QTest::newRow("1920x1080 under a 32-pixel panel") << plain << iphone5 << QSize(1920, 1048) << 1.65;
+    QTest::newRow("1366x768") << plain << iphone5 << QSize(1366, 768) << 1.2;
+    QTest::newRow("800x600: smaller than the phone") << plain << iphone5 << QSize(800, 600) << 0.9;
+    QTest::newRow("4K: at most twice") << plain << iphone5 << QSize(3840, 2160) << 2.0;
+    QTest::newRow("narrow portrait screen: the width decides") << plain << iphone5 << QSize(600, 1600) << 1.8;
+    QTest::newRow("3.5 inch on 1280x1024") << plain << iphone4 << QSize(1280, 1024) << 1.9;
+    QTest::newRow("tiny screen: half the size at least") << plain << iphone5 << QSize(320, 240) << 0.5;
+    QTest::newRow("no screen known: twice") << plain << iphone5 << QSize() << 2.0;
+    QTest::newRow("--scale wins over the screen")
+        << QStringList{"lumeno", "--scale", "2"} << iphone5 << QSize(1280, 1024) << 2.0;
+    QTest::newRow("--scale 1 on a large screen")
+        << QStringList{"lumeno", "--scale", "1"} << iphone5 << QSize(3840, 2160) << 1.0;
+}
+
+void TestLaunchOptions::windowScale()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QSize, phone);
+    QFETCH(QSize, available);
+    QFETCH(double, scale);
+    const auto options = LaunchOptions::parse(args, nullptr);
+    QVERIFY(options);
+    const QSize points = DesktopFrame::sizeAround(phone);
+    int asked = 0;
+    const double chosen = WindowScale::choose(options->scale, points, [&] {
+        ++asked;
+        return available;
+    });
+    QCOMPARE(chosen, scale);
+    QCOMPARE(asked, options->scale ? 0 : 1); // a given scale asks no screen
+    if (options->scale || available.isEmpty())
+        return;
+    // Fitted: the window and its decorations fit, and a step larger would not (unless capped).
+    auto fits = [&](double s) {
+        const QSize room = available - WindowScale::kDecorations;
+        return points.width() * s <= room.width() && points.height() * s <= room.height();
+    };
+    if (scale > WindowScale::kSmallest)
+        QVERIFY(fits(scale));
+    if (scale < WindowScale::kLargest)
+        QVERIFY(!fits(scale + 0.05));
 }
 
 QTEST_GUILESS_MAIN(TestLaunchOptions)

@@ -74,6 +74,7 @@ private slots:
     void statusBarAndContent();
     void statusBarShowsTheClock();
     void lifecycleFollowsTheDesktopWindow();
+    void frameTakesTheRoomTheScaleLeavesIt();
     void networkWatcherRestsInTheBackground();
     void deviceMenuShakesTheFirstResponder();
 
@@ -194,6 +195,18 @@ void TestPhoneWindow::lifecycleFollowsTheDesktopWindow()
     QCOMPARE(posted, QStringList{NotificationCenter::WillResignActive});
     frame.activateWindow();
     QTRY_COMPARE(NotificationCenter::applicationState(), State::Active);
+}
+
+// The scale that fits the screen is chosen before the frame exists, for the size it says it
+// takes: the real frame, menu bar included, is no larger.
+void TestPhoneWindow::frameTakesTheRoomTheScaleLeavesIt()
+{
+    DesktopFrame frame;
+    launchToTabs();
+    const QSize room = DesktopFrame::sizeAround(Device::instance().screenBounds());
+    QVERIFY2(frame.width() <= room.width() && frame.height() <= room.height(),
+             qPrintable(QString("%1x%2").arg(frame.width()).arg(frame.height())));
+    QCOMPARE(m_app->window()->mapTo(&frame, QPoint(0, 0)).y(), frame.height() - m_app->window()->height());
 }
 
 void TestPhoneWindow::networkWatcherRestsInTheBackground()

@@ -1,6 +1,7 @@
 #include "SandboxFixture.h"
 #include "TestEnv.h"
 
+#include "platform/Font.h"
 #include "platform/UrlOpener.h"
 #include "platform/WebView.h"
 
@@ -73,6 +74,8 @@ private slots:
     void applicationLoads();
     void pageNavigations_data();
     void pageNavigations();
+    void pagesDrawInTheApplicationsFaces_data();
+    void pagesDrawInTheApplicationsFaces();
 
 private:
     QUrl api(const QString &endpoint) const { return QUrl(m_sandbox->apiBase() + endpoint); }
@@ -179,6 +182,46 @@ void TestWebEngine::pageNavigations()
         QCOMPARE(m_view->history(), QList<QUrl>{api("start")});
     }
     QCOMPARE(m_opener.opened, QList<QUrl>());
+}
+
+// A page that names no face, or only a generic family, draws its text as the application
+// draws its own: measured in the page, the text is as wide as in the application's face, and
+// not as wide as in another face of the same collection (the measure tells faces apart).
+void TestWebEngine::pagesDrawInTheApplicationsFaces_data()
+{
+    QTest::addColumn<QString>("family"); // the page's CSS; empty: none
+    QTest::addColumn<QString>("face");
+    QTest::newRow("no family named") << "" << Font::systemFamily();
+    QTest::newRow("sans-serif") << "sans-serif" << Font::systemFamily();
+    QTest::newRow("serif") << "serif" << Font::systemFamily();
+    QTest::newRow("monospace") << "monospace" << Font::fixedFamily();
+}
+
+void TestWebEngine::pagesDrawInTheApplicationsFaces()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, face);
+    const QByteArray text = "Lumeno 积分墙 The quick brown fox 0123";
+    auto span = [&](const QByteArray &id, const QString &fontFamily) {
+        const QByteArray style =
+            fontFamily.isEmpty() ? QByteArray() : " style=\"font-family:" + fontFamily.toUtf8() + "\"";
+        return "<div><span id=\"" + id + "\"" + style + ">" + text + "</span></div>";
+    };
+    const QByteArray body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>fonts</title>"
+                            "<style>span { font-size: 20px; white-space: nowrap; }</style></head><body>"
+                            + span("page", family) + span("app", "'" + face + "'")
+                            + span("other", "'Noto Serif CJK SC'")
+                            + "<script>document.fonts.ready.then(() => { document.title = 'widths ' +"
+                              " ['page', 'app', 'other'].map(id =>"
+                              " document.getElementById(id).getBoundingClientRect().width).join(' '); });"
+                              "</script></body></html>";
+    m_sandbox->script("fonts", html(body));
+    QVERIFY(m_view->load(api("fonts")));
+    QTRY_VERIFY(m_view->title().startsWith("widths "));
+    const QStringList widths = m_view->title().split(' ').mid(1);
+    QCOMPARE(widths.size(), 3);
+    QVERIFY2(widths[1] != widths[2], qPrintable(m_view->title()));
+    QCOMPARE(widths[0], widths[1]);
 }
 
 QTEST_MAIN(TestWebEngine)

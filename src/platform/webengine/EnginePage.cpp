@@ -83,13 +83,20 @@ private:
 class GuardedPage : public QWebEnginePage
 {
 public:
-    GuardedPage(WebEngineModule::Host *host, QWebEngineProfile *profile, const QString &bridgeScheme, QObject *parent)
+    GuardedPage(WebEngineModule::Host *host, const WebEngineModule::PageSetup &setup, QWebEngineProfile *profile,
+                QObject *parent)
         : QWebEnginePage(profile, parent)
         , m_host(host)
-        , m_bridgeScheme(bridgeScheme)
+        , m_bridgeScheme(setup.bridgeScheme)
     {
         setUrlRequestInterceptor(new RequestWatch(this));
         QWebEngineSettings *s = settings();
+        // The engine's own defaults are a serif Latin face with whatever fontconfig picks for Han.
+        for (const auto font :
+             {QWebEngineSettings::StandardFont, QWebEngineSettings::SansSerifFont, QWebEngineSettings::SerifFont,
+              QWebEngineSettings::CursiveFont, QWebEngineSettings::FantasyFont})
+            s->setFontFamily(font, setup.fontFamily);
+        s->setFontFamily(QWebEngineSettings::FixedFont, setup.fixedFontFamily);
         // Unknown schemes would go to the desktop's opener.
         s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
@@ -171,11 +178,11 @@ void RequestWatch::interceptRequest(QWebEngineUrlRequestInfo &info) { m_page->re
 class EnginePage : public WebEngineModule::Page
 {
 public:
-    EnginePage(WebEngineModule::Host *host, QWidget *parent, const QString &bridgeScheme)
+    EnginePage(WebEngineModule::Host *host, QWidget *parent, const WebEngineModule::PageSetup &setup)
         : m_view(new QWebEngineView(parent))
     {
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
-        m_page = new GuardedPage(host, profileWithBridge(bridgeScheme), bridgeScheme, m_view);
+        m_page = new GuardedPage(host, setup, profileWithBridge(setup.bridgeScheme), m_view);
         m_view->setPage(m_page);
         QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, [host](bool ok) { host->loadFinished(ok); });
         QObject::connect(m_page, &QWebEnginePage::titleChanged, m_view,
@@ -223,7 +230,7 @@ private:
 } // namespace
 
 extern "C" Q_DECL_EXPORT WebEngineModule::Page *lumenoCreateWebPage(WebEngineModule::Host *host, QWidget *parent,
-                                                                    const QString &bridgeScheme)
+                                                                    const WebEngineModule::PageSetup &setup)
 {
-    return new EnginePage(host, parent, bridgeScheme);
+    return new EnginePage(host, parent, setup);
 }
