@@ -298,7 +298,8 @@ void TestWidgets::textFieldEditingAndReturn()
     QVERIFY(UiTest::tap(field));
     QTRY_VERIFY(field->isEditing());
     QVERIFY(accessory->isVisible());
-    QCOMPARE(accessory->geometry(), QRect(0, 436, 320, 44));
+    // It stands for the keyboard, which hides the bottom bars: at least 50 high.
+    QCOMPARE(accessory->geometry(), QRect(0, 430, 320, 50));
     QTest::keyClicks(field, "abc");
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(watcher.calls, (QStringList{"begin", "return", "end"}));
