@@ -85,16 +85,18 @@ void ShareSdk::showIconSheet(ViewController *host, const QString &appKey, const 
                              const QStringList &platforms, Completion done)
 {
     m_lastSheet = {host, appKey, content, platforms};
+    // Without a list the sheet offers the platforms registered at start-up.
+    const QStringList shown = platforms.isEmpty() ? m_platforms : platforms;
     QStringList names;
-    for (const QString &platform : platforms)
+    for (const QString &platform : shown)
         names.append(displayName(platform));
-    ActionSheet::show(u"分享到"_s, names, [this, platforms, content, done](int index) {
+    ActionSheet::show(u"分享到"_s, names, [this, shown, content, done](int index) {
         if (index < 0) {
             if (done)
                 done({0, QString()});
             return;
         }
-        const QString platform = platforms.value(index);
+        const QString platform = shown.value(index);
         m_lastShared = m_contents.value(platform, content);
         m_lastTargets = {platform};
         if (done)
