@@ -26,6 +26,7 @@
 #include "store/RewardBooking.h"
 #include "store/UserRecord.h"
 #include "ui/KorUILabel.h"
+#include "ui/MyTabBarViewController.h"
 
 #include <algorithm>
 
@@ -213,17 +214,20 @@ void KorEverydaySignInViewController::showShareList1()
                               .title = KorShareText::getShareQQQzoneTitle(),
                               .image = {},
                               .url = {}});
+    share.setDefaultContent({.text = KorShareText::getShareQQText(), .title = {}, .image = image, .url = {}});
+    KorAppDelegate *app = KorAppDelegate::shared();
+    ViewController *shell = app ? app->tabBarViewController.data() : nullptr;
+    // Only a share the platform confirms signs in with the share's bonus.
     QPointer<KorEverydaySignInViewController> self(this);
-    share.post({kQzone}, {.text = KorShareText::getShareQQText(), .title = {}, .image = image, .url = {}},
-               [self](const ShareSdk::Response &response) {
-                   Log::write(u"share finished: code %1"_s.arg(response.code));
-                   if (!self)
-                       return;
-                   if (response.code == 200)
-                       self->sendSignIn(true);
-                   else
-                       Reply::showNotice(u" 分享失败"_s);
-               });
+    share.openPlatform(kQzone, shell, [self](const ShareSdk::Response &response) {
+        Log::write(u"share finished: code %1"_s.arg(response.code));
+        if (!self)
+            return;
+        if (response.code == 200)
+            self->sendSignIn(true);
+        else
+            Reply::showNotice(u" 分享失败"_s);
+    });
 }
 
 void KorEverydaySignInViewController::sendSignIn(bool shared)

@@ -1,5 +1,6 @@
 #include "earn/KorFindSpreadManViewController.h"
 
+#include "app/KorAppDelegate.h"
 #include "platform/Button.h"
 #include "platform/Device.h"
 #include "platform/Frame.h"
@@ -13,6 +14,7 @@
 #include "store/AppConfig.h"
 #include "store/KorBusinessContext.h"
 #include "store/UserRecord.h"
+#include "ui/MyTabBarViewController.h"
 
 using namespace Qt::StringLiterals;
 
@@ -63,17 +65,24 @@ void KorFindSpreadManViewController::showShareList2()
 {
     ShareSdk &sdk = ShareSdk::instance();
     const QString root = siteRoot();
-    sdk.setContent(u"sina"_s, {weiboText(), {}, kImage, {}});
-    sdk.setContent(u"tencent"_s, {weiboText(), {}, kImage, {}});
-    sdk.setContent(u"wxsession"_s, {kWeChatText, {}, kImage, root});
-    sdk.setContent(u"wxtimeline"_s, {kWeChatText, {}, kImage, root});
-    sdk.setContent(u"qzone"_s, {weiboText(), kWeChatText, {}, {}});
-    sdk.setContent(u"qq"_s, {weiboText(), kWeChatText, {}, {}});
-    sdk.showShareSheet({weiboText(), {}, kImage, {}}, {}, [](const ShareSdk::Response &response) {
-        Log::write(QString::asprintf("share response code %d", response.code));
-        if (response.code == 200)
-            Log::write(u"share to sns name is "_s + response.platform);
-    });
+    const QString weibo = weiboText();
+    sdk.setContent(u"sina"_s, {.text = weibo, .title = {}, .image = kImage, .url = {}});
+    sdk.setContent(u"tencent"_s, {.text = weibo, .title = {}, .image = kImage, .url = {}});
+    // A session share opens the site as a web page; a moments share posts it as a link.
+    sdk.setContent(u"wxsession"_s,
+                   {.text = kWeChatText, .title = {}, .image = kImage, .url = root, .urlResourceType = 1});
+    sdk.setContent(u"wxtimeline"_s,
+                   {.text = kWeChatText, .title = {}, .image = kImage, .url = root, .urlResourceType = 2});
+    sdk.setContent(u"qzone"_s, {.text = weibo, .title = kWeChatText, .image = {}, .url = {}});
+    sdk.setContent(u"qq"_s, {.text = weibo, .title = kWeChatText, .image = {}, .url = {}});
+    KorAppDelegate *app = KorAppDelegate::shared();
+    sdk.showIconSheet(app ? app->tabBarViewController.data() : nullptr, AppConfig::instance().shareAppKey,
+                      {.text = weibo, .title = {}, .image = kImage, .url = {}}, {},
+                      [](const ShareSdk::Response &response) {
+                          Log::write(QString::asprintf("share response code %d", response.code));
+                          if (response.code == 200)
+                              Log::write(u"share to sns name is "_s + response.platform);
+                      });
 }
 
 void KorFindSpreadManViewController::backAction()

@@ -6,12 +6,14 @@
 #include "platform/Device.h"
 #include "platform/Font.h"
 #include "platform/Frame.h"
+#include "platform/NavigationController.h"
 #include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "store/UserRecord.h"
 #include "ui/AppColors.h"
 #include "ui/BoardGrid.h"
+#include "ui/widgets/KorTopSlideViewController.h"
 
 #include <QEvent>
 #include <QJsonObject>
@@ -115,6 +117,8 @@ void KorRankBoardViewController::viewWillAppear(bool animated)
     ViewController::viewWillAppear(animated);
     m_relogin.noteAppearance();
     m_myselfID = UserRecord::reloaded().id();
+    m_emptyAlertDue = false;
+    watchStrip();
     clearBoard();
     HttpUtil::get(m_descriptor.endpoint, this)
         .cancellable()
@@ -148,12 +152,44 @@ void KorRankBoardViewController::httpOk(const HttpResult &result)
     const QJsonArray entries = reply->value.isArray() ? reply->array() : QJsonArray();
     m_listArr = entries;
     m_allContentCount = int(entries.size());
+    m_emptyAlertDue = false;
     if (entries.isEmpty()) {
-        Reply::showNotice(m_descriptor.emptyMessage);
+        // All four boards are fetched together: a page the user has not opened says it later.
+        if (isShownPage())
+            Reply::showNotice(m_descriptor.emptyMessage);
+        else
+            m_emptyAlertDue = true;
         return;
     }
     showBoard(entries);
     showOwnPlace(entries);
+}
+
+bool KorRankBoardViewController::isShownPage() const
+{
+    const ViewController *page = navigationController();
+    if (!page)
+        page = this;
+    const auto *strip = qobject_cast<const KorTopSlideViewController *>(page->parentViewController());
+    return !strip || strip->currentViewController() == page;
+}
+
+void KorRankBoardViewController::watchStrip()
+{
+    if (m_watchingStrip)
+        return;
+    const ViewController *page = navigationController();
+    auto *strip =
+        qobject_cast<KorTopSlideViewController *>(page ? page->parentViewController() : parentViewController());
+    if (!strip)
+        return;
+    m_watchingStrip = true;
+    connect(strip, &KorTopSlideViewController::currentChanged, this, [this] {
+        if (m_emptyAlertDue && isShownPage()) {
+            m_emptyAlertDue = false;
+            Reply::showNotice(m_descriptor.emptyMessage);
+        }
+    });
 }
 
 void KorRankBoardViewController::showBoard(const QJsonArray &entries)

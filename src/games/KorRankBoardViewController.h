@@ -55,6 +55,10 @@ private:
     void clearBoard();
     void showBoard(const QJsonArray &entries);
     void showOwnPlace(const QJsonArray &entries);
+    // Whether the rankings show this page now (a page on its own always counts as shown).
+    bool isShownPage() const;
+    // Shows a waiting empty board's alert when the rankings select this page.
+    void watchStrip();
 
     const Descriptor m_descriptor;
     QPointer<KorUILabel> m_myRank;
@@ -64,4 +68,6 @@ private:
     int m_allContentCount = 0;
     QString m_myselfID;
     SilentReLogin m_relogin;
+    bool m_emptyAlertDue = false; // an empty board's alert waits until the page is shown
+    bool m_watchingStrip = false;
 };

@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 QList<QPointer<Alert>> &openAlerts()
@@ -30,14 +31,21 @@ Alert::Alert(const QString &title, const QString &message, const QStringList &bu
     : m_title(title)
     , m_message(message)
     , m_buttons(buttons)
-    , m_callback(std::move(onButton))
 {
+    m_callbacks.append(std::move(onButton));
     setObjectName(QStringLiteral("alert"));
     build();
 }
 
 Alert *Alert::show(const QString &title, const QString &message, const QStringList &buttons, Callback onButton)
 {
+    // Several requests failing at once would each ask for the same alert.
+    for (Alert *open : visibleAlerts()) {
+        if (open->m_title == title && open->m_message == message && open->m_buttons == buttons && !open->textField()) {
+            open->m_callbacks.append(std::move(onButton));
+            return open;
+        }
+    }
     auto *alert = new Alert(title, message, buttons, std::move(onButton));
     openAlerts().append(alert);
     // Without a window (logic tests) the alert is only listed, never a window of its own.
@@ -97,6 +105,8 @@ void Alert::build()
 
 TextField *Alert::addTextField(const QString &placeholder, TextField::KeyboardType keyboard)
 {
+    if (TextField *field = textField())
+        return field;
     auto *box = findChild<QWidget *>(QStringLiteral("alertBox"));
     auto *field = new TextField(box);
     field->setObjectName(QStringLiteral("alertTextField"));
@@ -123,10 +133,11 @@ void Alert::press(int index)
     m_done = true;
     openAlerts().removeAll(this);
     hide();
-    Callback cb = std::move(m_callback);
+    const QList<Callback> callbacks = std::exchange(m_callbacks, {});
     deleteLater();
-    if (cb)
-        cb(index);
+    for (const Callback &cb : callbacks)
+        if (cb)
+            cb(index);
 }
 
 bool Alert::pressButton(const QString &text)

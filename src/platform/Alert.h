@@ -12,7 +12,8 @@ class QLabel;
 class QVBoxLayout;
 
 // A phone-style alert: title, message and buttons. It never blocks: show() returns at once
-// and the callback gets the index of the pressed button.
+// and the callback gets the index of the pressed button. An alert asked for while the same one
+// (title, message, buttons) is open is not shown twice: the open one answers both callers.
 class Alert : public QWidget
 {
     Q_OBJECT
@@ -45,7 +46,7 @@ private:
     QString m_title;
     QString m_message;
     QStringList m_buttons;
-    Callback m_callback;
+    QList<Callback> m_callbacks;
     bool m_done = false;
     QVBoxLayout *m_boxLayout = nullptr;
 };

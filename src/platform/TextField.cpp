@@ -1,8 +1,11 @@
 #include "platform/TextField.h"
 
+#include "platform/Window.h"
+
 #include <QFocusEvent>
 #include <QPainter>
 #include <QValidator>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -168,6 +171,7 @@ void TextField::setInputAccessoryView(QWidget *accessory)
     if (m_accessory)
         m_accessory->deleteLater();
     m_accessory = accessory;
+    m_accessoryHeight = accessory ? accessory->height() : 0;
     if (!accessory)
         return;
     // Tapping the accessory must not take the focus away from the field.
@@ -254,13 +258,34 @@ void TextField::showAccessory(bool shown)
         m_accessory->hide();
         return;
     }
-    QWidget *host = window();
-    if (host == this)
+    QWidget *host = keyboardHost();
+    if (!host)
         return;
-    if (m_accessory->parentWidget() != host)
+    // In the phone's window it lies above the screens, below the progress overlay and alerts.
+    if (auto *phone = qobject_cast<Window *>(host))
+        phone->addToLayer(m_accessory, Window::Layer::Keyboard, false);
+    else if (m_accessory->parentWidget() != host)
         m_accessory->setParent(host);
-    const int h = m_accessory->height();
-    m_accessory->setGeometry(0, host->height() - h, host->width(), h);
+    m_accessory->setGeometry(keyboardFrame());
     m_accessory->show();
-    m_accessory->raise();
+    if (!qobject_cast<Window *>(host))
+        m_accessory->raise();
+}
+
+QWidget *TextField::keyboardHost() const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *phone = qobject_cast<Window *>(w))
+            return phone;
+    QWidget *top = window();
+    return top == this ? nullptr : top;
+}
+
+QRect TextField::keyboardFrame() const
+{
+    const QWidget *host = keyboardHost();
+    if (!host)
+        return {};
+    const int h = std::max(m_accessoryHeight, kKeyboardMinimumHeight);
+    return QRect(0, host->height() - h, host->width(), h);
 }

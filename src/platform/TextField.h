@@ -25,8 +25,9 @@ public:
 
 // The phone's text field on a line edit. Editing begins when it takes the focus and ends when
 // it loses it (resignFirstResponder); editingChanged() follows the user's own changes, an input
-// method's commit included. The input accessory view is shown at the bottom of the window
-// while the field is edited (where the keyboard's top edge would be).
+// method's commit included. On the desktop the keyboard is the computer's: while the field is
+// edited, its input accessory view alone stands for the phone's keyboard, along the bottom of
+// the phone's window, above the screens.
 class TextField : public QLineEdit
 {
     Q_OBJECT
@@ -54,6 +55,13 @@ public:
     // Owned by the field; shown while it is edited.
     void setInputAccessoryView(QWidget *accessory);
     QWidget *inputAccessoryView() const { return m_accessory; }
+    // The phone's keyboard hides the bars along the bottom edge (a tab bar is 50 high): the
+    // accessory that stands for it is stretched to at least this height.
+    static constexpr int kKeyboardMinimumHeight = 50;
+    // Where the keyboard lies while this field is edited, and the widget that frame is in: the
+    // phone's window the field is in, else its top-level widget.
+    QRect keyboardFrame() const;
+    QWidget *keyboardHost() const;
 
     bool becomeFirstResponder();
     bool resignFirstResponder();
@@ -79,6 +87,7 @@ private:
     WeakDelegate<TextFieldDelegate> m_delegate;
     ViewMode m_clearButtonMode = ViewMode::Never;
     QPointer<QWidget> m_accessory;
+    int m_accessoryHeight = 0; // as the accessory was given, before it is stretched
     KeyboardType m_keyboardType = KeyboardType::Default;
     BorderStyle m_borderStyle = BorderStyle::None;
     QPixmap m_background;

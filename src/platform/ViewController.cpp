@@ -4,6 +4,7 @@
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
+#include "platform/TextField.h"
 #include "platform/Window.h"
 
 #include <QEvent>
@@ -186,6 +187,13 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
         if (m_appearance == Appearance::Disappearing || m_appearance == Appearance::Disappeared)
             return;
         m_appearance = Appearance::Disappearing;
+        // The keyboard leaves as the screen starts to leave, not after its slide.
+        if (m_view) {
+            const auto fields = m_view->findChildren<TextField *>();
+            for (TextField *field : fields)
+                if (field->isEditing())
+                    field->resignFirstResponder();
+        }
     }
     m_transitionAnimated = animated;
     if (appearing)

@@ -87,10 +87,14 @@ void Window::setRootWidget(QWidget *widget)
 
 void Window::addToLayer(QWidget *widget, Layer layer, bool fill)
 {
-    widget->setParent(this);
-    m_layers[static_cast<int>(layer)].append(widget);
+    if (widget->parentWidget() != this)
+        widget->setParent(this);
+    QList<QPointer<QWidget>> &list = m_layers[static_cast<int>(layer)];
+    if (!list.contains(widget))
+        list.append(widget);
     if (fill) {
-        m_filling.append(widget);
+        if (!m_filling.contains(widget))
+            m_filling.append(widget);
         widget->setGeometry(layerRect(layer));
     }
     widget->show();
@@ -115,7 +119,7 @@ void Window::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_statusBar->setGeometry(0, 0, width(), StatusBar::kHeight);
-    for (int layer = 0; layer < 4; ++layer)
+    for (int layer = 0; layer < kLayerCount; ++layer)
         for (const auto &w : std::as_const(m_layers[layer]))
             if (w && m_filling.contains(w))
                 w->setGeometry(layerRect(static_cast<Layer>(layer)));

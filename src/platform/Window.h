@@ -9,8 +9,8 @@ class QAction;
 class StatusBar;
 
 // The application's one window, sized by Device. Children live in layers, bottom to top:
-// the root screen, modal screens, the progress overlay, alerts; the status bar lies above
-// them all. Before system 7 the screens start below the status bar; from 7 on they lie
+// the root screen, modal screens, the keyboard, the progress overlay, alerts; the status bar
+// lies above them all. Before system 7 the screens start below the status bar; from 7 on they lie
 // under it. The state of the window on the desktop (minimised, deactivated) is the
 // application's state on the phone. A shake of the phone is the window's shake action (its
 // shortcut, and an item of the desktop frame's Device menu): it goes to the first responder.
@@ -18,7 +18,8 @@ class Window : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Layer { Root, Modal, Overlay, Alert };
+    enum class Layer { Root, Modal, Keyboard, Overlay, Alert };
+    static constexpr int kLayerCount = 5;
     // Places the window inside a desktop frame; called once, before the window is first shown.
     using Host = std::function<void(Window *)>;
 
@@ -33,6 +34,7 @@ public:
     void setRootWidget(QWidget *widget);
     QWidget *rootWidget() const { return m_root; }
     // Parents the widget to the window at the given layer, covering the layer's area by default.
+    // Adding it again only brings its layer back on top of the ones below.
     void addToLayer(QWidget *widget, Layer layer, bool fill = true);
     // Shows the window where it stays: inside the host when there is one.
     void makeKeyAndVisible();
@@ -55,7 +57,7 @@ private:
     void updateApplicationState();
 
     QPointer<QWidget> m_root;
-    QList<QPointer<QWidget>> m_layers[4];
+    QList<QPointer<QWidget>> m_layers[kLayerCount];
     QList<QPointer<QWidget>> m_filling;
     StatusBar *m_statusBar = nullptr;
     QAction *m_shakeAction = nullptr;

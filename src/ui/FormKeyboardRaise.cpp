@@ -7,14 +7,19 @@
 #include <QPropertyAnimation>
 #include <QWidget>
 
-int FormKeyboardRaise::overlap(const QWidget *view, const QWidget *field)
+int FormKeyboardRaise::overlap(const QWidget *view, const TextField *field)
 {
+    const QWidget *host = field->keyboardHost();
+    // The view rests at y 0 in its parent, whatever its raise now.
+    int restTop = 0;
+    if (host && host != view && !view->isWindow() && host->isAncestorOf(view))
+        restTop = view->parentWidget()->mapTo(host, QPoint(0, 0)).y();
+    const qreal limit = host ? field->keyboardFrame().top() - restTop : view->height();
     const qreal bottom = Frame::of(field).y() + kFieldAllowance;
-    const qreal limit = view->height() - kKeyboardAllowance;
     return static_cast<int>(bottom - limit); // truncation toward zero, as the form did
 }
 
-void FormKeyboardRaise::beginEditing(QWidget *view, const QWidget *field)
+void FormKeyboardRaise::beginEditing(QWidget *view, const TextField *field)
 {
     if (!view || !field)
         return;

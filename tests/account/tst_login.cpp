@@ -28,6 +28,31 @@
 
 using Sandbox::ScriptedReply;
 
+namespace {
+// Runs a check each time the screen's view is shown; the view is left to be built when the
+// screen needs it.
+class ShowWatcher : public QObject
+{
+public:
+    ShowWatcher(ViewController *screen, std::function<void()> onShow)
+        : m_screen(screen)
+        , m_onShow(std::move(onShow))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_screen && m_screen->isViewLoaded() && watched == m_screen->view())
+            m_onShow();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<ViewController> m_screen;
+    std::function<void()> m_onShow;
+};
+} // namespace
+
 class TestLogin : public QObject
 {
     Q_OBJECT
@@ -55,6 +80,7 @@ private slots:
     void keyboardRaise_data();
     void keyboardRaise();
     void keyboardOnTheLoginForm();
+    void keyboardLeavesWithTheLoginForm();
 
 private:
     KorLoginViewController *openLogin();
@@ -457,11 +483,12 @@ void TestLogin::keyboardRaise_data()
     QTest::addColumn<int>("extraRaise");
     QTest::addColumn<bool>("homeOnReturn");
     QTest::addColumn<int>("raisedY");
+    // The keyboard's bar covers the bottom 50 points of the window.
     QTest::newRow("not covered") << 568 << 94.0 << 0 << false << 0;
-    QTest::newRow("covered by 76") << 300 << 94.0 << 0 << false << -76;
-    QTest::newRow("covered, before system 7") << 300 << 94.0 << 20 << false << -96;
-    QTest::newRow("lower field, back on return") << 300 << 134.0 << 0 << true << -116;
-    QTest::newRow("covered by less than 1") << 300 << 18.5 << 0 << false << 0; // 0.5 truncates to 0
+    QTest::newRow("covered by 76") << 100 << 94.0 << 0 << false << -76;
+    QTest::newRow("covered, before system 7") << 100 << 94.0 << 20 << false << -96;
+    QTest::newRow("lower field, back on return") << 100 << 134.0 << 0 << true << -116;
+    QTest::newRow("covered by less than 1") << 100 << 18.5 << 0 << false << 0; // 0.5 truncates to 0
 }
 
 void TestLogin::keyboardRaise()
@@ -492,13 +519,37 @@ void TestLogin::keyboardOnTheLoginForm()
     QTRY_VERIFY(m_screen->userPassword->isEditing());
     QVERIFY(m_screen->userPassword->inputAccessoryView()->isVisible());
     QVERIFY(!UiTest::screenshot(app().window(), "login-keyboard").isEmpty());
-    // On the phone's screens the form sits above the keyboard: it never moves.
-    QCOMPARE(FormKeyboardRaise::overlap(view, m_screen->userPassword), 166 - 318);
+    // The form sits above the keyboard's bar: it never moves.
+    QCOMPARE(m_screen->userPassword->inputAccessoryView()->geometry(), QRect(0, 568 - 50, 320, 50));
+    QCOMPARE(FormKeyboardRaise::overlap(view, m_screen->userPassword), 166 - (568 - 50));
     QCOMPARE(view->pos(), QPoint(0, 0));
     // The keyboard toolbar's done button ends editing as the return key does.
     QVERIFY(UiTest::tap(m_screen->userPassword->textFieldToolBar()->doneButton()));
     QTRY_VERIFY(!m_screen->userPassword->isEditing());
     QCOMPARE(view->pos(), QPoint(0, 0));
+}
+
+void TestLogin::keyboardLeavesWithTheLoginForm()
+{
+    const auto user = app().sandbox().createUser("13800138000", "hunter2");
+    QVERIFY(user);
+    QVERIFY(openLogin());
+    QVERIFY(UiTest::showWindow(app().window()));
+    fill("13800138000", "hunter2");
+    QVERIFY(UiTest::tap(m_screen->userPassword));
+    QTRY_VERIFY(m_screen->userPassword->isEditing());
+    const QPointer<QWidget> bar = m_screen->userPassword->inputAccessoryView();
+    QVERIFY(bar->isVisible());
+
+    // What the user sees the moment the tabs come on screen.
+    MyTabBarViewController *tabs = app().tabs();
+    std::optional<bool> barShownWithTabs;
+    ShowWatcher watcher(tabs, [&] { barShownWithTabs = bar && bar->isVisible(); });
+    QVERIFY(tapNamed("loginBtn"));
+    QTRY_VERIFY(tabs->isViewLoaded() && tabs->view()->isVisible());
+    QCOMPARE(barShownWithTabs, std::optional<bool>(false));
+    QTRY_COMPARE(app().topName(), QString("MyTabBarViewController"));
+    QVERIFY(!bar || !bar->isVisible());
 }
 
 QTEST_MAIN(TestLogin)

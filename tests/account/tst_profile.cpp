@@ -7,6 +7,7 @@
 #include "account/KorAlterPasswordViewController.h"
 #include "net/HttpUtil.h"
 #include "platform/Alert.h"
+#include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/Frame.h"
 #include "platform/Images.h"
@@ -21,6 +22,8 @@
 #include "store/KorConfigDeviceInfo.h"
 #include "ui/KorUILabel.h"
 #include "ui/KorUITextField.h"
+#include "ui/KorUIToolBar.h"
+#include "ui/MyTabBarViewController.h"
 
 #include <QtTest>
 
@@ -95,6 +98,8 @@ private slots:
     void passwordReLoginEmptiesTheForm();
     void keyboardRaise_data();
     void keyboardRaise();
+    void keyboardBarKeepsTheFieldsInPlace_data();
+    void keyboardBarKeepsTheFieldsInPlace();
     void leaving_data();
     void leaving();
 
@@ -848,10 +853,11 @@ void TestProfile::keyboardRaise_data()
     QTest::addColumn<QPoint>("raised");
     QTest::addColumn<QPoint>("home");
     // The page is 458 high on the 4-inch phone and 370 on the 3.5-inch one.
-    QTest::newRow("profile, confirmation") << "iphone5" << false << "password2" << QPoint(0, -64) << QPoint(0, 0);
+    // The keyboard's bar covers only the bottom 50 points of the window, under every field.
+    QTest::newRow("profile, confirmation") << "iphone5" << false << "password2" << QPoint(0, 0) << QPoint(0, 0);
     QTest::newRow("profile, nickname: not covered") << "iphone5" << false << "nickName" << QPoint(0, 0) << QPoint(0, 0);
     QTest::newRow("password page keeps its place")
-        << "iphone4" << true << "confirmPassword" << QPoint(320, -12) << QPoint(320, 0);
+        << "iphone4" << true << "confirmPassword" << QPoint(320, 0) << QPoint(320, 0);
 }
 
 void TestProfile::keyboardRaise()
@@ -880,6 +886,79 @@ void TestProfile::keyboardRaise()
     QVERIFY(UiTest::tap(input->textFieldToolBar()->doneButton()));
     QTRY_VERIFY(!input->isEditing());
     QTRY_COMPARE(page->view()->pos(), home);
+}
+
+void TestProfile::keyboardBarKeepsTheFieldsInPlace_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("next");
+    // The phone's keyboard would cover these two on the 4-inch screen (by 24 and 64 points).
+    QTest::newRow("password, then its confirmation") << "iphone5"
+                                                     << "password1"
+                                                     << "password2";
+    QTest::newRow("confirmation, then the nickname") << "iphone5"
+                                                     << "password2"
+                                                     << "nickName";
+    QTest::newRow("3.5-inch: QQ, then Alipay") << "iphone4"
+                                               << "qqNum"
+                                               << "alipayNum";
+}
+
+void TestProfile::keyboardBarKeepsTheFieldsInPlace()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, field);
+    QFETCH(QString, next);
+    Device::instance().setModel(device == "iphone4" ? Device::Model::IPhone4 : Device::Model::IPhone5);
+    QVERIFY(open(Account::Visitor));
+    QWidget *window = m_world->window();
+    QVERIFY(UiTest::showWindow(window));
+    const QList<KorUITextField *> fields = info()->view()->findChildren<KorUITextField *>();
+    QCOMPARE(fields.size(), 6);
+    auto frames = [&] {
+        QList<QRect> out;
+        for (KorUITextField *f : fields)
+            out << QRect(f->mapTo(window, QPoint(0, 0)), f->size());
+        return out;
+    };
+    const QList<QRect> before = frames();
+    auto *first = UiTest::find<KorUITextField>(info()->view(), field);
+    auto *second = UiTest::find<KorUITextField>(info()->view(), next);
+    QVERIFY(first && second);
+    const QPoint secondCentre = second->mapTo(window, second->rect().center());
+
+    QVERIFY(UiTest::tap(first));
+    QTRY_VERIFY(first->isEditing());
+    QTRY_COMPARE(Animation::runningCount(), 0);
+    QCOMPARE(frames(), before);
+
+    // The bar hides the whole tab bar, as the phone's keyboard does, and nothing of the form.
+    KorUIToolBar *bar = first->textFieldToolBar();
+    QVERIFY(bar->isVisible());
+    const QRect barFrame(bar->mapTo(window, QPoint(0, 0)), bar->size());
+    QWidget *tabBar = m_world->tabs()->barView();
+    const QRect tabBarFrame(tabBar->mapTo(window, QPoint(0, 0)), tabBar->size());
+    QVERIFY2(barFrame.contains(tabBarFrame), qPrintable(QString("bar %1,%2 %3x%4")
+                                                            .arg(barFrame.x())
+                                                            .arg(barFrame.y())
+                                                            .arg(barFrame.width())
+                                                            .arg(barFrame.height())));
+    QCOMPARE(barFrame.bottom(), window->rect().bottom());
+    for (const QPoint corner : {tabBarFrame.topLeft(), tabBarFrame.topRight(), tabBarFrame.center()})
+        QVERIFY(bar == window->childAt(corner) || bar->isAncestorOf(window->childAt(corner)));
+    for (const QRect &frame : before)
+        QVERIFY(!barFrame.intersects(frame));
+    QCOMPARE(bar->doneButton()->geometry(), QRect(236, 3, 74, 38));
+
+    // A tap where the next field was shown lands in it.
+    QWidget *under = window->childAt(secondCentre);
+    QVERIFY(under);
+    QVERIFY(UiTest::tapAt(under, under->mapFrom(window, secondCentre)));
+    QTRY_VERIFY(second->isEditing());
+    QVERIFY(!first->isEditing());
+    QTRY_COMPARE(Animation::runningCount(), 0);
+    QCOMPARE(frames(), before);
 }
 
 void TestProfile::leaving_data()

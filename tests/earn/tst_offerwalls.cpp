@@ -43,6 +43,8 @@ private slots:
     void settingsFileReplacesIdentifiers();
 
     void desktopServerWallCreditsThroughTheServer();
+    void desktopWallShowsItsName_data();
+    void desktopWallShowsItsName();
     void desktopPointsWallReportsToTheApplication();
     void desktopPointsOutliveTheApp();
     void desktopSelfPushingWallIsPushed();
@@ -293,6 +295,39 @@ void TestOfferWalls::desktopServerWallCreditsThroughTheServer()
     QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
     QCOMPARE(m_world->storedAvailable(), before + 300);
     QCOMPARE(QudaoUtil::getSelectPoint("212"), std::optional<QString>("false"));
+}
+
+void TestOfferWalls::desktopWallShowsItsName_data()
+{
+    QTest::addColumn<int>("wall");
+    QTest::newRow("211, class operations") << 211;
+    QTest::newRow("212, a manager and a wall class") << 212;
+    QTest::newRow("226, a points controller") << 226;
+}
+
+void TestOfferWalls::desktopWallShowsItsName()
+{
+    QFETCH(int, wall);
+    KorQuDao2ViewController *screen = open(QString::number(wall));
+    QVERIFY(screen->wall());
+    const OfferWallKind kind = screen->wall()->setup().kind;
+    QVERIFY(UiTest::tap(screen->appListBtn()));
+    m_world->root()->finishTransition();
+    auto *shown = qobject_cast<OfferWallScreen *>(UiTest::visibleScreen(m_world->root()));
+    QVERIFY(shown);
+    QTRY_VERIFY(shown->appearance() == ViewController::Appearance::Appeared);
+    const QString name = OfferWallSettings::instance().name(wall);
+    auto *nameLabel = UiTest::find<QLabel>(shown, "wallName");
+    QVERIFY(nameLabel);
+    QCOMPARE(nameLabel->text(), name);
+    // Nothing of how the wall is built or numbered inside the app.
+    for (QLabel *label : shown->view()->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->objectName() == "wallUser")
+            continue;
+        QVERIFY2(!label->text().contains("积分墙") && !label->text().contains(QString::number(wall))
+                     && !label->text().contains(offerWallKindName(kind), Qt::CaseInsensitive),
+                 qPrintable(label->text()));
+    }
 }
 
 void TestOfferWalls::desktopPointsWallReportsToTheApplication()

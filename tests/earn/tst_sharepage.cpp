@@ -138,14 +138,21 @@ void TestSharePage::shareTile_data()
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("text"); // what the platform shares, the link appended where "+link"
     QTest::addColumn<QString>("image");
-    QTest::newRow("moments") << 1 << "wxtimeline" << kWx << "shareimage.png";
-    QTest::newRow("WeChat friend") << 2 << "wxsession" << kWx << "shareimage.png";
-    QTest::newRow("QQ friend") << 3 << "qq" << kWx << "shareimage.png";
-    QTest::newRow("Qzone") << 4 << "qzone" << kWx << "shareimage.png";
+    QTest::addColumn<QString>("name"); // as the share sheet names the platform
+    QTest::newRow("moments") << 1 << "wxtimeline" << kWx << "shareimage.png"
+                             << "微信朋友圈";
+    QTest::newRow("WeChat friend") << 2 << "wxsession" << kWx << "shareimage.png"
+                                   << "微信好友";
+    QTest::newRow("QQ friend") << 3 << "qq" << kWx << "shareimage.png"
+                               << "QQ好友";
+    QTest::newRow("Qzone") << 4 << "qzone" << kWx << "shareimage.png"
+                           << "QQ空间";
     QTest::newRow("Sina Weibo") << 5 << "sina" << kWeibo + "+link"
-                                << "shareimage.png";
+                                << "shareimage.png"
+                                << "新浪微博";
     QTest::newRow("SMS") << 6 << "sms" << kWeibo + "+link"
-                         << "shareimage.png";
+                         << "shareimage.png"
+                         << "短信";
 }
 
 void TestSharePage::shareTile()
@@ -154,6 +161,7 @@ void TestSharePage::shareTile()
     QFETCH(QString, platform);
     QFETCH(QString, text);
     QFETCH(QString, image);
+    QFETCH(QString, name);
     KorShare3ViewController *page = openPage();
     QVERIFY(page);
     const QString link = linkFor(m_world->user().id.toLongLong());
@@ -174,8 +182,10 @@ void TestSharePage::shareTile()
     QCOMPARE(sdk.qq().appId, AppConfig::instance().qqAppId);
     QCOMPARE(sdk.weChat().appKeyOrSecret, AppConfig::instance().weChatAppSecret);
 
-    // The platform's own screen; sending gives no reward on this page.
-    QVERIFY(SignedInWorld::takeAlert("分享到 " + platform, sdk.lastShared().text));
+    // The platform's own screen, named as the share sheet names it; sending gives no reward on
+    // this page.
+    QCOMPARE(ShareSdk::displayName(platform), name);
+    QVERIFY(SignedInWorld::takeAlert("分享到 " + name, sdk.lastShared().text));
     QCOMPARE(HttpUtil::inFlightCount(), 0);
     QVERIFY(m_world->sandbox().requests().isEmpty());
     QCOMPARE(earnStack(*m_world)->topViewController(), page);

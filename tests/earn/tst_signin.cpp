@@ -4,10 +4,13 @@
 
 #include "earn/KorEverydaySignInViewController.h"
 #include "platform/sdk/ShareSdk.h"
+#include "store/AppConfig.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "store/KorShareText.h"
+#include "ui/MyTabBarViewController.h"
 
 #include <QJsonDocument>
+#include <QPushButton>
 
 using Sandbox::ScriptedReply;
 
@@ -19,24 +22,30 @@ const QString kChoice = "普通签到奖励2000Lumbi,签到分享到qq空间奖�
 const QString kClaim = "领取";
 const QString kClaimed = "已领取";
 
-// The share stand-in answering with a chosen response code.
-class ScriptedShare : public ShareSdk
+// A platform that refuses what the user sent through its dialog (an expired login, say).
+class RefusingPlatform : public ShareSdk
 {
 public:
-    explicit ScriptedShare(int code)
-        : m_code(code)
+    void openPlatform(const QString &platform, ViewController *presenter, Completion done) override
     {
+        ShareSdk::openPlatform(platform, presenter, [done](const Response &response) {
+            done({response.code == 200 ? 500 : response.code, response.platform});
+        });
     }
-    void post(const QStringList &platforms, const Content &content, Completion done) override
-    {
-        m_lastShared = content;
-        m_lastTargets = platforms;
-        done({m_code, platforms.value(0)});
-    }
-
-private:
-    int m_code;
 };
+
+// Taps the button of the open alert that bears the text.
+bool tapAlertButton(const QString &text)
+{
+    Alert *alert = Alert::topAlert();
+    if (!alert)
+        return false;
+    for (QPushButton *button : alert->findChildren<QPushButton *>())
+        if (button->text() == text)
+            return UiTest::tap(button);
+    qWarning("no button %s", qPrintable(text));
+    return false;
+}
 } // namespace
 
 class TestSignIn : public QObject
@@ -140,33 +149,46 @@ void TestSignIn::plainSignIn()
 
 void TestSignIn::qzoneSignIn_data()
 {
-    QTest::addColumn<int>("code");
-    QTest::newRow("shared") << 200;
-    QTest::newRow("cancelled") << 0;
-    QTest::newRow("failed") << 500;
+    QTest::addColumn<QString>("button"); // tapped in the Qzone platform's dialog
+    QTest::addColumn<bool>("refused");   // the platform answers the post with another code
+    QTest::newRow("sent") << "发送" << false;
+    QTest::newRow("cancelled") << "取消" << false;
+    QTest::newRow("sent, refused by the platform") << "发送" << true;
 }
 
 void TestSignIn::qzoneSignIn()
 {
-    QFETCH(int, code);
-    auto *share = new ScriptedShare(code);
-    ShareSdk::setInstance(std::unique_ptr<ShareSdk>(share));
+    QFETCH(QString, button);
+    QFETCH(bool, refused);
+    if (refused)
+        ShareSdk::setInstance(std::make_unique<RefusingPlatform>());
     auto *screen = open();
     QVERIFY(screen);
 
     QVERIFY(UiTest::tap(screen->signInButton()));
-    QVERIFY(Alert::topAlert() && Alert::topAlert()->pressButton("签到并分享"));
-    QCOMPARE(share->lastTargets(), QStringList{"qzone"});
-    QCOMPARE(share->lastShared().text, KorShareText::getShareQQText());
-    QCOMPARE(share->lastShared().image, "shareimage.png");
-    QCOMPARE(share->contents().value("qzone").text, KorShareText::getShareQQQzoneContent());
-    QCOMPARE(share->contents().value("qzone").title, KorShareText::getShareQQQzoneTitle());
-    QCOMPARE(share->qq().url, KorShareText::getUrl());
+    QVERIFY(tapAlertButton("签到并分享"));
+    // The Qzone platform's own share, over the tab shell; nothing is sent before it ends.
+    const ShareSdk &share = ShareSdk::instance();
+    QCOMPARE(SignedInWorld::alertTexts(), QStringList{"分享到 QQ空间 | " + KorShareText::getShareQQQzoneContent()});
+    QCOMPARE(share.lastPresenter(), m_world->tabs());
+    QCOMPARE(share.lastTargets(), QStringList{"qzone"});
+    QCOMPARE(share.lastShared().text, KorShareText::getShareQQQzoneContent());
+    QCOMPARE(share.lastShared().title, KorShareText::getShareQQQzoneTitle());
+    QCOMPARE(share.lastShared().image, "shareimage.png");
+    QCOMPARE(share.defaultContent().text, KorShareText::getShareQQText());
+    QCOMPARE(share.qq().url, KorShareText::getUrl());
+    QCOMPARE(share.qq().appId, AppConfig::instance().qqAppId);
+    QCOMPARE(share.weChat().url, KorShareText::getUrl());
+    QVERIFY(settled());
+    QVERIFY(m_world->sent(kSign).isEmpty());
 
-    if (code != 200) {
+    QVERIFY(tapAlertButton(button));
+    if (button != "发送" || refused) {
+        QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
         QVERIFY(SignedInWorld::takeAlert("提示", " 分享失败"));
         QVERIFY(settled());
         QVERIFY(m_world->sent(kSign).isEmpty());
+        QVERIFY(SignedInWorld::alertTexts().isEmpty());
         return;
     }
     QTRY_VERIFY(SignedInWorld::alertTexts().contains("提示 | 签到成功，恭喜您获得3000Lumbi"));

@@ -10,15 +10,18 @@
 #include "earn/KorSpreadMethodViewController.h"
 #include "earn/KorTaskWebViewController.h"
 #include "earn/KorZhuanMarketViewController.h"
+#include "platform/ActionSheet.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UrlOpener.h"
 #include "platform/sdk/ShareSdk.h"
+#include "store/AppConfig.h"
 #include "store/KorBusinessContext.h"
 #include "ui/KorEarnPublicCell.h"
 #include "ui/MyTabBarViewController.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 // The "more" menu as the guide looks for it on its stack.
@@ -53,6 +56,8 @@ private slots:
     void marketRowOpens_data();
     void marketRowOpens();
     void invitePage();
+    void inviteShares_data();
+    void inviteShares();
     void guideGoesBack_data();
     void guideGoesBack();
     void guideLeavesForTheRootOnTheNotification();
@@ -234,11 +239,73 @@ void TestWebPages::invitePage()
     QCOMPARE(contents.value("wxtimeline").url, site() + "/");
     QCOMPARE(contents.value("qq").title, "【好友福利】下载Lumeno，QB&话费&支付宝免费充！");
     QVERIFY(contents.value("sina").text.endsWith("不用谢我各位。" + site() + "/"));
-    QCOMPARE(ShareSdk::instance().lastShared().text, contents.value("sina").text);
+    // The icon sheet over the tab shell, for the key registered at start-up, of the registered
+    // platforms.
+    const ShareSdk::Sheet sheet = ShareSdk::instance().lastSheet();
+    QCOMPARE(sheet.host.data(), m_world->tabs());
+    QCOMPARE(sheet.appKey, AppConfig::instance().shareAppKey);
+    QCOMPARE(sheet.appKey, ShareSdk::instance().appKey());
+    QVERIFY(sheet.platforms.isEmpty());
+    QCOMPARE(sheet.content.text, contents.value("sina").text);
+    QCOMPARE(sheet.content.image, "shareimage.png");
+    QCOMPARE(ActionSheet::visibleSheets().size(), 1);
+    QCOMPARE(ActionSheet::visibleSheets().first()->choices(),
+             QStringList({"新浪微博", "腾讯微博", "QQ空间", "微信好友", "微信朋友圈", "QQ好友", "人人网", "短信"}));
+    QVERIFY(UiTest::tap(UiTest::find(ActionSheet::visibleSheets().first(), "actionSheetCancel")));
+    QVERIFY(ActionSheet::visibleSheets().isEmpty());
 
     QVERIFY(UiTest::tap(backButton(page)));
     earnStack(*m_world)->finishTransition();
     QCOMPARE(earnStack(*m_world)->viewControllers().size(), 1);
+}
+
+void TestWebPages::inviteShares_data()
+{
+    QTest::addColumn<QString>("choice"); // as the sheet names it
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("weChat"); // the WeChat text and the site as a link, else the Weibo text
+    QTest::addColumn<int>("urlType");
+    QTest::newRow("WeChat session: a web page") << "微信好友"
+                                                << "wxsession" << true << 1;
+    QTest::newRow("WeChat moments") << "微信朋友圈"
+                                    << "wxtimeline" << true << 2;
+    QTest::newRow("Sina Weibo") << "新浪微博"
+                                << "sina" << false << 0;
+}
+
+void TestWebPages::inviteShares()
+{
+    QFETCH(QString, choice);
+    QFETCH(QString, platform);
+    QFETCH(bool, weChat);
+    QFETCH(int, urlType);
+    auto *page = push<KorFindSpreadManViewController>();
+    QVERIFY(UiTest::tap(page->shareButton()));
+    QCOMPARE(ActionSheet::visibleSheets().size(), 1);
+    ActionSheet *sheet = ActionSheet::visibleSheets().first();
+    QPushButton *button = nullptr;
+    for (QPushButton *b : sheet->findChildren<QPushButton *>())
+        if (b->text() == choice)
+            button = b;
+    QVERIFY(UiTest::tap(button));
+
+    const ShareSdk &sdk = ShareSdk::instance();
+    QCOMPARE(sdk.lastTargets(), QStringList{platform});
+    const ShareSdk::Content shared = sdk.lastShared();
+    if (weChat) {
+        QCOMPARE(shared.text, "【好友福利】下载Lumeno，QB&话费&支付宝免费充！");
+        QCOMPARE(shared.url, site() + "/");
+    } else {
+        QVERIFY(shared.text.endsWith("不用谢我各位。" + site() + "/"));
+        QCOMPARE(shared.url, QString());
+    }
+    QCOMPARE(shared.urlResourceType, urlType);
+    QCOMPARE(shared.image, "shareimage.png");
+    QCOMPARE(sdk.lastSheet().host.data(), m_world->tabs());
+    QCOMPARE(sdk.lastSheet().appKey, AppConfig::instance().shareAppKey);
+    // Nothing follows a share here.
+    QVERIFY(ActionSheet::visibleSheets().isEmpty());
+    QVERIFY(SignedInWorld::alertTexts().isEmpty());
 }
 
 void TestWebPages::guideGoesBack_data()

@@ -8,6 +8,7 @@
 #include "games/KorRankBoardViewController.h"
 #include "games/KorRankMainViewController.h"
 #include "net/HttpUtil.h"
+#include "platform/Alert.h"
 #include "platform/Frame.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
@@ -50,6 +51,8 @@ private slots:
     void twentyEntriesLayout();
     void emptyBoard_data();
     void emptyBoard();
+    void emptyBoardsSpeakWhenShown();
+    void failingBoardsAlertOnce();
     void errorObjectIsAnEmptyBoard_data();
     void errorObjectIsAnEmptyBoard();
     void unparsableBoardLogsInOnce();
@@ -77,6 +80,15 @@ private:
             return true;
         });
         return sent && settled() ? qobject_cast<KorRankMainViewController *>(stack->topViewController()) : nullptr;
+    }
+    // Taps the page's label in the strip.
+    static bool selectPage(KorRankMainViewController *rankings, int i)
+    {
+        const auto labels = rankings->tabView()->findChildren<QLabel *>();
+        for (QLabel *label : labels)
+            if (label->text() == rankings->labels().value(i))
+                return UiTest::tap(label) && rankings->currentViewController() == rankings->viewControllers().value(i);
+        return false;
     }
     static KorRankBoardViewController *page(KorRankMainViewController *rankings, int i)
     {
@@ -245,14 +257,66 @@ void TestRankings::emptyBoard()
 
     script(board, reply);
     UiTest::reappear(rankings);
-    QTRY_COMPARE(SignedInWorld::alertTexts(), QStringList{"提示 | " + message});
+    QTRY_COMPARE(m_world->sent(kBoards[board]).size(), 2);
     QVERIFY(settled());
+    // Only the page the user sees says so; another page says it when the user opens it.
+    if (board != 0) {
+        QVERIFY(SignedInWorld::alertTexts().isEmpty());
+        QVERIFY(selectPage(rankings, board));
+    }
+    QTRY_COMPARE(SignedInWorld::alertTexts(), QStringList{"提示 | " + message});
     QVERIFY(SignedInWorld::takeAlert("提示", message));
     QCOMPARE(shown->allContentCount(), 0);
     QVERIFY(shown->myScrollView()->contentView()->findChildren<QWidget *>().isEmpty());
     // the own place stays as the last board with entries told it
     QCOMPARE(shown->myRank()->text(), "第1名");
     QVERIFY(SignedInWorld::alertTexts().isEmpty());
+}
+
+void TestRankings::emptyBoardsSpeakWhenShown()
+{
+    for (int board = 0; board < kBoards.size(); ++board)
+        script(board, "[]");
+    KorRankMainViewController *rankings = open();
+    QVERIFY(rankings);
+    QCOMPARE(SignedInWorld::alertTexts(), QStringList{"提示 | 忠诚榜暂无排名！"});
+    QVERIFY(SignedInWorld::takeAlert("提示", "忠诚榜暂无排名！"));
+
+    QVERIFY(selectPage(rankings, 2));
+    QTRY_COMPARE(SignedInWorld::alertTexts(), QStringList{"提示 | 精英榜暂无排名！"});
+    QVERIFY(SignedInWorld::takeAlert("提示", "精英榜暂无排名！"));
+    QVERIFY(selectPage(rankings, 1));
+    QTRY_COMPARE(SignedInWorld::alertTexts(), QStringList{"提示 | 富豪榜暂无排名！"});
+    QVERIFY(SignedInWorld::takeAlert("提示", "富豪榜暂无排名！"));
+    // Said once per fetch: back on a page already seen, nothing.
+    QVERIFY(selectPage(rankings, 2));
+    QVERIFY(selectPage(rankings, 0));
+    QVERIFY(SignedInWorld::alertTexts().isEmpty());
+
+    // Boards that have entries by the time they are fetched again say nothing.
+    UiTest::reappear(rankings);
+    for (const QString &board : kBoards)
+        QTRY_COMPARE(m_world->sent(board).size(), 2);
+    QVERIFY(settled());
+    QCOMPARE(SignedInWorld::alertTexts(), QStringList{});
+    QVERIFY(selectPage(rankings, 3));
+    QVERIFY(SignedInWorld::alertTexts().isEmpty());
+    QCOMPARE(page(rankings, 3)->myRank()->text(), "第1名");
+}
+
+void TestRankings::failingBoardsAlertOnce()
+{
+    Sandbox::ScriptedReply dropped;
+    dropped.dropsConnection = true;
+    for (const QString &board : kBoards)
+        m_world->sandbox().script(board, dropped.always());
+    KorRankMainViewController *rankings = open();
+    QVERIFY(rankings);
+    QCOMPARE(SignedInWorld::alertTexts(), QStringList{"请求失败 | 网络连接失败"});
+    QVERIFY(UiTest::tap(UiTest::find(Alert::topAlert(), "alertButton0")));
+    QVERIFY(SignedInWorld::alertTexts().isEmpty());
+    for (int i = 0; i < kBoards.size(); ++i)
+        QCOMPARE(page(rankings, i)->allContentCount(), 0);
 }
 
 void TestRankings::errorObjectIsAnEmptyBoard_data()

@@ -1,12 +1,14 @@
 #include "TestEnv.h"
 #include "UiTest.h"
 
+#include "platform/Alert.h"
 #include "platform/Button.h"
 #include "platform/Images.h"
 #include "platform/PageControl.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "platform/TextField.h"
+#include "platform/Window.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -72,6 +74,7 @@ private slots:
     void userDragOnPagedViewSettlesOnPage();
     void pageControlStepsTowardsTap();
     void textFieldEditingAndReturn();
+    void identicalAlertsShowOnce();
 
 private:
     std::unique_ptr<TestEnv> m_env;
@@ -298,13 +301,47 @@ void TestWidgets::textFieldEditingAndReturn()
     QVERIFY(UiTest::tap(field));
     QTRY_VERIFY(field->isEditing());
     QVERIFY(accessory->isVisible());
-    QCOMPARE(accessory->geometry(), QRect(0, 436, 320, 44));
+    // It stands for the keyboard, which hides the bottom bars: at least 50 high.
+    QCOMPARE(accessory->geometry(), QRect(0, 430, 320, 50));
     QTest::keyClicks(field, "abc");
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(watcher.calls, (QStringList{"begin", "return", "end"}));
     QVERIFY(!field->isEditing());
     QVERIFY(!accessory->isVisible());
     QCOMPARE(field->text(), QString("abc"));
+}
+
+void TestWidgets::identicalAlertsShowOnce()
+{
+    Window window;
+    QVERIFY(UiTest::showWindow(&window));
+    QStringList calls;
+    auto note = [&calls](const QString &who) { return [&calls, who](int i) { calls << who + QString::number(i); }; };
+    // Three requests fail at once; a fourth asks something else.
+    Alert *first = Alert::show("请求失败", "网络连接失败", {"确定"}, note("a"));
+    QCOMPARE(Alert::show("请求失败", "网络连接失败", {"确定"}, note("b")), first);
+    QCOMPARE(Alert::show("请求失败", "网络连接失败", {"确定"}), first);
+    Alert *other = Alert::show("请求失败", "网络连接失败", {"确定", "重试"}, note("c"));
+    QVERIFY(other != first);
+    QCOMPARE(Alert::visibleAlerts(), (QList<Alert *>{first, other}));
+    QCOMPARE(window.findChildren<Alert *>().size(), 2);
+
+    QVERIFY(UiTest::tap(UiTest::find(first, "alertButton0")));
+    QCOMPARE(calls, (QStringList{"a0", "b0"}));
+    QCOMPARE(Alert::visibleAlerts(), QList<Alert *>{other});
+    // Once closed, the same alert shows again.
+    Alert *again = Alert::show("请求失败", "网络连接失败", {"确定"}, note("d"));
+    QCOMPARE(Alert::visibleAlerts(), (QList<Alert *>{other, again}));
+    QVERIFY(UiTest::tap(UiTest::find(other, "alertButton1")));
+    QVERIFY(UiTest::tap(UiTest::find(again, "alertButton0")));
+    QCOMPARE(calls, (QStringList{"a0", "b0", "c1", "d0"}));
+
+    // An alert that asks for input is its caller's own.
+    Alert *asking = Alert::show("找回密码", "", {"取消", "确定"});
+    TextField *field = asking->addTextField("手机号", TextField::KeyboardType::NumberPad);
+    QVERIFY(field);
+    QVERIFY(Alert::show("找回密码", "", {"取消", "确定"}) != asking);
+    QCOMPARE(Alert::visibleAlerts().size(), 2);
 }
 
 QTEST_MAIN(TestWidgets)

@@ -76,8 +76,7 @@ void OfferWallScreen::loadView()
     card->setGeometry(10, 74, w - 20, 70);
     Background::set(card, Qt::white);
     label(card, u"wallUser"_s, QRect(12, 8, w - 44, 24), u"用户 ID：%1"_s.arg(setup.userId), 15, Qt::black);
-    label(card, u"wallKind"_s, QRect(12, 36, w - 44, 24),
-          u"积分墙 %1 · %2"_s.arg(setup.wallId).arg(offerWallKindName(setup.kind)), 12, QColor(128, 128, 128));
+    label(card, u"wallName"_s, QRect(12, 36, w - 44, 24), setup.network, 12, QColor(128, 128, 128));
 
     label(root, u"wallOffersTitle"_s, QRect(14, 152, w - 28, 22), u"推荐任务"_s, 13, QColor(100, 100, 100));
     const auto offers = DesktopOfferWall::demoOffers();

@@ -13,19 +13,32 @@ std::unique_ptr<ShareSdk> &current()
     static std::unique_ptr<ShareSdk> s;
     return s;
 }
+// The SDK's platforms: type code (0: none here), name, icon, and the name its sheet and
+// dialogs show.
 struct PlatformInfo {
     int type;
     const char *name;
     const char *icon;
+    const char16_t *displayName;
 };
 const PlatformInfo kPlatforms[] = {
-    {10, "qzone", "share_icon_qzone.png"},
-    {11, "sina", "share_icon_sina.png"},
-    {15, "wxsession", "share_icon_wxsession.png"},
-    {16, "wxtimeline", "share_icon_wxtimeline.png"},
-    {19, "sms", "share_icon_sms.png"},
-    {20, "qq", "share_icon_qq.png"},
+    {10, "qzone", "share_icon_qzone.png", u"QQ空间"},
+    {11, "sina", "share_icon_sina.png", u"新浪微博"},
+    {15, "wxsession", "share_icon_wxsession.png", u"微信好友"},
+    {16, "wxtimeline", "share_icon_wxtimeline.png", u"微信朋友圈"},
+    {19, "sms", "share_icon_sms.png", u"短信"},
+    {20, "qq", "share_icon_qq.png", u"QQ好友"},
+    {0, "tencent", nullptr, u"腾讯微博"},
+    {0, "renren", nullptr, u"人人网"},
 };
+
+const PlatformInfo *platformInfo(const QString &platform)
+{
+    for (const PlatformInfo &p : kPlatforms)
+        if (platform == QLatin1StringView(p.name))
+            return &p;
+    return nullptr;
+}
 
 QString &analyticsKey()
 {
@@ -59,7 +72,10 @@ void ShareSdk::showShareSheet(const Content &content, const QStringList &platfor
     const QStringList list = platforms.isEmpty() ? m_platforms : platforms;
     m_lastShared = content;
     m_lastTargets = list;
-    ActionSheet::show(u"分享到"_s, list, [list, done](int index) {
+    QStringList names;
+    for (const QString &platform : list)
+        names.append(displayName(platform));
+    ActionSheet::show(u"分享到"_s, names, [list, done](int index) {
         if (done)
             done({index >= 0 ? 200 : 0, index >= 0 ? list.value(index) : QString()});
     });
@@ -69,16 +85,18 @@ void ShareSdk::showIconSheet(ViewController *host, const QString &appKey, const 
                              const QStringList &platforms, Completion done)
 {
     m_lastSheet = {host, appKey, content, platforms};
+    // Without a list the sheet offers the platforms registered at start-up.
+    const QStringList shown = platforms.isEmpty() ? m_platforms : platforms;
     QStringList names;
-    for (const QString &platform : platforms)
+    for (const QString &platform : shown)
         names.append(displayName(platform));
-    ActionSheet::show(u"分享到"_s, names, [this, platforms, content, done](int index) {
+    ActionSheet::show(u"分享到"_s, names, [this, shown, content, done](int index) {
         if (index < 0) {
             if (done)
                 done({0, QString()});
             return;
         }
-        const QString platform = platforms.value(index);
+        const QString platform = shown.value(index);
         m_lastShared = m_contents.value(platform, content);
         m_lastTargets = {platform};
         if (done)
@@ -88,13 +106,8 @@ void ShareSdk::showIconSheet(ViewController *host, const QString &appKey, const 
 
 QString ShareSdk::displayName(const QString &platform)
 {
-    static const QMap<QString, QString> names{
-        {u"sina"_s, u"新浪微博"_s},         {u"tencent"_s, u"腾讯微博"_s},
-        {u"qzone"_s, u"QQ空间"_s},          {u"wxsession"_s, u"微信好友"_s},
-        {u"wxtimeline"_s, u"微信朋友圈"_s}, {u"qq"_s, u"QQ好友"_s},
-        {u"renren"_s, u"人人网"_s},         {u"sms"_s, u"短信"_s},
-    };
-    return names.value(platform, platform);
+    const PlatformInfo *p = platformInfo(platform);
+    return p ? QString::fromUtf16(p->displayName) : platform;
 }
 
 void ShareSdk::post(const QStringList &platforms, const Content &content, Completion done)
@@ -108,17 +121,15 @@ void ShareSdk::post(const QStringList &platforms, const Content &content, Comple
 QString ShareSdk::platformNameForType(int type)
 {
     for (const PlatformInfo &p : kPlatforms)
-        if (p.type == type)
+        if (type != 0 && p.type == type)
             return QString::fromLatin1(p.name);
     return {};
 }
 
 QString ShareSdk::iconNameForPlatform(const QString &platform)
 {
-    for (const PlatformInfo &p : kPlatforms)
-        if (platform == QLatin1StringView(p.name))
-            return QString::fromLatin1(p.icon);
-    return {};
+    const PlatformInfo *p = platformInfo(platform);
+    return p && p->icon ? QString::fromLatin1(p->icon) : QString();
 }
 
 ShareSdk::Content ShareSdk::contentFor(const QString &platform) const
@@ -137,10 +148,11 @@ void ShareSdk::openPlatform(const QString &platform, ViewController *presenter, 
     m_lastShared = content;
     m_lastTargets = {platform};
     m_lastPresenter = presenter;
-    Alert::show(u"分享到 "_s + platform, content.text, {u"发送"_s, u"取消"_s}, [platform, done](int index) {
-        if (done)
-            done({index == 0 ? 200 : 0, platform});
-    });
+    Alert::show(u"分享到 "_s + displayName(platform), content.text, {u"发送"_s, u"取消"_s},
+                [platform, done](int index) {
+                    if (done)
+                        done({index == 0 ? 200 : 0, platform});
+                });
 }
 
 void Analytics::startWithAppKey(const QString &appKey) { analyticsKey() = appKey; }

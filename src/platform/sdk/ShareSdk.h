@@ -60,11 +60,13 @@ public:
     virtual void showShareSheet(const Content &content, const QStringList &platforms, Completion done);
     // Posts straight to the platforms, without a sheet.
     virtual void post(const QStringList &platforms, const Content &content, Completion done);
-    // The sheet of platform icons over the host, for the registered application key. The chosen
-    // platform posts its own content where setContent gave one, else the sheet's.
+    // The sheet of platform icons over the host, for the registered application key (platforms
+    // empty = the registered list). The chosen platform posts its own content where setContent
+    // gave one, else the sheet's.
     virtual void showIconSheet(ViewController *host, const QString &appKey, const Content &content,
                                const QStringList &platforms, Completion done);
-    // The platforms' names as the sheet shows them ("新浪微博" for "sina").
+    // The platforms' names as the sheets and the platforms' dialogs show them ("新浪微博" for
+    // "sina").
     static QString displayName(const QString &platform);
 
     // The platform name of one of the SDK's type codes (16 is "wxtimeline"); empty if unknown.

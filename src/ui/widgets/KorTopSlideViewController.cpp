@@ -148,6 +148,7 @@ void KorTopSlideViewController::selectTabWithIndex(int index)
     }
     if (m_mainView)
         m_mainView->setContentOffset(QPointF(kPageWidth * index, 0), true);
+    emit currentChanged(index);
 }
 
 void KorTopSlideViewController::tapGestureAction(QWidget *label)

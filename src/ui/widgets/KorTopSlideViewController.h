@@ -56,6 +56,10 @@ public:
     // The strip's top: 40 on systems before 7, else 60.
     static int stripTop();
 
+signals:
+    // selectTabWithIndex() made a child current (pages without a tag hear of it here).
+    void currentChanged(int index);
+
 private:
     void addDividers(int count);
 
