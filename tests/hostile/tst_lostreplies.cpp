@@ -44,6 +44,8 @@ struct LostReply {
     Step send;
     // The user's next try after the failure alert; none: the same taps again.
     Step again = {};
+    // No way to try it again: it rests on the request layer's own resend.
+    bool onlyResent = false;
     // Points the one action moves on the server.
     qint64 points = 0;
     // What else the server and the app must agree on afterwards.
@@ -205,6 +207,7 @@ QList<LostReply> cases()
          .endpoint = "finish_user_task_sharewx",
          .prepare = openFormAndOrder,
          .send = shareOrder,
+         .onlyResent = true, // the pop-up with the share button is gone
          .points = 10000},
         {.name = "sign-in", .endpoint = "finish_user_task_sign", .prepare = openSignIn, .send = signIn, .points = 2000},
         {.name = "level gift",
@@ -233,12 +236,14 @@ QList<LostReply> cases()
          .endpoint = "select/point",
          .prepare = wallCredited,
          .send = askWallPoints,
-         .points = 0}, // credited before: the query hands them to the app
+         .onlyResent = true, // asked once per opening of the wall
+         .points = 0},       // credited before: the query hands them to the app
         {.name = "login reward",
          .endpoint = "select/point/login",
          .beforeStart = launchClaimsNothing,
          .prepare = loginRewardDue,
          .send = claimLoginReward,
+         .onlyResent = true, // claimed once per sign-in
          .points = 1000},
         {.name = "profile",
          .endpoint = "users/update",
@@ -272,9 +277,15 @@ private slots:
     void cleanup() { m_world.reset(); }
     void actsOnceAndBooksIt_data();
     void actsOnceAndBooksIt();
+    void triedAgainAfterTheFailure_data();
+    void triedAgainAfterTheFailure();
     void webGameRoundSettledOnce();
 
 private:
+    // lostEveryTime: the request layer's own resends lose their replies too, so the user
+    // sees the failure and tries again.
+    void loseReply(const LostReply &c, bool lostEveryTime);
+
     std::unique_ptr<SignedInWorld> m_world;
 };
 
@@ -289,7 +300,26 @@ void TestLostReplies::actsOnceAndBooksIt_data()
 void TestLostReplies::actsOnceAndBooksIt()
 {
     QFETCH(int, row);
-    const LostReply c = cases().at(row);
+    loseReply(cases().at(row), false);
+}
+
+void TestLostReplies::triedAgainAfterTheFailure_data()
+{
+    QTest::addColumn<int>("row");
+    const QList<LostReply> all = cases();
+    for (int n = 0; n < all.size(); ++n)
+        if (!all[n].onlyResent)
+            QTest::addRow("%s (%s)", all[n].name, qPrintable(all[n].endpoint)) << n;
+}
+
+void TestLostReplies::triedAgainAfterTheFailure()
+{
+    QFETCH(int, row);
+    loseReply(cases().at(row), true);
+}
+
+void TestLostReplies::loseReply(const LostReply &c, bool lostEveryTime)
+{
     m_world = std::make_unique<SignedInWorld>(c.account);
     if (c.beforeStart)
         c.beforeStart(m_world->sandbox());
@@ -301,16 +331,20 @@ void TestLostReplies::actsOnceAndBooksIt()
     const qint64 before = world.serverAvailable();
     const qsizetype sentBefore = world.sent(c.endpoint).size();
 
-    world.sandbox().script(c.endpoint, ScriptedReply::lostAfterEndpointRuns());
+    const ScriptedReply lost = ScriptedReply::lostAfterEndpointRuns();
+    world.sandbox().script(c.endpoint, lostEveryTime ? lost.always() : lost);
     QVERIFY2(c.send(world), "the request could not be sent");
     QTRY_VERIFY(world.sent(c.endpoint).size() > sentBefore);
     QVERIFY(Hostile::settled());
-    if (world.sent(c.endpoint).size() == sentBefore + 1) {
+    world.sandbox().clearScripts();
+    if (lostEveryTime || world.sent(c.endpoint).size() == sentBefore + 1) {
         // Nothing went out again by itself: the user sees the failure and tries once more.
-        qInfo("%s: not resent by the request layer; the user tries again", qPrintable(c.endpoint));
+        if (!lostEveryTime)
+            qInfo("%s: not resent by the request layer; the user tries again", qPrintable(c.endpoint));
         QVERIFY(SignedInWorld::takeAlert("请求失败", "网络连接失败"));
+        const qsizetype tried = world.sent(c.endpoint).size();
         QVERIFY2((c.again ? c.again : c.send)(world), "the request could not be sent again");
-        QTRY_VERIFY(world.sent(c.endpoint).size() > sentBefore + 1);
+        QTRY_VERIFY(world.sent(c.endpoint).size() > tried);
         QVERIFY(Hostile::settled());
     } else {
         qInfo("%s: resent by the request layer", qPrintable(c.endpoint));
