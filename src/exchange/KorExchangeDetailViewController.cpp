@@ -99,6 +99,8 @@ KorExchangeDetailViewController::KorExchangeDetailViewController(QObject *parent
     , m_keyboard({.homeX = 0, .extraRaise = 0, .homeOnSmallOverlap = true, .homeOnReturn = true})
     , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply, [this] {
                            // The new record prefills the fields; the user orders again by hand.
+                           if (!m_orderKey.key().isEmpty())
+                               m_recordRefreshedDuringOrder = true;
                            rebuildView();
                        }})
 {
@@ -268,8 +270,14 @@ void KorExchangeDetailViewController::sendOrder()
 {
     m_withdrawType = KorConfigDictUtil::getExchangeIDValue(m_itemName);
     const QString account = m_accountNO ? m_accountNO->text() : QString();
+    const QByteArray unsettled = m_orderKey.key();
+    const QByteArray key = m_orderKey.keyFor({account, m_withdrawType});
+    if (key != unsettled) {
+        m_exchangedAtOrder = UserRecord::reloaded().exchangedCount();
+        m_recordRefreshedDuringOrder = false;
+    }
     HttpUtil::post(Api::withdraws, this)
-        .idempotent(m_orderKey.keyFor({account, m_withdrawType}))
+        .idempotent(key)
         .send({{u"withdraw[imei]"_s, KorConfigDeviceInfo::getDeviceID()},
                {u"withdraw[account]"_s, account},
                {u"withdraw[withdraw_type]"_s, m_withdrawType}});
@@ -298,7 +306,11 @@ void KorExchangeDetailViewController::httpOk(const HttpResult &result)
 
 void KorExchangeDetailViewController::orderAccepted()
 {
-    RewardBooking::bookExchange(m_exchangedSuccessNeedLumbi);
+    // The answer to an order sent again after a re-login may be the server's first answer to
+    // it, and the record the re-login brought then already has the order booked.
+    const bool booked = m_recordRefreshedDuringOrder && UserRecord::reloaded().exchangedCount() > m_exchangedAtOrder;
+    if (!booked)
+        RewardBooking::bookExchange(m_exchangedSuccessNeedLumbi);
     if (m_successAlert)
         m_successAlert->dismissAlert();
     m_successAlert = new KorAlertView(u"兑换成功"_s, u"兑换成功!分享到微信朋友圈还有机会获得1万Lumbi"_s, std::nullopt,

@@ -88,6 +88,10 @@ private:
     ActionKey m_orderKey;
     ActionKey m_shareKey;
     QByteArray m_acceptedOrderKey;
+    // The record's order count when the unsettled order was first sent, and whether a re-login
+    // has since brought the server's record, which then already counts an order placed.
+    qint64 m_exchangedAtOrder = 0;
+    bool m_recordRefreshedDuringOrder = false;
     FormKeyboardRaise m_keyboard;
     SilentReLogin m_relogin;
 };

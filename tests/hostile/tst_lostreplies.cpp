@@ -279,6 +279,8 @@ private slots:
     void actsOnceAndBooksIt();
     void triedAgainAfterTheFailure_data();
     void triedAgainAfterTheFailure();
+    void sameActionAfterAReLogin_data();
+    void sameActionAfterAReLogin();
     void webGameRoundSettledOnce();
 
 private:
@@ -366,6 +368,48 @@ void TestLostReplies::loseReply(const LostReply &c, bool lostEveryTime)
     QVERIFY(key && !key->isEmpty());
     for (const Sandbox::RecordedRequest &request : sent)
         QCOMPARE(request.header(Protocol::kIdempotencyKeyHeader), key);
+}
+
+void TestLostReplies::sameActionAfterAReLogin_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<ScriptedReply>("reply");
+    // The order went through, but what came back does not read: the form logs in again.
+    QTest::newRow("order, unreadable reply")
+        << 0 << ScriptedReply::raw("<html>502</html>").withStatus(502).afterEndpointRuns();
+    QTest::newRow("order, unreadable reply, nothing done")
+        << 0 << ScriptedReply::raw("<html>502</html>").withStatus(502);
+    // The session was gone: the sign-in screen logs in again.
+    QTest::newRow("sign-in, lost session") << 2 << ScriptedReply::json(R"({"error":"session_error"})");
+}
+
+// The user does the same again after the silent re-login: the server takes it as the same action.
+void TestLostReplies::sameActionAfterAReLogin()
+{
+    QFETCH(int, row);
+    QFETCH(ScriptedReply, reply);
+    const LostReply c = cases().at(row);
+    m_world = std::make_unique<SignedInWorld>(c.account);
+    QVERIFY(m_world->start());
+    SignedInWorld &world = *m_world;
+    QVERIFY(c.prepare(world));
+    QVERIFY(Hostile::settled());
+    const qint64 before = world.serverAvailable();
+
+    world.sandbox().script(c.endpoint, reply);
+    QVERIFY(c.send(world));
+    QTRY_VERIFY(!world.sent("users/ios/login").isEmpty() || !world.sent("users/ios/visitorLogin").isEmpty());
+    QVERIFY(Hostile::settled());
+    Hostile::closeAlerts();
+    QVERIFY(c.send(world));
+    QTRY_COMPARE(world.sent(c.endpoint).size(), 2);
+    QVERIFY(Hostile::settled());
+
+    QCOMPARE(world.serverAvailable() - before, c.points);
+    QCOMPARE(world.storedAvailable(), world.serverAvailable());
+    const auto sent = world.sent(c.endpoint);
+    QVERIFY(sent[0].header(Protocol::kIdempotencyKeyHeader));
+    QCOMPARE(sent[1].header(Protocol::kIdempotencyKeyHeader), sent[0].header(Protocol::kIdempotencyKeyHeader));
 }
 
 // A round of rock-paper-scissors on the real web engine: the server settles it and the reply is
