@@ -15,6 +15,7 @@
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "store/RewardBooking.h"
+#include "store/UserRecord.h"
 #include "ui/AppColors.h"
 #include "ui/KorUILabel.h"
 
@@ -39,8 +40,11 @@ KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame,
 KorGetInvitationViewController::KorGetInvitationViewController(QObject *parent)
     : ViewController(parent)
     , m_keyboard({.homeX = 0, .extraRaise = 0, .homeOnSmallOverlap = false, .homeOnReturn = true})
-    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply,
-                       [this] { viewWillAppear(false); }})
+    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply, [this] {
+                           if (!m_codeKey.key().isEmpty())
+                               m_recordRefreshedDuringClaim = true;
+                           viewWillAppear(false);
+                       }})
 {
 }
 
@@ -130,8 +134,12 @@ void KorGetInvitationViewController::confirmAction()
 {
     // Sent as typed: the server judges the code.
     const QString code = m_refererCodeTF ? m_refererCodeTF->text() : QString();
+    const QByteArray unsettled = m_codeKey.key();
+    const QByteArray key = m_codeKey.keyFor({code});
+    if (key != unsettled)
+        m_recordRefreshedDuringClaim = false;
     HttpUtil::post(Api::finishUserTaskReferer, this)
-        .idempotent(m_codeKey.keyFor({code}))
+        .idempotent(key)
         .send({{u"referer_code"_s, code},
                {u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
                {u"token"_s, KorConfigDeviceInfo::getFinishToken()}});
@@ -154,7 +162,12 @@ void KorGetInvitationViewController::rewarded(const QJsonObject &reply)
 {
     UserDefaults::setFlag(kFlag, false);
     const QJsonValue point = reply.value(u"point"_s);
-    RewardBooking::bookReward(point);
+    // The answer to a claim sent again after a re-login may be the server's first answer, and
+    // the record the re-login brought then has the reward booked already.
+    const UserRecord record = UserRecord::reloaded();
+    const bool booked = m_recordRefreshedDuringClaim && !record.referer().isEmpty() && !record.hasNoReferer();
+    if (!booked)
+        RewardBooking::bookReward(point);
     m_successGetScore = showLeavingAlert(u"恭喜您获得%1Lumbi"_s.arg(JsonValue::textOr(point)));
 }
 

@@ -379,6 +379,10 @@ void TestLostReplies::sameActionAfterAReLogin_data()
         << 0 << ScriptedReply::raw("<html>502</html>").withStatus(502).afterEndpointRuns();
     QTest::newRow("order, unreadable reply, nothing done")
         << 0 << ScriptedReply::raw("<html>502</html>").withStatus(502);
+    QTest::newRow("inviter code, unreadable reply")
+        << 5 << ScriptedReply::raw("<html>502</html>").withStatus(502).afterEndpointRuns();
+    QTest::newRow("inviter code, unreadable reply, nothing done")
+        << 5 << ScriptedReply::raw("<html>502</html>").withStatus(502);
     // The session was gone: the sign-in screen logs in again.
     QTest::newRow("sign-in, lost session") << 2 << ScriptedReply::json(R"({"error":"session_error"})");
 }
