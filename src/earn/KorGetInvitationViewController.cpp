@@ -40,11 +40,8 @@ KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame,
 KorGetInvitationViewController::KorGetInvitationViewController(QObject *parent)
     : ViewController(parent)
     , m_keyboard({.homeX = 0, .extraRaise = 0, .homeOnSmallOverlap = false, .homeOnReturn = true})
-    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply, [this] {
-                           if (!m_codeKey.key().isEmpty())
-                               m_recordRefreshedDuringClaim = true;
-                           viewWillAppear(false);
-                       }})
+    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply,
+                       [this] { viewWillAppear(false); }})
 {
 }
 
@@ -134,12 +131,8 @@ void KorGetInvitationViewController::confirmAction()
 {
     // Sent as typed: the server judges the code.
     const QString code = m_refererCodeTF ? m_refererCodeTF->text() : QString();
-    const QByteArray unsettled = m_codeKey.key();
-    const QByteArray key = m_codeKey.keyFor({code});
-    if (key != unsettled)
-        m_recordRefreshedDuringClaim = false;
     HttpUtil::post(Api::finishUserTaskReferer, this)
-        .idempotent(key)
+        .idempotent(m_codeKey.keyFor({code}))
         .send({{u"referer_code"_s, code},
                {u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
                {u"token"_s, KorConfigDeviceInfo::getFinishToken()}});
@@ -165,7 +158,7 @@ void KorGetInvitationViewController::rewarded(const QJsonObject &reply)
     // The answer to a claim sent again after a re-login may be the server's first answer, and
     // the record the re-login brought then has the reward booked already.
     const UserRecord record = UserRecord::reloaded();
-    const bool booked = m_recordRefreshedDuringClaim && !record.referer().isEmpty() && !record.hasNoReferer();
+    const bool booked = m_codeKey.serverRecordSince() && !record.referer().isEmpty() && !record.hasNoReferer();
     if (!booked)
         RewardBooking::bookReward(point);
     m_successGetScore = showLeavingAlert(u"恭喜您获得%1Lumbi"_s.arg(JsonValue::textOr(point)));

@@ -50,7 +50,4 @@ private:
     FormKeyboardRaise m_keyboard;
     SilentReLogin m_relogin;
     ActionKey m_codeKey;
-    // A re-login while the claim's answer was unknown brought the server's record, which then
-    // names the inviter of a claim the server granted.
-    bool m_recordRefreshedDuringClaim = false;
 };

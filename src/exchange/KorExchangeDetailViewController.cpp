@@ -99,8 +99,6 @@ KorExchangeDetailViewController::KorExchangeDetailViewController(QObject *parent
     , m_keyboard({.homeX = 0, .extraRaise = 0, .homeOnSmallOverlap = true, .homeOnReturn = true})
     , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply, [this] {
                            // The new record prefills the fields; the user orders again by hand.
-                           if (!m_orderKey.key().isEmpty())
-                               m_recordRefreshedDuringOrder = true;
                            rebuildView();
                        }})
 {
@@ -272,10 +270,8 @@ void KorExchangeDetailViewController::sendOrder()
     const QString account = m_accountNO ? m_accountNO->text() : QString();
     const QByteArray unsettled = m_orderKey.key();
     const QByteArray key = m_orderKey.keyFor({account, m_withdrawType});
-    if (key != unsettled) {
+    if (key != unsettled)
         m_exchangedAtOrder = UserRecord::reloaded().exchangedCount();
-        m_recordRefreshedDuringOrder = false;
-    }
     HttpUtil::post(Api::withdraws, this)
         .idempotent(key)
         .send({{u"withdraw[imei]"_s, KorConfigDeviceInfo::getDeviceID()},
@@ -308,7 +304,7 @@ void KorExchangeDetailViewController::orderAccepted()
 {
     // The answer to an order sent again after a re-login may be the server's first answer to
     // it, and the record the re-login brought then already has the order booked.
-    const bool booked = m_recordRefreshedDuringOrder && UserRecord::reloaded().exchangedCount() > m_exchangedAtOrder;
+    const bool booked = m_orderKey.serverRecordSince() && UserRecord::reloaded().exchangedCount() > m_exchangedAtOrder;
     if (!booked)
         RewardBooking::bookExchange(m_exchangedSuccessNeedLumbi);
     if (m_successAlert)

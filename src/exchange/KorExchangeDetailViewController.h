@@ -88,10 +88,9 @@ private:
     ActionKey m_orderKey;
     ActionKey m_shareKey;
     QByteArray m_acceptedOrderKey;
-    // The record's order count when the unsettled order was first sent, and whether a re-login
-    // has since brought the server's record, which then already counts an order placed.
+    // The record's order count when the order was first sent: a record from the server since
+    // then counts the order if the server placed it.
     qint64 m_exchangedAtOrder = 0;
-    bool m_recordRefreshedDuringOrder = false;
     FormKeyboardRaise m_keyboard;
     SilentReLogin m_relogin;
 };

@@ -281,6 +281,7 @@ private slots:
     void triedAgainAfterTheFailure();
     void sameActionAfterAReLogin_data();
     void sameActionAfterAReLogin();
+    void signInLostThenSessionLost();
     void webGameRoundSettledOnce();
 
 private:
@@ -414,6 +415,47 @@ void TestLostReplies::sameActionAfterAReLogin()
     const auto sent = world.sent(c.endpoint);
     QVERIFY(sent[0].header(Protocol::kIdempotencyKeyHeader));
     QCOMPARE(sent[1].header(Protocol::kIdempotencyKeyHeader), sent[0].header(Protocol::kIdempotencyKeyHeader));
+}
+
+// The sign-in's reply is lost however often it goes out; by the user's next tap the session has
+// expired, and the screen logs in again, which brings the server's record with the day booked.
+// The tap after that is the same sign-in: the server's first answer, not booked a second time.
+void TestLostReplies::signInLostThenSessionLost()
+{
+    const LostReply c = cases().at(2);
+    QCOMPARE(c.endpoint, QString("finish_user_task_sign"));
+    m_world = std::make_unique<SignedInWorld>();
+    QVERIFY(m_world->start());
+    SignedInWorld &world = *m_world;
+    QVERIFY(c.prepare(world));
+    QVERIFY(Hostile::settled());
+    const qint64 before = world.serverAvailable();
+    const qint64 days = world.storedNumber("sign_count");
+
+    world.sandbox().script(c.endpoint, ScriptedReply::lostAfterEndpointRuns().always());
+    QVERIFY(c.send(world));
+    QTRY_VERIFY(Alert::topAlert());
+    QVERIFY(Hostile::settled());
+    QVERIFY(SignedInWorld::takeAlert("请求失败", "网络连接失败"));
+    world.sandbox().clearScripts();
+    world.sandbox().server().expireSessions(world.user().id);
+
+    QVERIFY(c.send(world));
+    QTRY_VERIFY(!world.sent("users/ios/login").isEmpty());
+    QVERIFY(Hostile::settled());
+    Hostile::closeAlerts();
+    QCOMPARE(world.storedAvailable(), before + 2000); // the server's record
+    QVERIFY(c.send(world));
+    QVERIFY(Hostile::settled());
+    QTRY_VERIFY(Alert::topAlert());
+    QVERIFY(SignedInWorld::takeAlert("提示", "签到成功，恭喜您获得2000Lumbi"));
+
+    QCOMPARE(world.serverAvailable(), before + 2000);
+    QCOMPARE(world.storedAvailable(), world.serverAvailable());
+    QCOMPARE(world.storedNumber("sign_count"), days + 1);
+    const auto sent = world.sent(c.endpoint);
+    QCOMPARE(sent.constLast().header(Protocol::kIdempotencyKeyHeader),
+             sent.constFirst().header(Protocol::kIdempotencyKeyHeader));
 }
 
 // A round of rock-paper-scissors on the real web engine: the server settles it and the reply is
