@@ -22,14 +22,14 @@ ScoreReportRequest::~ScoreReportRequest() { PendingScoreReports::setSending(m_re
 
 bool ScoreReportRequest::send(const ScoreReport &stored, bool resend, QObject *guard, ScoreReportListener *listener)
 {
+    if (PendingScoreReports::isSending(stored.time)) {
+        Log::write(u"finish report: already under way"_s);
+        return false;
+    }
     ScoreReport report = stored;
     if (report.keyOutdated()) {
         report = report.rekeyed();
         PendingScoreReports::replace(report);
-    }
-    if (PendingScoreReports::isSending(report.time)) {
-        Log::write(u"finish report: already under way"_s);
-        return false;
     }
     // Stored first (once: a report is named by its time): whatever happens to the request,
     // the points stay claimable.
