@@ -196,7 +196,7 @@ void KorMyDataViewController::refreshReply(const HttpResult &result)
                                      }});
     if (!reply)
         return;
-    if (!KorBusinessContext::writeUserRecord(reply->object()))
+    if (!KorBusinessContext::writeServerRecord(reply->object()))
         Log::write(u"the refreshed user record could not be stored"_s);
     redraw();
 }

@@ -26,7 +26,7 @@ void store(const QJsonObject &reply, const Steps &steps)
         if (KorAppDelegate *app = KorAppDelegate::shared(); app && app->tabBarViewController)
             app->tabBarViewController->setCurrentIndex(1);
     }
-    KorBusinessContext::writeUserRecord(reply);
+    KorBusinessContext::writeServerRecord(reply);
     if (steps.reloadUserDic)
         KorBusinessContext::sharedInstance().loadUserDic();
     DataUtil::wrtiteString(JsonValue::text(reply.value(UserField::id)), u"userId"_s);

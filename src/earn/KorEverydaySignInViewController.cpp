@@ -239,11 +239,11 @@ void KorEverydaySignInViewController::sendSignIn(bool shared)
                          {u"imei"_s, KorConfigDeviceInfo::getDeviceID()}};
     if (shared)
         params.set(u"type"_s, u"1"_s);
-    HttpUtil::post(Api::finishUserTaskSign, this)
-        .quiet()
-        .cancellable()
-        .idempotent(m_signInKey.keyFor({params.value(u"type"_s)}))
-        .send(params);
+    const QByteArray unsettled = m_signInKey.key();
+    const QByteArray key = m_signInKey.keyFor({params.value(u"type"_s)});
+    if (key != unsettled)
+        m_signCountAtSignIn = UserRecord::reloaded().signCount();
+    HttpUtil::post(Api::finishUserTaskSign, this).quiet().cancellable().idempotent(key).send(params);
 }
 
 void KorEverydaySignInViewController::getScoreBtnAction(int tag)
@@ -343,13 +343,18 @@ void KorEverydaySignInViewController::signInReply(const HttpResult &result)
     if (reply.kind == Reply::Kind::Unparsed || !reply.value.isObject())
         return;
     const QJsonValue point = reply.object().value(u"point"_s);
-    RewardBooking::bookReward(point);
-    // The level follows the days signed in.
-    QJsonObject &record = KorBusinessContext::sharedInstance().userDic;
-    const qint64 days = UserRecord(record).signCount() + 1;
-    record.insert(UserField::signCount, JsonValue::formatInt(days));
-    record.insert(UserField::level, JsonValue::formatInt(Protocol::levelForSignDays(days)));
-    KorBusinessContext::sharedInstance().saveUserDic();
+    // The answer to a sign-in sent again after a re-login may be the server's first answer, and
+    // the record the re-login brought then has the day booked already.
+    const bool booked = m_signInKey.serverRecordSince() && UserRecord::reloaded().signCount() > m_signCountAtSignIn;
+    if (!booked) {
+        RewardBooking::bookReward(point);
+        // The level follows the days signed in.
+        QJsonObject &record = KorBusinessContext::sharedInstance().userDic;
+        const qint64 days = UserRecord(record).signCount() + 1;
+        record.insert(UserField::signCount, JsonValue::formatInt(days));
+        record.insert(UserField::level, JsonValue::formatInt(Protocol::levelForSignDays(days)));
+        KorBusinessContext::sharedInstance().saveUserDic();
+    }
     viewWillAppear(true);
     Reply::showNotice(u"签到成功，恭喜您获得%1Lumbi"_s.arg(JsonValue::textOr(point)));
 }

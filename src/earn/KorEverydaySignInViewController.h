@@ -63,5 +63,8 @@ private:
     QList<QPointer<Button>> m_claimButtons;
     SilentReLogin m_relogin;
     ActionKey m_signInKey;
+    // The days signed in when the sign-in was first sent: a record from the server since then
+    // counts the day if the server granted it.
+    qint64 m_signCountAtSignIn = 0;
     ActionKey m_giftKey;
 };

@@ -15,6 +15,7 @@
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "store/RewardBooking.h"
+#include "store/UserRecord.h"
 #include "ui/AppColors.h"
 #include "ui/KorUILabel.h"
 
@@ -154,7 +155,12 @@ void KorGetInvitationViewController::rewarded(const QJsonObject &reply)
 {
     UserDefaults::setFlag(kFlag, false);
     const QJsonValue point = reply.value(u"point"_s);
-    RewardBooking::bookReward(point);
+    // The answer to a claim sent again after a re-login may be the server's first answer, and
+    // the record the re-login brought then has the reward booked already.
+    const UserRecord record = UserRecord::reloaded();
+    const bool booked = m_codeKey.serverRecordSince() && !record.referer().isEmpty() && !record.hasNoReferer();
+    if (!booked)
+        RewardBooking::bookReward(point);
     m_successGetScore = showLeavingAlert(u"恭喜您获得%1Lumbi"_s.arg(JsonValue::textOr(point)));
 }
 

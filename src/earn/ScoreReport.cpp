@@ -27,10 +27,9 @@ QString digest(const ScoreReport &r)
 
 ScoreReport ScoreReport::make(const QString &wallId, const QString &points, const QString &time)
 {
-    ScoreReport r{wallId, points, time, {}, {}};
+    ScoreReport r{wallId, points, time, {}, {}, -1};
     r.check = digest(r);
-    r.key = QString::fromLatin1(HttpRequest::newIdempotencyKey());
-    return r;
+    return r.rekeyed();
 }
 
 QString ScoreReport::nextTime()
@@ -49,17 +48,15 @@ QString ScoreReport::nextTime()
 
 bool ScoreReport::checksOut() const { return !check.isEmpty() && check == digest(*this); }
 
-QByteArray ScoreReport::idempotencyKey() const
-{
-    return key.isEmpty() ? u"report-"_s.append(check).toLatin1() : key.toLatin1();
-}
-
 ScoreReport ScoreReport::rekeyed() const
 {
     ScoreReport r = *this;
     r.key = QString::fromLatin1(HttpRequest::newIdempotencyKey());
+    r.keyedAt = KorBusinessContext::serverRecordCount();
     return r;
 }
+
+bool ScoreReport::keyOutdated() const { return key.isEmpty() || keyedAt != KorBusinessContext::serverRecordCount(); }
 
 QString ScoreReport::record() const
 {
@@ -83,13 +80,13 @@ std::optional<QString> ScoreReport::encipher(const QString &record)
 
 QVariant ScoreReport::toVariant() const
 {
-    return QVariantMap{
-        {u"wallId"_s, wallId}, {u"points"_s, points}, {u"time"_s, time}, {u"check"_s, check}, {u"key"_s, key}};
+    return QVariantMap{{u"wallId"_s, wallId}, {u"points"_s, points}, {u"time"_s, time},
+                       {u"check"_s, check},   {u"key"_s, key},       {u"keyedAt"_s, keyedAt}};
 }
 
 ScoreReport ScoreReport::fromVariant(const QVariant &v)
 {
     const QVariantMap m = v.toMap();
     return {m.value(u"wallId"_s).toString(), m.value(u"points"_s).toString(), m.value(u"time"_s).toString(),
-            m.value(u"check"_s).toString(), m.value(u"key"_s).toString()};
+            m.value(u"check"_s).toString(),  m.value(u"key"_s).toString(),    m.value(u"keyedAt"_s, -1).toLongLong()};
 }

@@ -13,8 +13,12 @@ struct ScoreReport {
     QString time;   // "%lli" milliseconds since 1970
     QString check;  // digest of the stored fields; a report that fails it is never sent
     // The idempotency key its sends carry, kept with it wherever it is stored: a resend after
-    // a lost reply, in this run or a later one, gets the reply to the first send.
+    // a lost reply gets the reply to the first send. It holds until the server's record
+    // replaces ours (keyedAt counts those, KorBusinessContext::serverRecordCount()): that record
+    // holds whatever the server credited, and a resend under a new key is answered with nothing
+    // more for a report the server knows by its time.
     QString key;
+    qint64 keyedAt = -1;
 
     static ScoreReport make(const QString &wallId, const QString &points, const QString &time);
     // Now in milliseconds, later than every report made before in this run and every report
@@ -22,11 +26,9 @@ struct ScoreReport {
     static QString nextTime();
 
     bool checksOut() const;
-    // The key to send it with; one stored before reports had keys gets one made of its check.
-    QByteArray idempotencyKey() const;
-    // The same report under a new key: the server refused the old one without settling it,
-    // and would give every resend under that key the same refusal.
+    // The same report under a new key.
     ScoreReport rekeyed() const;
+    bool keyOutdated() const;
     // The one-line record the server deciphers.
     QString record() const;
     // The record enciphered with the report key: the "data" parameter (lower-case hex).

@@ -20,11 +20,16 @@ ScoreReportRequest::ScoreReportRequest(const ScoreReport &report, QObject *guard
 
 ScoreReportRequest::~ScoreReportRequest() { PendingScoreReports::setSending(m_report.time, false); }
 
-bool ScoreReportRequest::send(const ScoreReport &report, bool resend, QObject *guard, ScoreReportListener *listener)
+bool ScoreReportRequest::send(const ScoreReport &stored, bool resend, QObject *guard, ScoreReportListener *listener)
 {
-    if (PendingScoreReports::isSending(report.time)) {
+    if (PendingScoreReports::isSending(stored.time)) {
         Log::write(u"finish report: already under way"_s);
         return false;
+    }
+    ScoreReport report = stored;
+    if (report.keyOutdated()) {
+        report = report.rekeyed();
+        PendingScoreReports::replace(report);
     }
     // Stored first (once: a report is named by its time): whatever happens to the request,
     // the points stay claimable.
@@ -41,7 +46,7 @@ bool ScoreReportRequest::send(const ScoreReport &report, bool resend, QObject *g
     PendingScoreReports::setSending(report.time, true);
     HttpUtil::post(Api::finishUserTask1001)
         .quiet()
-        .idempotent(report.idempotencyKey())
+        .idempotent(report.key.toLatin1())
         .keeping(new ScoreReportRequest(report, guard, listener))
         .send(params);
     return true;

@@ -268,8 +268,12 @@ void KorExchangeDetailViewController::sendOrder()
 {
     m_withdrawType = KorConfigDictUtil::getExchangeIDValue(m_itemName);
     const QString account = m_accountNO ? m_accountNO->text() : QString();
+    const QByteArray unsettled = m_orderKey.key();
+    const QByteArray key = m_orderKey.keyFor({account, m_withdrawType});
+    if (key != unsettled)
+        m_exchangedAtOrder = UserRecord::reloaded().exchangedCount();
     HttpUtil::post(Api::withdraws, this)
-        .idempotent(m_orderKey.keyFor({account, m_withdrawType}))
+        .idempotent(key)
         .send({{u"withdraw[imei]"_s, KorConfigDeviceInfo::getDeviceID()},
                {u"withdraw[account]"_s, account},
                {u"withdraw[withdraw_type]"_s, m_withdrawType}});
@@ -298,7 +302,11 @@ void KorExchangeDetailViewController::httpOk(const HttpResult &result)
 
 void KorExchangeDetailViewController::orderAccepted()
 {
-    RewardBooking::bookExchange(m_exchangedSuccessNeedLumbi);
+    // The answer to an order sent again after a re-login may be the server's first answer to
+    // it, and the record the re-login brought then already has the order booked.
+    const bool booked = m_orderKey.serverRecordSince() && UserRecord::reloaded().exchangedCount() > m_exchangedAtOrder;
+    if (!booked)
+        RewardBooking::bookExchange(m_exchangedSuccessNeedLumbi);
     if (m_successAlert)
         m_successAlert->dismissAlert();
     m_successAlert = new KorAlertView(u"兑换成功"_s, u"兑换成功!分享到微信朋友圈还有机会获得1万Lumbi"_s, std::nullopt,

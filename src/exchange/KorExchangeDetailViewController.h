@@ -88,6 +88,9 @@ private:
     ActionKey m_orderKey;
     ActionKey m_shareKey;
     QByteArray m_acceptedOrderKey;
+    // The record's order count when the order was first sent: a record from the server since
+    // then counts the order if the server placed it.
+    qint64 m_exchangedAtOrder = 0;
     FormKeyboardRaise m_keyboard;
     SilentReLogin m_relogin;
 };

@@ -1,6 +1,7 @@
 #include "net/ActionKey.h"
 
 #include "net/HttpUtil.h"
+#include "store/KorBusinessContext.h"
 
 #include <QCryptographicHash>
 
@@ -18,6 +19,7 @@ QByteArray ActionKey::keyFor(const QStringList &action)
     if (m_key.isEmpty() || wanted != m_action) {
         m_action = wanted;
         m_key = HttpRequest::newIdempotencyKey();
+        m_serverRecordAtFirstSend = KorBusinessContext::serverRecordCount();
     }
     return m_key;
 }
@@ -27,6 +29,11 @@ void ActionKey::replied(const Reply::Parsed &reply)
     if (reply.kind == Reply::Kind::Unparsed || reply.isSessionError())
         return;
     settle();
+}
+
+bool ActionKey::serverRecordSince() const
+{
+    return KorBusinessContext::serverRecordCount() != m_serverRecordAtFirstSend;
 }
 
 void ActionKey::settle()

@@ -24,8 +24,13 @@ public:
     void settle();
     // The key kept for an unsettled attempt; empty when there is none.
     QByteArray key() const { return m_key; }
+    // Whether a record from the server (a re-login, say) has replaced ours since the last
+    // action was first sent: that record already holds whatever the server did for it, and
+    // the server's first answer, given again to the same key, must not be booked on top.
+    bool serverRecordSince() const;
 
 private:
     QByteArray m_action; // a digest of the action's fields: typed passwords are not kept
     QByteArray m_key;
+    qint64 m_serverRecordAtFirstSend = 0;
 };

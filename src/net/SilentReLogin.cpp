@@ -54,7 +54,7 @@ bool SilentReLogin::loginReply(const HttpResult &result)
     if (!isLogin)
         return false;
     if (const auto record = Reply::triage(Reply::parseRecord(result))) {
-        KorBusinessContext::writeUserRecord(record->object());
+        KorBusinessContext::writeServerRecord(record->object());
         if (m_config.followUp) {
             m_inFollowUp = true;
             m_config.followUp();

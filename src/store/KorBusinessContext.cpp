@@ -49,3 +49,15 @@ bool KorBusinessContext::writeUserRecord(const QJsonObject &record)
 {
     return SecureFile::write(userFilePath(), QJsonDocument(record).toJson(QJsonDocument::Compact));
 }
+
+namespace {
+const QString kServerRecordCount = QStringLiteral("server_record_count");
+}
+
+bool KorBusinessContext::writeServerRecord(const QJsonObject &record)
+{
+    DataUtil::wrtiteInteger(serverRecordCount() + 1, kServerRecordCount);
+    return writeUserRecord(record);
+}
+
+qint64 KorBusinessContext::serverRecordCount() { return DataUtil::readInteger(kServerRecordCount); }

@@ -35,6 +35,11 @@ public:
     static QString userFilePath();
     static QJsonObject readUserRecord();
     static bool writeUserRecord(const QJsonObject &record);
+    // A record the server sent (a sign-in, a re-login, a refresh) in place of the stored one.
+    // Such replacements are counted across runs: work begun before one can tell that the
+    // record has since caught up with whatever the server did.
+    static bool writeServerRecord(const QJsonObject &record);
+    static qint64 serverRecordCount();
 
 private:
     KorBusinessContext() = default;

@@ -406,7 +406,9 @@ void TestWallPoints::lostReplyIsNeverCreditedTwice()
 }
 
 // Every send of a report after the server credited it loses its reply, until the app is
-// ended; the next run sends the stored report under the key it was stored with.
+// ended. The next run's sign-in brings the server's record, which holds the credit: the stored
+// report goes out under a new key, and the server, knowing the report by its time, settles it
+// with nothing more.
 void TestWallPoints::lostReplySettlesAfterARestart()
 {
     m_world->sandbox().script(kFinish, ScriptedReply::lostAfterEndpointRuns().always());
@@ -420,19 +422,22 @@ void TestWallPoints::lostReplySettlesAfterARestart()
     QCOMPARE(PendingScoreReports::all().size(), 1);
     const QByteArray key = PendingScoreReports::all().first().key.toLatin1();
     QVERIFY(!key.isEmpty());
+    for (const auto &sent : m_world->sandbox().requestsTo(kFinish))
+        QCOMPARE(sent.header("Idempotency-Key"), std::optional(key));
 
     m_world->sandbox().clearScripts();
     QVERIFY(m_world->relaunch());
+    QCOMPARE(m_world->storedAvailable(), qint64(300));
     RecordingOfferWall::install();
     QVERIFY(showEarnTab(*m_world));
-    const qint64 available = m_world->storedAvailable();
     open("212");
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
     settle();
-    QCOMPARE(m_world->sandbox().requestsTo(kFinish).first().header("Idempotency-Key"), std::optional(key));
-    QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
+    const auto resent = m_world->sandbox().requestsTo(kFinish).first().header("Idempotency-Key");
+    QVERIFY(resent && !resent->isEmpty() && *resent != key);
+    QVERIFY(!Alert::topAlert());
     QCOMPARE(m_world->serverAvailable(), qint64(300));
-    QCOMPARE(m_world->storedAvailable(), available + 300);
+    QCOMPARE(m_world->storedAvailable(), qint64(300));
     QVERIFY(PendingScoreReports::all().isEmpty());
 }
 

@@ -44,6 +44,8 @@ struct LostReply {
     Step send;
     // The user's next try after the failure alert; none: the same taps again.
     Step again = {};
+    // No way to try it again: it rests on the request layer's own resend.
+    bool onlyResent = false;
     // Points the one action moves on the server.
     qint64 points = 0;
     // What else the server and the app must agree on afterwards.
@@ -205,6 +207,7 @@ QList<LostReply> cases()
          .endpoint = "finish_user_task_sharewx",
          .prepare = openFormAndOrder,
          .send = shareOrder,
+         .onlyResent = true, // the pop-up with the share button is gone
          .points = 10000},
         {.name = "sign-in", .endpoint = "finish_user_task_sign", .prepare = openSignIn, .send = signIn, .points = 2000},
         {.name = "level gift",
@@ -233,12 +236,14 @@ QList<LostReply> cases()
          .endpoint = "select/point",
          .prepare = wallCredited,
          .send = askWallPoints,
-         .points = 0}, // credited before: the query hands them to the app
+         .onlyResent = true, // asked once per opening of the wall
+         .points = 0},       // credited before: the query hands them to the app
         {.name = "login reward",
          .endpoint = "select/point/login",
          .beforeStart = launchClaimsNothing,
          .prepare = loginRewardDue,
          .send = claimLoginReward,
+         .onlyResent = true, // claimed once per sign-in
          .points = 1000},
         {.name = "profile",
          .endpoint = "users/update",
@@ -272,9 +277,18 @@ private slots:
     void cleanup() { m_world.reset(); }
     void actsOnceAndBooksIt_data();
     void actsOnceAndBooksIt();
+    void triedAgainAfterTheFailure_data();
+    void triedAgainAfterTheFailure();
+    void sameActionAfterAReLogin_data();
+    void sameActionAfterAReLogin();
+    void signInLostThenSessionLost();
     void webGameRoundSettledOnce();
 
 private:
+    // lostEveryTime: the request layer's own resends lose their replies too, so the user
+    // sees the failure and tries again.
+    void loseReply(const LostReply &c, bool lostEveryTime);
+
     std::unique_ptr<SignedInWorld> m_world;
 };
 
@@ -289,7 +303,26 @@ void TestLostReplies::actsOnceAndBooksIt_data()
 void TestLostReplies::actsOnceAndBooksIt()
 {
     QFETCH(int, row);
-    const LostReply c = cases().at(row);
+    loseReply(cases().at(row), false);
+}
+
+void TestLostReplies::triedAgainAfterTheFailure_data()
+{
+    QTest::addColumn<int>("row");
+    const QList<LostReply> all = cases();
+    for (int n = 0; n < all.size(); ++n)
+        if (!all[n].onlyResent)
+            QTest::addRow("%s (%s)", all[n].name, qPrintable(all[n].endpoint)) << n;
+}
+
+void TestLostReplies::triedAgainAfterTheFailure()
+{
+    QFETCH(int, row);
+    loseReply(cases().at(row), true);
+}
+
+void TestLostReplies::loseReply(const LostReply &c, bool lostEveryTime)
+{
     m_world = std::make_unique<SignedInWorld>(c.account);
     if (c.beforeStart)
         c.beforeStart(m_world->sandbox());
@@ -301,16 +334,20 @@ void TestLostReplies::actsOnceAndBooksIt()
     const qint64 before = world.serverAvailable();
     const qsizetype sentBefore = world.sent(c.endpoint).size();
 
-    world.sandbox().script(c.endpoint, ScriptedReply::lostAfterEndpointRuns());
+    const ScriptedReply lost = ScriptedReply::lostAfterEndpointRuns();
+    world.sandbox().script(c.endpoint, lostEveryTime ? lost.always() : lost);
     QVERIFY2(c.send(world), "the request could not be sent");
     QTRY_VERIFY(world.sent(c.endpoint).size() > sentBefore);
     QVERIFY(Hostile::settled());
-    if (world.sent(c.endpoint).size() == sentBefore + 1) {
+    world.sandbox().clearScripts();
+    if (lostEveryTime || world.sent(c.endpoint).size() == sentBefore + 1) {
         // Nothing went out again by itself: the user sees the failure and tries once more.
-        qInfo("%s: not resent by the request layer; the user tries again", qPrintable(c.endpoint));
+        if (!lostEveryTime)
+            qInfo("%s: not resent by the request layer; the user tries again", qPrintable(c.endpoint));
         QVERIFY(SignedInWorld::takeAlert("请求失败", "网络连接失败"));
+        const qsizetype tried = world.sent(c.endpoint).size();
         QVERIFY2((c.again ? c.again : c.send)(world), "the request could not be sent again");
-        QTRY_VERIFY(world.sent(c.endpoint).size() > sentBefore + 1);
+        QTRY_VERIFY(world.sent(c.endpoint).size() > tried);
         QVERIFY(Hostile::settled());
     } else {
         qInfo("%s: resent by the request layer", qPrintable(c.endpoint));
@@ -332,6 +369,93 @@ void TestLostReplies::actsOnceAndBooksIt()
     QVERIFY(key && !key->isEmpty());
     for (const Sandbox::RecordedRequest &request : sent)
         QCOMPARE(request.header(Protocol::kIdempotencyKeyHeader), key);
+}
+
+void TestLostReplies::sameActionAfterAReLogin_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<ScriptedReply>("reply");
+    // The order went through, but what came back does not read: the form logs in again.
+    QTest::newRow("order, unreadable reply")
+        << 0 << ScriptedReply::raw("<html>502</html>").withStatus(502).afterEndpointRuns();
+    QTest::newRow("order, unreadable reply, nothing done")
+        << 0 << ScriptedReply::raw("<html>502</html>").withStatus(502);
+    QTest::newRow("inviter code, unreadable reply")
+        << 5 << ScriptedReply::raw("<html>502</html>").withStatus(502).afterEndpointRuns();
+    QTest::newRow("inviter code, unreadable reply, nothing done")
+        << 5 << ScriptedReply::raw("<html>502</html>").withStatus(502);
+    // The session was gone: the sign-in screen logs in again.
+    QTest::newRow("sign-in, lost session") << 2 << ScriptedReply::json(R"({"error":"session_error"})");
+}
+
+// The user does the same again after the silent re-login: the server takes it as the same action.
+void TestLostReplies::sameActionAfterAReLogin()
+{
+    QFETCH(int, row);
+    QFETCH(ScriptedReply, reply);
+    const LostReply c = cases().at(row);
+    m_world = std::make_unique<SignedInWorld>(c.account);
+    QVERIFY(m_world->start());
+    SignedInWorld &world = *m_world;
+    QVERIFY(c.prepare(world));
+    QVERIFY(Hostile::settled());
+    const qint64 before = world.serverAvailable();
+
+    world.sandbox().script(c.endpoint, reply);
+    QVERIFY(c.send(world));
+    QTRY_VERIFY(!world.sent("users/ios/login").isEmpty() || !world.sent("users/ios/visitorLogin").isEmpty());
+    QVERIFY(Hostile::settled());
+    Hostile::closeAlerts();
+    QVERIFY(c.send(world));
+    QTRY_COMPARE(world.sent(c.endpoint).size(), 2);
+    QVERIFY(Hostile::settled());
+
+    QCOMPARE(world.serverAvailable() - before, c.points);
+    QCOMPARE(world.storedAvailable(), world.serverAvailable());
+    const auto sent = world.sent(c.endpoint);
+    QVERIFY(sent[0].header(Protocol::kIdempotencyKeyHeader));
+    QCOMPARE(sent[1].header(Protocol::kIdempotencyKeyHeader), sent[0].header(Protocol::kIdempotencyKeyHeader));
+}
+
+// The sign-in's reply is lost however often it goes out; by the user's next tap the session has
+// expired, and the screen logs in again, which brings the server's record with the day booked.
+// The tap after that is the same sign-in: the server's first answer, not booked a second time.
+void TestLostReplies::signInLostThenSessionLost()
+{
+    const LostReply c = cases().at(2);
+    QCOMPARE(c.endpoint, QString("finish_user_task_sign"));
+    m_world = std::make_unique<SignedInWorld>();
+    QVERIFY(m_world->start());
+    SignedInWorld &world = *m_world;
+    QVERIFY(c.prepare(world));
+    QVERIFY(Hostile::settled());
+    const qint64 before = world.serverAvailable();
+    const qint64 days = world.storedNumber("sign_count");
+
+    world.sandbox().script(c.endpoint, ScriptedReply::lostAfterEndpointRuns().always());
+    QVERIFY(c.send(world));
+    QTRY_VERIFY(Alert::topAlert());
+    QVERIFY(Hostile::settled());
+    QVERIFY(SignedInWorld::takeAlert("请求失败", "网络连接失败"));
+    world.sandbox().clearScripts();
+    world.sandbox().server().expireSessions(world.user().id);
+
+    QVERIFY(c.send(world));
+    QTRY_VERIFY(!world.sent("users/ios/login").isEmpty());
+    QVERIFY(Hostile::settled());
+    Hostile::closeAlerts();
+    QCOMPARE(world.storedAvailable(), before + 2000); // the server's record
+    QVERIFY(c.send(world));
+    QVERIFY(Hostile::settled());
+    QTRY_VERIFY(Alert::topAlert());
+    QVERIFY(SignedInWorld::takeAlert("提示", "签到成功，恭喜您获得2000Lumbi"));
+
+    QCOMPARE(world.serverAvailable(), before + 2000);
+    QCOMPARE(world.storedAvailable(), world.serverAvailable());
+    QCOMPARE(world.storedNumber("sign_count"), days + 1);
+    const auto sent = world.sent(c.endpoint);
+    QCOMPARE(sent.constLast().header(Protocol::kIdempotencyKeyHeader),
+             sent.constFirst().header(Protocol::kIdempotencyKeyHeader));
 }
 
 // A round of rock-paper-scissors on the real web engine: the server settles it and the reply is
