@@ -73,6 +73,7 @@ private slots:
     void refusedResendKeepsOneCopy_data();
     void refusedResendKeepsOneCopy();
     void reportInFlightIsNotSentAgain();
+    void newReportNeverTakesAStoredReportsTime_data();
     void newReportNeverTakesAStoredReportsTime();
     void reportIsHeldWhileTheWallConsumes();
     void heldReportSettledByTheWallsBalance_data();
@@ -555,25 +556,43 @@ void TestWallPoints::reportInFlightIsNotSentAgain()
 
 // A report is named by its time; a clock set back since a report was stored must not give
 // a new report that name (it would be stored as the old one and settled as a replay).
+void TestWallPoints::newReportNeverTakesAStoredReportsTime_data()
+{
+    QTest::addColumn<bool>("held"); // stored while its wall consumed, not yet for sending
+    QTest::newRow("stored for sending") << false;
+    QTest::newRow("held while another wall consumes") << true;
+}
+
 void TestWallPoints::newReportNeverTakesAStoredReportsTime()
 {
+    QFETCH(bool, held);
     // Stored in an earlier run at the very millisecond the clock reads now.
     const QString earlier = QString::number(TestEnv::kStartMSecs);
-    PendingScoreReports::add(ScoreReport::make("226", "300", earlier));
+    const ScoreReport stored = ScoreReport::make(held ? "211" : "226", held ? "50" : "300", earlier);
+    if (held)
+        PendingScoreReports::hold(stored);
+    else
+        PendingScoreReports::add(stored);
     m_world->sandbox().script(kFinish, ScriptedReply::json(R"({"error":"token_error"})").always());
     reportFrom226(100);
     settle();
-    QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), 2); // the stored one, then the new one
+    // The stored one goes out first; a held one waits for its own wall.
+    QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), held ? 1 : 2);
     const QList<ScoreReport> pending = PendingScoreReports::all();
-    QCOMPARE(pending.size(), 2);
-    QCOMPARE(pending[0].time, earlier);
-    QCOMPARE(pending[1].points, QString("100"));
-    QCOMPARE(pending[1].time.toLongLong(), earlier.toLongLong() + 1);
+    QCOMPARE(pending.size(), held ? 1 : 2);
+    QCOMPARE(pending.constLast().points, QString("100"));
+    QCOMPARE(pending.constLast().time.toLongLong(), earlier.toLongLong() + 1);
+    const QList<ScoreReport> earlierOnes = held ? PendingScoreReports::held() : pending.first(1);
+    QCOMPARE(earlierOnes.size(), 1);
+    QCOMPARE(earlierOnes.first().time, earlier);
     QStringList sent;
     for (const auto &req : m_world->sandbox().requestsTo(kFinish))
         sent << report(req).time;
     sent.sort();
-    QCOMPARE(sent, (QStringList{pending[0].time, pending[1].time}));
+    QStringList expected;
+    for (const ScoreReport &r : pending)
+        expected << r.time;
+    QCOMPARE(sent, expected);
 }
 
 void TestWallPoints::quietSessionLogsInAgainOnAppearance_data()

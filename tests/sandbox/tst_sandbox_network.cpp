@@ -257,6 +257,10 @@ void TestSandboxNetwork::controlAnswersOnlyItsOwnCallers_data()
     QTest::newRow("opaque origin") << QByteArray("127.0.0.1:PORT") << QByteArray("Origin: null\r\n") << 403;
     QTest::newRow("cross-site by fetch metadata")
         << QByteArray("127.0.0.1:PORT") << QByteArray("Sec-Fetch-Site: cross-site\r\n") << 403;
+    // another port of our host is the same site but not our page; without an Origin only the
+    // fetch metadata tells
+    QTest::newRow("same-site by fetch metadata")
+        << QByteArray("127.0.0.1:PORT") << QByteArray("Sec-Fetch-Site: same-site\r\n") << 403;
     QTest::newRow("rebound name") << QByteArray("evil.example") << QByteArray() << 403;
     QTest::newRow("rebound name with our port") << QByteArray("evil.example:PORT") << QByteArray() << 403;
     QTest::newRow("our address on another port") << QByteArray("127.0.0.1:1") << QByteArray() << 403;
