@@ -331,12 +331,14 @@ void TestShake::paidShakeBooksAWholeBalanceAndAsksTheCountAfterConfirming()
     QVERIFY(SignedInWorld::alertTexts().isEmpty());
 
     Timer::advance(KorFuFeiYaoYiYaoViewController::kRewardDelayMs);
-    QCOMPARE(SignedInWorld::alertTexts(), (QStringList{"提示 | 恭喜<b>中奖</b>", "提示 | 恭喜<b>中奖</b>"}));
+    // the two prizes' alerts are the same text, shown once
+    QCOMPARE(SignedInWorld::alertTexts(), (QStringList{"提示 | 恭喜<b>中奖</b>"}));
     QCOMPARE(m_sounds->played().count(kMatchSound), 2);
     QCOMPARE(m_world->sent(kCount).size(), 1);
-    m_world->sandbox().script(kCount, ScriptedReply::json(R"({"taskCount":10})"));
+    m_world->sandbox().script(kCount, ScriptedReply::json(R"({"taskCount":10})").repeated(2));
+    // its one button answers both prizes: each asks the count again
     QVERIFY(SignedInWorld::takeAlert("提示", "恭喜<b>中奖</b>"));
-    QTRY_COMPARE(m_world->sent(kCount).size(), 2);
+    QTRY_COMPARE(m_world->sent(kCount).size(), 3);
     QTRY_COMPARE(screen->currentCount(), 10);
 }
 
