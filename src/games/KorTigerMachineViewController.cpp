@@ -64,8 +64,10 @@ KorTigerMachineViewController::~KorTigerMachineViewController()
     if (m_slotMachine)
         m_slotMachine->setDelegate(nullptr);
     // Left while the reels turn: the model books the prize the server has paid.
-    if (m_model)
+    if (m_model) {
+        disconnect(m_model, nullptr, this, nullptr);
         m_model->detach(this);
+    }
 }
 
 int KorTigerMachineViewController::betForTag(int tag)
