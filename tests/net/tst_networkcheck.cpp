@@ -84,14 +84,22 @@ void TestNetworkCheck::atMostOneAlertIn5Seconds()
 {
     KorNetworkCheck::sharedInstance().listening();
     set(Status::NotReachable);
+    QCOMPARE(Alert::visibleAlerts().size(), 1);
+    Alert::topAlert()->press(0); // confirmed; the test's terminator ends nothing
     m_env->clock().advanceSecs(3);
     set(Status::ViaWiFi);
     set(Status::NotReachable);
-    QCOMPARE(Alert::visibleAlerts().size(), 1);
+    QVERIFY(Alert::visibleAlerts().isEmpty());
     m_env->clock().advanceSecs(3);
     set(Status::ViaWWAN);
     set(Status::NotReachable);
-    QCOMPARE(Alert::visibleAlerts().size(), 2);
+    QCOMPARE(Alert::visibleAlerts().size(), 1);
+    // Lost again later while that alert is still open: it stays the only one.
+    Alert *open = Alert::topAlert();
+    m_env->clock().advanceSecs(6);
+    set(Status::ViaWiFi);
+    set(Status::NotReachable);
+    QCOMPARE(Alert::visibleAlerts(), QList<Alert *>{open});
 }
 
 void TestNetworkCheck::backgroundStopsWatching()
