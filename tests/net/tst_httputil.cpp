@@ -47,7 +47,10 @@ private slots:
     void emptyBodyReachesNoScreen();
     void undecodableBody_data();
     void undecodableBody();
+    void timeoutShowsNetworkAlert_data();
     void timeoutShowsNetworkAlert();
+    void oversizedReply_data();
+    void oversizedReply();
     void failureAfterTheStatusLine_data();
     void failureAfterTheStatusLine();
     void cancelSilencesOnlyQueued();
@@ -367,17 +370,70 @@ void TestHttpUtil::undecodableBody()
     }
 }
 
+void TestHttpUtil::timeoutShowsNetworkAlert_data()
+{
+    QTest::addColumn<bool>("get");
+    QTest::addColumn<ScriptedReply>("reply");
+    const QByteArray longBody = "{\"list\":[" + QByteArray(1000, ' ') + "]}";
+    QTest::newRow("no answer") << true << ScriptedReply::json("{}").withDelay(3000);
+    // Each byte restarts Qt's transfer time-out; the deadline holds.
+    QTest::newRow("a byte every 200 ms, GET") << true << ScriptedReply::json(longBody).withTrickle(1, 200);
+    QTest::newRow("a byte every 200 ms, POST") << false << ScriptedReply::json(longBody).withTrickle(1, 200);
+    QTest::newRow("an endless body, trickled")
+        << false << ScriptedReply::json("[1,").endlessChunked().withTrickle(3, 100);
+}
+
 void TestHttpUtil::timeoutShowsNetworkAlert()
 {
+    QFETCH(bool, get);
+    QFETCH(ScriptedReply, reply);
     AppConfig::instance().requestTimeoutMs = 300;
-    m_sandbox->script("slow", ScriptedReply::json("{}").withDelay(3000));
-    send(makeRequest(m_screen.get(), "slow", true));
+    m_sandbox->script("slow", reply);
+    send(makeRequest(m_screen.get(), "slow", get));
     QTRY_VERIFY_WITH_TIMEOUT(Alert::topAlert() != nullptr, 5000);
     QCOMPARE(Alert::topAlert()->title(), QString::fromUtf8("请求失败"));
     QCOMPARE(Alert::topAlert()->message(), QString::fromUtf8("网络连接失败"));
     QCOMPARE(Alert::topAlert()->buttons(), QStringList{QString::fromUtf8("确定")});
     QVERIFY(m_screen->results.isEmpty());
     QVERIFY(!AlertUtil::sharedInstance().isShowing());
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
+}
+
+void TestHttpUtil::oversizedReply_data()
+{
+    QTest::addColumn<bool>("get");
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<bool>("delivered");
+    const qint64 cap = AppConfig::defaults().maxReplyBytes;
+    const auto list = [](qint64 size) { return "[\"" + QByteArray(size - 4, 'x') + "\"]"; };
+    QTest::newRow("at the cap") << true << ScriptedReply::json(list(cap)) << true;
+    QTest::newRow("10 MB") << true << ScriptedReply::json(list(10 * 1024 * 1024)) << false;
+    QTest::newRow("a byte over the cap, POST") << false << ScriptedReply::json(list(cap + 1)) << false;
+    QTest::newRow("endless") << true << ScriptedReply::json("[1,").endlessChunked() << false;
+    QTest::newRow("endless error page") << false << ScriptedReply::raw("<html>").withStatus(500).endlessChunked()
+                                        << false;
+}
+
+// A reply over the size cap is given up as it passes it, as a failed request: the network
+// alert, nothing for the screen.
+void TestHttpUtil::oversizedReply()
+{
+    QFETCH(bool, get);
+    QFETCH(ScriptedReply, reply);
+    QFETCH(bool, delivered);
+    m_sandbox->script("big", reply);
+    send(makeRequest(m_screen.get(), "big", get));
+    QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
+    if (delivered) {
+        QCOMPARE(m_screen->results.size(), 1);
+        QCOMPARE(m_screen->results[0].resultStr->size(), AppConfig::instance().maxReplyBytes);
+        QVERIFY(Alert::visibleAlerts().isEmpty());
+        return;
+    }
+    QVERIFY(m_screen->results.isEmpty());
+    QVERIFY(Alert::topAlert());
+    QCOMPARE(Alert::topAlert()->message(), QString::fromUtf8("网络连接失败"));
+    QVERIFY(m_env->logLines().contains("request failed: big reply larger than the cap"));
 }
 
 void TestHttpUtil::failureAfterTheStatusLine_data()
