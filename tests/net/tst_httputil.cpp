@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/SecureFile.h"
+#include "protocol/ProtocolDefaults.h"
 #include "store/AppConfig.h"
 #include "store/DataUtil.h"
 
@@ -64,6 +65,7 @@ private slots:
     void unsentRequestSendsNothing();
     void unheardReplyTellsItsContext_data();
     void unheardReplyTellsItsContext();
+    void lostReplyOfAnIdempotentPost();
 
 private:
     void send(HttpUtil *r) { HttpUtil::executeTransaction(r); }
@@ -658,6 +660,37 @@ void TestHttpUtil::unheardReplyTellsItsContext()
     context.reset();
     QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
     QCOMPARE(told, 0);
+}
+
+// The server places the order, then the connection is reset before a byte of its answer.
+// Qt sends the POST once more by itself, with the same headers, so the same key: the server
+// answers the repeat with the reply it stored, and the order is placed once.
+void TestHttpUtil::lostReplyOfAnIdempotentPost()
+{
+    const auto visitor = m_sandbox->server().createVisitor("IMEI-LOST");
+    QVERIFY(visitor);
+    QVERIFY(m_sandbox->creditWall(visitor->id, 212, 250000));
+    DataUtil::wrtiteObject(QVariantMap{{"JSESSIONID", m_sandbox->server().openSession(visitor->id)}}, "cookieObj");
+    DataUtil::wrtiteString(QString("/KorvexLumeno"), "cookiePath");
+    m_sandbox->script("withdraws", ScriptedReply::lostAfterEndpointRuns());
+    HttpUtil::post("withdraws", m_screen.get())
+        .idempotent()
+        .send({{"withdraw[imei]", "IMEI-LOST"}, {"withdraw[account]", "123456789"}, {"withdraw[withdraw_type]", "11"}});
+    QTRY_COMPARE(m_screen->results.size(), 1);
+
+    const auto sent = m_sandbox->requestsTo("withdraws");
+    QCOMPARE(sent.size(), 2);
+    const auto key = sent[0].header(Protocol::kIdempotencyKeyHeader);
+    QVERIFY(key && !key->isEmpty());
+    QCOMPARE(sent[1].header(Protocol::kIdempotencyKeyHeader), key);
+    const auto orders = m_sandbox->server().ordersOf(visitor->id);
+    QCOMPARE(orders.size(), 1);
+    QCOMPARE(m_sandbox->server().availablePoints(visitor->id), std::optional<qint64>(150000));
+    // the stored reply of the one order
+    const QJsonObject reply = QJsonDocument::fromJson(m_screen->results[0].resultStr.value_or("").toUtf8()).object();
+    QCOMPARE(reply.value("id").toString(), QString::number(orders[0].id));
+    QCOMPARE(reply.value("available_points_count").toInteger(), 150000);
+    QVERIFY(Alert::visibleAlerts().isEmpty());
 }
 
 QTEST_MAIN(TestHttpUtil)
