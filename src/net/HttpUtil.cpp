@@ -233,10 +233,8 @@ void HttpUtil::start()
     QNetworkRequest request(m_url);
     request.setTransferTimeout(AppConfig::instance().requestTimeoutMs);
     if (m_withCookie) {
-        QByteArray cookies = SessionCookie::headerFor(m_url).value_or(QByteArray());
-        const QByteArray session = HttpClient::instance().sessionCookieHeader(m_url, cookies);
-        if (!session.isEmpty())
-            cookies += (cookies.isEmpty() ? "" : "; ") + session;
+        const QByteArray cookies =
+            HttpClient::instance().cookieHeader(m_url, SessionCookie::headerFor(m_url).value_or(QByteArray()));
         if (!cookies.isEmpty())
             request.setRawHeader("Cookie", cookies);
     }

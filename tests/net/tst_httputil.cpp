@@ -200,9 +200,16 @@ void TestHttpUtil::cookieHeaderAfterReplies_data()
     // The login's session is both stored and kept by the client: it goes out once.
     QTest::newRow("after a login") << true << QByteArray("JSESSIONID=E1; Path=/KorvexLumeno")
                                    << QByteArray("JSESSIONID=E1");
-    // A session only the client knows (a plain re-login's) follows the stored one.
+    // A session only the client knows (a plain re-login's) is newer than the stored one: it
+    // goes out in its place, one cookie per name.
     QTest::newRow("another session set by a request")
-        << false << QByteArray("JSESSIONID=E2; Path=/KorvexLumeno") << QByteArray("JSESSIONID=E0; JSESSIONID=E2");
+        << false << QByteArray("JSESSIONID=E2; Path=/KorvexLumeno") << QByteArray("JSESSIONID=E2");
+    QTest::newRow("two sessions on other paths, the later kept")
+        << false << QByteArray("JSESSIONID=E2; Path=/KorvexLumeno/api\nJSESSIONID=E3; Path=/KorvexLumeno")
+        << QByteArray("JSESSIONID=E3");
+    QTest::newRow("a session without a path") << false << QByteArray("JSESSIONID=E2") << QByteArray("JSESSIONID=E2");
+    QTest::newRow("an empty session hides nothing")
+        << false << QByteArray("JSESSIONID=; Path=/KorvexLumeno") << QByteArray("JSESSIONID=E0");
     QTest::newRow("the stored session set again by a request")
         << false << QByteArray("JSESSIONID=E0; Path=/KorvexLumeno") << QByteArray("JSESSIONID=E0");
     QTest::newRow("another cookie") << false << QByteArray("lang=zh; Path=/KorvexLumeno")
@@ -216,7 +223,10 @@ void TestHttpUtil::cookieHeaderAfterReplies()
     QFETCH(QByteArray, header);
     DataUtil::wrtiteObject(QVariantMap{{"JSESSIONID", "E0"}}, "cookieObj");
     DataUtil::wrtiteString(QString("/KorvexLumeno"), "cookiePath");
-    m_sandbox->script("first", ScriptedReply::json("{}").withHeader("Set-Cookie", setCookie));
+    ScriptedReply first = ScriptedReply::json("{}");
+    for (const QByteArray &line : setCookie.split('\n')) // one Set-Cookie header a line
+        first = first.withHeader("Set-Cookie", line);
+    m_sandbox->script("first", first);
     m_sandbox->script("next", ScriptedReply::json("{}").repeated(2));
     send(makeRequest(m_screen.get(), "first", true, login));
     QTRY_COMPARE(m_screen->results.size(), 1);
