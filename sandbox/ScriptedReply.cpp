@@ -47,6 +47,21 @@ ScriptedReply ScriptedReply::repeated(int n) const
 
 ScriptedReply ScriptedReply::always() const { return repeated(kAlways); }
 
+ScriptedReply ScriptedReply::withTrickle(int bytes, int everyMs) const
+{
+    ScriptedReply r = *this;
+    r.trickleBytes = bytes;
+    r.trickleEveryMs = everyMs;
+    return r;
+}
+
+ScriptedReply ScriptedReply::endlessChunked() const
+{
+    ScriptedReply r = *this;
+    r.endless = true;
+    return r;
+}
+
 ScriptedReply ScriptedReply::afterEndpointRuns() const
 {
     ScriptedReply r = *this;

@@ -18,6 +18,9 @@ struct ScriptedReply {
     int times = 1;                                // answers this many requests; kAlways for all
     bool endpointRuns = false;                    // the endpoint still runs, its answer is dropped
     bool dropsConnection = false;                 // no reply at all: the connection is reset
+    int trickleBytes = 0;                         // > 0: the body goes out this many bytes at a time
+    int trickleEveryMs = 0;                       // ...one write every this many ms
+    bool endless = false;                         // the body repeats without end, chunked
 
     // A JSON body with "Content-Type: application/json;charset=UTF-8".
     static ScriptedReply json(const QByteArray &body);
@@ -29,6 +32,12 @@ struct ScriptedReply {
     ScriptedReply withDelay(int ms) const;
     ScriptedReply repeated(int n) const;
     ScriptedReply always() const;
+    // The head goes out at once, then the body `bytes` at a time, one write every `everyMs`: a
+    // connection held open by a server that writes slowly.
+    ScriptedReply withTrickle(int bytes, int everyMs) const;
+    // A chunked body that never ends: the body over and over (trickled too when asked), until
+    // the client goes away or the server stops.
+    ScriptedReply endlessChunked() const;
     // The endpoint handles the request as usual (its effects stay) and this reply goes out in
     // place of its answer: the client never sees what the server did.
     ScriptedReply afterEndpointRuns() const;

@@ -444,9 +444,52 @@ void Server::write(const ApiReply &reply, httplib::Response &res)
 void Server::writeScripted(const ScriptedReply &reply, httplib::Response &res)
 {
     res.status = reply.status;
-    for (const auto &[name, value] : reply.headers)
-        res.set_header(name.toStdString(), value.toStdString());
-    res.body.assign(reply.body.constData(), static_cast<size_t>(reply.body.size()));
+    std::string contentType;
+    for (const auto &[name, value] : reply.headers) {
+        // a content provider sets the type itself
+        if ((reply.endless || reply.trickleBytes > 0) && name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            contentType = value.toStdString();
+        else
+            res.set_header(name.toStdString(), value.toStdString());
+    }
+    if (reply.endless && !reply.body.isEmpty()) {
+        res.set_chunked_content_provider(contentType, [this, reply](size_t offset, httplib::DataSink &sink) {
+            return writePiece(reply, offset, sink);
+        });
+    } else if (reply.trickleBytes > 0 && !reply.body.isEmpty()) {
+        res.set_content_provider(
+            static_cast<size_t>(reply.body.size()), contentType,
+            [this, reply](size_t offset, size_t, httplib::DataSink &sink) { return writePiece(reply, offset, sink); });
+    } else {
+        res.body.assign(reply.body.constData(), static_cast<size_t>(reply.body.size()));
+    }
+}
+
+// One write of a trickled or endless body from `offset` on; false ends the connection (the
+// client left or the server stops).
+bool Server::writePiece(const ScriptedReply &reply, size_t offset, httplib::DataSink &sink)
+{
+    const QByteArray &body = reply.body;
+    QByteArray piece;
+    if (reply.endless) {
+        const qsizetype at = static_cast<qsizetype>(offset % static_cast<size_t>(body.size()));
+        piece = body.mid(at) + body.left(at);
+        // untrickled, as fast as the client reads, in pieces of a useful size
+        while (reply.trickleBytes <= 0 && piece.size() < 64 * 1024)
+            piece += body;
+    } else {
+        piece = body.mid(static_cast<qsizetype>(offset));
+    }
+    if (reply.trickleBytes > 0) {
+        waitBeforeReply(reply.trickleEveryMs);
+        piece.truncate(reply.trickleBytes);
+    }
+    {
+        std::lock_guard lock(m_stopMutex);
+        if (m_stopping)
+            return false;
+    }
+    return sink.write(piece.constData(), static_cast<size_t>(piece.size()));
 }
 
 } // namespace Sandbox

@@ -19,6 +19,7 @@
 namespace httplib {
 struct Request;
 struct Response;
+class DataSink;
 } // namespace httplib
 
 namespace Sandbox {
@@ -118,6 +119,7 @@ private:
     void waitBeforeReply(int ms);
     static void write(const ApiReply &reply, httplib::Response &res);
     void writeScripted(const ScriptedReply &reply, httplib::Response &res);
+    bool writePiece(const ScriptedReply &reply, size_t offset, httplib::DataSink &sink);
 
     Config m_config;
     std::unique_ptr<Service> m_service;

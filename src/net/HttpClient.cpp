@@ -14,6 +14,24 @@ class HttpClient::Jar : public QNetworkCookieJar
 public:
     using QNetworkCookieJar::QNetworkCookieJar;
     QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+    // One cookie per name, the newest: a cookie replaces a kept one of its name whatever the
+    // path or domain of either (a session without a path attribute gets the request's own).
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &cookies, const QUrl &url) override
+    {
+        bool kept = false;
+        for (const QNetworkCookie &cookie : cookies) {
+            QNetworkCookie normalized = cookie;
+            normalized.normalize(url);
+            if (!validateCookie(normalized, url))
+                continue;
+            const auto all = allCookies();
+            for (const QNetworkCookie &old : all)
+                if (old.name() == normalized.name() && !old.hasSameIdentifier(normalized))
+                    deleteCookie(old);
+            kept = QNetworkCookieJar::setCookiesFromUrl({cookie}, url) || kept;
+        }
+        return kept;
+    }
     QList<QNetworkCookie> storedFor(const QUrl &url) const { return QNetworkCookieJar::cookiesForUrl(url); }
     void clear() { setAllCookies({}); }
 };
@@ -38,21 +56,32 @@ HttpClient::HttpClient()
 
 void HttpClient::clearSessionCookies() { m_jar->clear(); }
 
-QByteArray HttpClient::sessionCookieHeader(const QUrl &url, const QByteArray &explicitHeader) const
+QByteArray HttpClient::cookieHeader(const QUrl &url, const QByteArray &explicitHeader) const
 {
-    const QList<QByteArray> sent = explicitHeader.split(';');
-    const auto alreadySent = [&sent](const QByteArray &pair) {
-        return std::any_of(sent.cbegin(), sent.cend(), [&pair](const QByteArray &s) { return s.trimmed() == pair; });
-    };
-    QByteArray out;
-    const auto cookies = m_jar->storedFor(url);
-    for (const QNetworkCookie &c : cookies) {
-        const QByteArray pair = c.toRawForm(QNetworkCookie::NameAndValueOnly);
-        if (alreadySent(pair))
+    QList<QPair<QByteArray, QByteArray>> pairs;
+    const auto parts = explicitHeader.split(';');
+    for (const QByteArray &part : parts) {
+        const QByteArray pair = part.trimmed();
+        const qsizetype equals = pair.indexOf('=');
+        if (equals > 0)
+            pairs.append({pair.left(equals), pair.mid(equals + 1)});
+    }
+    const auto kept = m_jar->storedFor(url);
+    for (const QNetworkCookie &c : kept) {
+        // an empty value names no session, and must not hide the stored one
+        if (c.value().isEmpty())
             continue;
+        const auto same = std::find_if(pairs.begin(), pairs.end(), [&c](const auto &p) { return p.first == c.name(); });
+        if (same != pairs.end())
+            same->second = c.value();
+        else
+            pairs.append({c.name(), c.value()});
+    }
+    QByteArray out;
+    for (const auto &[name, value] : std::as_const(pairs)) {
         if (!out.isEmpty())
             out += "; ";
-        out += pair;
+        out += name + '=' + value;
     }
     return out;
 }

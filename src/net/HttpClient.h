@@ -15,10 +15,11 @@ public:
 
     QNetworkAccessManager *manager() const { return m_manager; }
     void clearSessionCookies();
-    // "name=value; ..." of this run's cookies for the URL, empty when none. Pairs that the
-    // explicit header already carries are left out: a login's session is stored and also
-    // kept here, and would otherwise go out twice.
-    QByteArray sessionCookieHeader(const QUrl &url, const QByteArray &explicitHeader = {}) const;
+    // The Cookie header for the URL ("name=value; ..."), empty when none: the explicit pairs,
+    // then this run's cookies, one pair per name. A cookie of this run replaces an explicit
+    // one of its name: logins clear this run's cookies and store their session, so a kept
+    // one is newer (a plain re-login's session, which is not stored).
+    QByteArray cookieHeader(const QUrl &url, const QByteArray &explicitHeader = {}) const;
 
 private:
     HttpClient();

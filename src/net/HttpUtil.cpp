@@ -4,6 +4,7 @@
 #include "net/ApiAddress.h"
 #include "net/HttpClient.h"
 #include "net/Reply.h"
+#include "net/ReplyLimits.h"
 #include "net/RequestQueue.h"
 #include "net/SessionCookie.h"
 #include "platform/Alert.h"
@@ -232,10 +233,8 @@ void HttpUtil::start()
     QNetworkRequest request(m_url);
     request.setTransferTimeout(AppConfig::instance().requestTimeoutMs);
     if (m_withCookie) {
-        QByteArray cookies = SessionCookie::headerFor(m_url).value_or(QByteArray());
-        const QByteArray session = HttpClient::instance().sessionCookieHeader(m_url, cookies);
-        if (!session.isEmpty())
-            cookies += (cookies.isEmpty() ? "" : "; ") + session;
+        const QByteArray cookies =
+            HttpClient::instance().cookieHeader(m_url, SessionCookie::headerFor(m_url).value_or(QByteArray()));
         if (!cookies.isEmpty())
             request.setRawHeader("Cookie", cookies);
     }
@@ -250,6 +249,9 @@ void HttpUtil::start()
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded; charset=utf-8"_ba);
         m_reply = manager->post(request, m_body);
     }
+    // The deadline runs from here, across any resend Qt makes by itself.
+    const AppConfig &config = AppConfig::instance();
+    ReplyLimits::watch(m_reply, config.requestTimeoutMs, config.maxReplyBytes);
     connect(m_reply, &QNetworkReply::finished, this, &HttpUtil::onFinished);
 }
 
@@ -270,17 +272,19 @@ void HttpUtil::onFinished()
     if (m_cancelled || m_finished)
         return;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QByteArray bytes = ReplyLimits::body(m_reply);
     // A status line alone is not a reply: a time-out or a dropped connection after it
-    // (network-level errors, below 100) is a transport failure too.
-    const bool transportFailed = m_reply->error() > QNetworkReply::NoError && m_reply->error() < 100;
+    // (network-level errors, below 100) is a transport failure too, as is a reply past a limit.
+    const bool transportFailed = (m_reply->error() > QNetworkReply::NoError && m_reply->error() < 100)
+                                 || ReplyLimits::limitPassed(m_reply) != ReplyLimits::Limit::None;
     if (status.isValid() && status.toInt() != 401 && !transportFailed)
-        completed();
+        completed(bytes);
     else
         failed();
     done();
 }
 
-void HttpUtil::completed()
+void HttpUtil::completed(const QByteArray &bytes)
 {
     AlertUtil &overlay = AlertUtil::sharedInstance();
     if (m_get && !m_withCookie)
@@ -288,7 +292,6 @@ void HttpUtil::completed()
     else
         overlay.close();
 
-    const QByteArray bytes = m_reply->readAll();
     if (bytes.isEmpty()) {
         unheard(); // the empty text reaches no screen
         return;
@@ -315,7 +318,7 @@ void HttpUtil::failed()
             unheard();
         return;
     }
-    Log::write(u"request failed: %1 %2"_s.arg(transactionId, m_reply->errorString()));
+    Log::write(u"request failed: %1 %2"_s.arg(transactionId, ReplyLimits::reason(m_reply)));
     Alert::show(u"请求失败"_s, u"网络连接失败"_s, {Reply::kOk}, [context = m_failedContext, handler = m_failed](int) {
         if (handler && context)
             handler();

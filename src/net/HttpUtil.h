@@ -50,7 +50,7 @@ private:
     void start();
     void cancelSilently();
     void onFinished();
-    void completed();
+    void completed(const QByteArray &bytes);
     void failed();
     void deliver(const HttpResult &result);
     void unheard();

@@ -2,6 +2,7 @@
 
 #include "net/ApiAddress.h"
 #include "net/KorConfigGlobalConfig.h"
+#include "net/ReplyLimits.h"
 #include "platform/AppPaths.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
@@ -99,6 +100,7 @@ void KorNetworkHttpClient::start(bool post)
         reply = m_manager->get(request);
         m_getReply = reply;
     }
+    ReplyLimits::watch(reply, kTimeoutMs, AppConfig::instance().maxReplyBytes);
     connect(reply, &QNetworkReply::redirected, this,
             [this, reply](const QUrl &target) { onRedirected(reply, target); });
     connect(reply, &QNetworkReply::metaDataChanged, this, &KorNetworkHttpClient::onMetaDataChanged);
@@ -154,10 +156,10 @@ void KorNetworkHttpClient::onFinished()
     if (!reply)
         return;
     reply->deleteLater();
-    // A refused redirect is no answer: the reply stopped at the 3xx.
-    const bool answered =
-        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && reply != m_refusedRedirect;
-    const QString text = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString();
+    const QString text = QString::fromUtf8(ReplyLimits::body(reply));
+    // A refused redirect is no answer: the reply stopped at the 3xx. Nor is one cut at a limit.
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
+                          && reply != m_refusedRedirect && ReplyLimits::limitPassed(reply) == ReplyLimits::Limit::None;
     KorNetworkDelegate *d = delegate();
     if (!d || !m_originalClass || m_delegate.object()->metaObject() != m_originalClass)
         return;

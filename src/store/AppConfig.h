@@ -24,7 +24,12 @@ struct AppConfig {
     QString weChatAppId;     // "wx" + 16 hex digits
     QString weChatAppSecret; // 32 lower-case hex digits
     QString siteRoot;        // the web site's root (share link); empty: see webSiteRoot()
+    // A request's time-out, also its overall deadline counted from when it is sent: a reply
+    // still incomplete then fails as a time-out, however steadily its bytes trickle in.
     int requestTimeoutMs = 10000;
+    // Replies larger than these are aborted as they pass them and count as failed requests.
+    qint64 maxReplyBytes = 4 * 1024 * 1024;       // the service's API replies
+    qint64 maxBannerImageBytes = 2 * 1024 * 1024; // a banner image download
 
     static AppConfig &instance();
     static AppConfig defaults();

@@ -290,18 +290,23 @@ void TestLoading::storedVisitorAgainstServer()
 void TestLoading::noAnswerIsTriedAgain_data()
 {
     QTest::addColumn<QString>("endpoint");
-    QTest::newRow("version check") << "iosVersion";
-    QTest::newRow("automatic login") << "users/ios/visitorLogin";
+    QTest::addColumn<ScriptedReply>("broken");
+    const ScriptedReply cut = ScriptedReply::json(R"({"id":)").withHeader("Content-Length", "1000");
+    // every byte in time for Qt's own transfer time-out, the whole never
+    const ScriptedReply trickle = ScriptedReply::json("{\"id\":" + QByteArray(1000, ' ') + "1}").withTrickle(1, 200);
+    QTest::newRow("version check, cut") << "iosVersion" << cut;
+    QTest::newRow("automatic login, cut") << "users/ios/visitorLogin" << cut;
+    QTest::newRow("version check, trickling") << "iosVersion" << trickle;
+    QTest::newRow("automatic login, trickling") << "users/ios/visitorLogin" << trickle;
 }
 
 void TestLoading::noAnswerIsTriedAgain()
 {
     QFETCH(QString, endpoint);
+    QFETCH(ScriptedReply, broken);
     app().storeUser(kVisitorRecord.toUtf8());
-    // The connection breaks off mid-answer, twice: the splash says so each time and tries again.
-    ScriptedReply cut = ScriptedReply::json(R"({"id":)").withHeader("Content-Length", "1000");
-    cut.times = 2;
-    app().sandbox().script(endpoint, cut);
+    // The answer breaks off or never completes, twice: the splash says so each time and tries again.
+    app().sandbox().script(endpoint, broken.repeated(2));
     AppConfig::instance().requestTimeoutMs = 300; // the broken answer is given up soon
     app().launch();
     for (int attempt = 1; attempt <= 2; ++attempt) {

@@ -8,6 +8,7 @@
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
 #include "platform/sdk/ShareSdk.h"
+#include "store/AppConfig.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "ui/KorUITextField.h"
@@ -68,6 +69,7 @@ private slots:
     void twoOrdersThenRefusedLocally();
     void orderErrorReply();
     void unparsableOrderReply();
+    void tricklingOrderReplyFailsAtTheDeadline();
     void shareReward_data();
     void shareReward();
 
@@ -365,6 +367,26 @@ void TestOrderForm::unparsableOrderReply()
     // The form is built again from the new record: the typed account gives way to it.
     QCOMPARE(m_world->visibleScreen(), static_cast<ViewController *>(form));
     QCOMPARE(form->accountNO()->text(), m_world->storedUser().value("qq").toString());
+}
+
+// A reply whose bytes keep coming, too slowly to ever complete, ends at the request's deadline
+// as a time-out: the network alert, nothing booked; the next try goes through.
+void TestOrderForm::tricklingOrderReplyFailsAtTheDeadline()
+{
+    setBalance(1000000);
+    AppConfig::instance().requestTimeoutMs = 400;
+    m_world->sandbox().script(kOrder, ScriptedReply::json("{" + QByteArray(1000, ' ') + "}").withTrickle(1, 200));
+    auto *form = openForm(kQQBusi, "QQ会员一个月");
+    QVERIFY(form);
+    QVERIFY(order(form, "123456"));
+    QVERIFY(SignedInWorld::takeAlert("请求失败", "网络连接失败"));
+    QVERIFY(!form->successAlert());
+    QCOMPARE(m_world->storedAvailable(), 1000000);
+    QCOMPARE(m_world->sent(kOrder).size(), 1);
+    QVERIFY(order(form, "123456"));
+    QTRY_VERIFY(form->successAlert());
+    QCOMPARE(m_world->storedAvailable(), 0);
+    QCOMPARE(m_world->serverAvailable(), 0);
 }
 
 void TestOrderForm::shareReward_data()

@@ -48,6 +48,8 @@ QList<Reply> replies()
          true},
         {"cut mid-body", ScriptedReply::json(R"({"id":"1","list":[)").withHeader("Content-Length", "100000"), true},
         {"never ends", ScriptedReply::json("{}").withDelay(600000), true},
+        {"trickles", ScriptedReply::json("{\"list\":[" + QByteArray(100000, ' ') + "]}").withTrickle(1, 200), true},
+        {"endless", ScriptedReply::json("{\"list\":[\"x\",").endlessChunked(), true},
         {"10 MB", ScriptedReply::json("{\"list\":[\"" + QByteArray(10 * 1024 * 1024, 'x') + "\"]}"), false},
     };
 }
@@ -111,7 +113,9 @@ void closeAlerts()
 
 bool isSuccess(const ScriptedReply &reply)
 {
-    if (reply.status != 200 || reply.delayMs > 0)
+    if (reply.status != 200 || reply.delayMs > 0 || reply.trickleBytes > 0 || reply.endless)
+        return false;
+    if (reply.body.size() > AppConfig::instance().maxReplyBytes)
         return false;
     for (const auto &header : reply.headers) {
         if (header.first.compare("Content-Length", Qt::CaseInsensitive) == 0

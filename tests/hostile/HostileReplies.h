@@ -19,7 +19,7 @@ struct Reply {
     bool everywhere; // false: a few endpoints are enough (large bodies)
 };
 
-// Malformed, mistyped, huge, cut, never-ending and redirected replies.
+// Malformed, mistyped, huge, cut, trickling, never-ending and redirected replies.
 QList<Reply> replies();
 
 // The request ended (answered or timed out) and the event loop still runs.

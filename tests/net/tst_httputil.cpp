@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/SecureFile.h"
+#include "protocol/ProtocolDefaults.h"
 #include "store/AppConfig.h"
 #include "store/DataUtil.h"
 
@@ -47,7 +48,10 @@ private slots:
     void emptyBodyReachesNoScreen();
     void undecodableBody_data();
     void undecodableBody();
+    void timeoutShowsNetworkAlert_data();
     void timeoutShowsNetworkAlert();
+    void oversizedReply_data();
+    void oversizedReply();
     void failureAfterTheStatusLine_data();
     void failureAfterTheStatusLine();
     void cancelSilencesOnlyQueued();
@@ -61,6 +65,7 @@ private slots:
     void unsentRequestSendsNothing();
     void unheardReplyTellsItsContext_data();
     void unheardReplyTellsItsContext();
+    void lostReplyOfAnIdempotentPost();
 
 private:
     void send(HttpUtil *r) { HttpUtil::executeTransaction(r); }
@@ -195,9 +200,16 @@ void TestHttpUtil::cookieHeaderAfterReplies_data()
     // The login's session is both stored and kept by the client: it goes out once.
     QTest::newRow("after a login") << true << QByteArray("JSESSIONID=E1; Path=/KorvexLumeno")
                                    << QByteArray("JSESSIONID=E1");
-    // A session only the client knows (a plain re-login's) follows the stored one.
+    // A session only the client knows (a plain re-login's) is newer than the stored one: it
+    // goes out in its place, one cookie per name.
     QTest::newRow("another session set by a request")
-        << false << QByteArray("JSESSIONID=E2; Path=/KorvexLumeno") << QByteArray("JSESSIONID=E0; JSESSIONID=E2");
+        << false << QByteArray("JSESSIONID=E2; Path=/KorvexLumeno") << QByteArray("JSESSIONID=E2");
+    QTest::newRow("two sessions on other paths, the later kept")
+        << false << QByteArray("JSESSIONID=E2; Path=/KorvexLumeno/api\nJSESSIONID=E3; Path=/KorvexLumeno")
+        << QByteArray("JSESSIONID=E3");
+    QTest::newRow("a session without a path") << false << QByteArray("JSESSIONID=E2") << QByteArray("JSESSIONID=E2");
+    QTest::newRow("an empty session hides nothing")
+        << false << QByteArray("JSESSIONID=; Path=/KorvexLumeno") << QByteArray("JSESSIONID=E0");
     QTest::newRow("the stored session set again by a request")
         << false << QByteArray("JSESSIONID=E0; Path=/KorvexLumeno") << QByteArray("JSESSIONID=E0");
     QTest::newRow("another cookie") << false << QByteArray("lang=zh; Path=/KorvexLumeno")
@@ -211,7 +223,10 @@ void TestHttpUtil::cookieHeaderAfterReplies()
     QFETCH(QByteArray, header);
     DataUtil::wrtiteObject(QVariantMap{{"JSESSIONID", "E0"}}, "cookieObj");
     DataUtil::wrtiteString(QString("/KorvexLumeno"), "cookiePath");
-    m_sandbox->script("first", ScriptedReply::json("{}").withHeader("Set-Cookie", setCookie));
+    ScriptedReply first = ScriptedReply::json("{}");
+    for (const QByteArray &line : setCookie.split('\n')) // one Set-Cookie header a line
+        first = first.withHeader("Set-Cookie", line);
+    m_sandbox->script("first", first);
     m_sandbox->script("next", ScriptedReply::json("{}").repeated(2));
     send(makeRequest(m_screen.get(), "first", true, login));
     QTRY_COMPARE(m_screen->results.size(), 1);
@@ -367,17 +382,70 @@ void TestHttpUtil::undecodableBody()
     }
 }
 
+void TestHttpUtil::timeoutShowsNetworkAlert_data()
+{
+    QTest::addColumn<bool>("get");
+    QTest::addColumn<ScriptedReply>("reply");
+    const QByteArray longBody = "{\"list\":[" + QByteArray(1000, ' ') + "]}";
+    QTest::newRow("no answer") << true << ScriptedReply::json("{}").withDelay(3000);
+    // Each byte restarts Qt's transfer time-out; the deadline holds.
+    QTest::newRow("a byte every 200 ms, GET") << true << ScriptedReply::json(longBody).withTrickle(1, 200);
+    QTest::newRow("a byte every 200 ms, POST") << false << ScriptedReply::json(longBody).withTrickle(1, 200);
+    QTest::newRow("an endless body, trickled")
+        << false << ScriptedReply::json("[1,").endlessChunked().withTrickle(3, 100);
+}
+
 void TestHttpUtil::timeoutShowsNetworkAlert()
 {
+    QFETCH(bool, get);
+    QFETCH(ScriptedReply, reply);
     AppConfig::instance().requestTimeoutMs = 300;
-    m_sandbox->script("slow", ScriptedReply::json("{}").withDelay(3000));
-    send(makeRequest(m_screen.get(), "slow", true));
+    m_sandbox->script("slow", reply);
+    send(makeRequest(m_screen.get(), "slow", get));
     QTRY_VERIFY_WITH_TIMEOUT(Alert::topAlert() != nullptr, 5000);
     QCOMPARE(Alert::topAlert()->title(), QString::fromUtf8("请求失败"));
     QCOMPARE(Alert::topAlert()->message(), QString::fromUtf8("网络连接失败"));
     QCOMPARE(Alert::topAlert()->buttons(), QStringList{QString::fromUtf8("确定")});
     QVERIFY(m_screen->results.isEmpty());
     QVERIFY(!AlertUtil::sharedInstance().isShowing());
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
+}
+
+void TestHttpUtil::oversizedReply_data()
+{
+    QTest::addColumn<bool>("get");
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<bool>("delivered");
+    const qint64 cap = AppConfig::defaults().maxReplyBytes;
+    const auto list = [](qint64 size) { return "[\"" + QByteArray(size - 4, 'x') + "\"]"; };
+    QTest::newRow("at the cap") << true << ScriptedReply::json(list(cap)) << true;
+    QTest::newRow("10 MB") << true << ScriptedReply::json(list(10 * 1024 * 1024)) << false;
+    QTest::newRow("a byte over the cap, POST") << false << ScriptedReply::json(list(cap + 1)) << false;
+    QTest::newRow("endless") << true << ScriptedReply::json("[1,").endlessChunked() << false;
+    QTest::newRow("endless error page") << false << ScriptedReply::raw("<html>").withStatus(500).endlessChunked()
+                                        << false;
+}
+
+// A reply over the size cap is given up as it passes it, as a failed request: the network
+// alert, nothing for the screen.
+void TestHttpUtil::oversizedReply()
+{
+    QFETCH(bool, get);
+    QFETCH(ScriptedReply, reply);
+    QFETCH(bool, delivered);
+    m_sandbox->script("big", reply);
+    send(makeRequest(m_screen.get(), "big", get));
+    QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
+    if (delivered) {
+        QCOMPARE(m_screen->results.size(), 1);
+        QCOMPARE(m_screen->results[0].resultStr->size(), AppConfig::instance().maxReplyBytes);
+        QVERIFY(Alert::visibleAlerts().isEmpty());
+        return;
+    }
+    QVERIFY(m_screen->results.isEmpty());
+    QVERIFY(Alert::topAlert());
+    QCOMPARE(Alert::topAlert()->message(), QString::fromUtf8("网络连接失败"));
+    QVERIFY(m_env->logLines().contains("request failed: big reply larger than the cap"));
 }
 
 void TestHttpUtil::failureAfterTheStatusLine_data()
@@ -602,6 +670,37 @@ void TestHttpUtil::unheardReplyTellsItsContext()
     context.reset();
     QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
     QCOMPARE(told, 0);
+}
+
+// The server places the order, then the connection is reset before a byte of its answer.
+// Qt sends the POST once more by itself, with the same headers, so the same key: the server
+// answers the repeat with the reply it stored, and the order is placed once.
+void TestHttpUtil::lostReplyOfAnIdempotentPost()
+{
+    const auto visitor = m_sandbox->server().createVisitor("IMEI-LOST");
+    QVERIFY(visitor);
+    QVERIFY(m_sandbox->creditWall(visitor->id, 212, 250000));
+    DataUtil::wrtiteObject(QVariantMap{{"JSESSIONID", m_sandbox->server().openSession(visitor->id)}}, "cookieObj");
+    DataUtil::wrtiteString(QString("/KorvexLumeno"), "cookiePath");
+    m_sandbox->script("withdraws", ScriptedReply::lostAfterEndpointRuns());
+    HttpUtil::post("withdraws", m_screen.get())
+        .idempotent()
+        .send({{"withdraw[imei]", "IMEI-LOST"}, {"withdraw[account]", "123456789"}, {"withdraw[withdraw_type]", "11"}});
+    QTRY_COMPARE(m_screen->results.size(), 1);
+
+    const auto sent = m_sandbox->requestsTo("withdraws");
+    QCOMPARE(sent.size(), 2);
+    const auto key = sent[0].header(Protocol::kIdempotencyKeyHeader);
+    QVERIFY(key && !key->isEmpty());
+    QCOMPARE(sent[1].header(Protocol::kIdempotencyKeyHeader), key);
+    const auto orders = m_sandbox->server().ordersOf(visitor->id);
+    QCOMPARE(orders.size(), 1);
+    QCOMPARE(m_sandbox->server().availablePoints(visitor->id), std::optional<qint64>(150000));
+    // the stored reply of the one order
+    const QJsonObject reply = QJsonDocument::fromJson(m_screen->results[0].resultStr.value_or("").toUtf8()).object();
+    QCOMPARE(reply.value("id").toString(), QString::number(orders[0].id));
+    QCOMPARE(reply.value("available_points_count").toInteger(), 150000);
+    QVERIFY(Alert::visibleAlerts().isEmpty());
 }
 
 QTEST_MAIN(TestHttpUtil)

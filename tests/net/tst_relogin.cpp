@@ -65,6 +65,7 @@ private slots:
     void fullVisitorRequest_data();
     void fullVisitorRequest();
     void successReplacesTheRecordOnly();
+    void plainReLoginLeavesOneSessionCookie();
     void loginErrorReply_data();
     void loginErrorReply();
     void unparsableLoginReplyDoesNothing();
@@ -206,6 +207,38 @@ void TestReLogin::successReplacesTheRecordOnly()
     QVERIFY(UserDefaults::flag("kIsNotFirstRun"));
     QVERIFY(!UserDefaults::contains("kHasNoRefferer"));
     QVERIFY(Alert::visibleAlerts().isEmpty());
+}
+
+// The plain form's new session is known only to the HTTP client; from then on it alone goes
+// out, in place of the stored one (never both, which the server would read as it pleases).
+void TestReLogin::plainReLoginLeavesOneSessionCookie()
+{
+    m_sandbox->setNowMSecs(TestEnv::kStartMSecs);
+    const auto user = m_sandbox->server().createUser("13800000001", "secret");
+    QVERIFY(user);
+    KorBusinessContext::writeUserRecord(user->toRecord());
+    const QString old = m_sandbox->server().openSession(user->id);
+    DataUtil::wrtiteObject(QVariantMap{{"JSESSIONID", old}}, "cookieObj");
+    m_sandbox->script("list_user_tasks", ScriptedReply::raw("<html>"));
+    m_sandbox->script("list_user_tasks", ScriptedReply::json("[]").always());
+    RecordsScreen screen(SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply);
+    screen.appear();
+    QTRY_COMPARE(screen.successes.size(), 1);
+    QCOMPARE(m_sandbox->requestsTo("users/ios/login").value(0).cookie("JSESSIONID"), std::optional<QString>(old));
+    HttpUtil::post("list_user_tasks").quiet().send();
+    QTRY_COMPARE(m_sandbox->requestsTo("list_user_tasks").size(), 3);
+
+    for (const auto &after : m_sandbox->requestsTo("list_user_tasks").mid(1)) {
+        QStringList sessions;
+        for (const auto &[name, value] : after.cookieList)
+            if (name == "JSESSIONID")
+                sessions.append(value);
+        QCOMPARE(sessions.size(), 1);
+        QVERIFY(sessions.first() != old);
+        QCOMPARE(after.sessionId, sessions.first());
+        QCOMPARE(after.sessionUser, user->id);
+    }
+    QCOMPARE(DataUtil::readObject("cookieObj")->toMap().value("JSESSIONID").toString(), old);
 }
 
 void TestReLogin::loginErrorReply_data()

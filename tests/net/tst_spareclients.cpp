@@ -41,6 +41,7 @@ private slots:
     void postIsFormEncoded();
     void loginReplyStoresFirstCookie();
     void errorStatusIsSuccessTransportIsError();
+    void endlessReplyIsAnError();
     void goneDelegateHearsNothing();
     void backgroundCancelsTheGet();
 
@@ -237,6 +238,18 @@ void TestSpareClients::errorStatusIsSuccessTransportIsError()
     refused.startAsy();
     QTRY_COMPARE(screen.errors.size(), 1);
     QCOMPARE(screen.successes.size(), 1);
+}
+
+// A reply that never ends is cut off at the size cap: an error, never a truncated success.
+void TestSpareClients::endlessReplyIsAnError()
+{
+    m_sandbox->script("findCurrentPoint", ScriptedReply::json("[1,").endlessChunked());
+    RecordingNetworkDelegate screen;
+    KorNetworkHttpClient client("findCurrentPoint");
+    client.setDelegate(&screen);
+    client.startAsy();
+    QTRY_COMPARE(screen.errors.size(), 1);
+    QVERIFY(screen.successes.isEmpty());
 }
 
 void TestSpareClients::goneDelegateHearsNothing()

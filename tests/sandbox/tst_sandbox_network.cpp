@@ -96,6 +96,8 @@ private slots:
     void unfinishedHeadsAreClosedAtTheirDeadline_data();
     void unfinishedHeadsAreClosedAtTheirDeadline();
     void pipelinedRequestsAreAllAnswered();
+    void scriptedBodiesTrickleOrNeverEnd_data();
+    void scriptedBodiesTrickleOrNeverEnd();
     void controlAnswersOnlyItsOwnCallers_data();
     void controlAnswersOnlyItsOwnCallers();
     void accessLogEscapesControlCharacters_data();
@@ -236,6 +238,80 @@ void TestSandboxNetwork::pipelinedRequestsAreAllAnswered()
     QCOMPARE(logins.size(), 1);
     QCOMPARE(logins.first().param(QStringLiteral("users[mobile]")),
              std::optional<QString>(QStringLiteral("13800000009")));
+}
+
+void TestSandboxNetwork::scriptedBodiesTrickleOrNeverEnd_data()
+{
+    QTest::addColumn<Sandbox::ScriptedReply>("reply");
+    QTest::addColumn<QByteArray>("framing");  // the header that frames the body
+    QTest::addColumn<QByteArray>("expected"); // the body's first bytes, framing taken off
+    QTest::addColumn<int>("atMostPerRead");   // trickled: bytes per chunk; 0: not trickled
+
+    const QByteArray body = R"({"list":[1,2,3]})";
+    QTest::newRow("trickled") << Sandbox::ScriptedReply::json(body).withTrickle(2, 50)
+                              << QByteArray("Content-Length: 16") << body << 2;
+    QTest::newRow("endless") << Sandbox::ScriptedReply::json("[1,").endlessChunked()
+                             << QByteArray("Transfer-Encoding: chunked") << QByteArray("[1,").repeated(100000) << 0;
+    QTest::newRow("endless, trickled") << Sandbox::ScriptedReply::json("[1,").endlessChunked().withTrickle(2, 20)
+                                       << QByteArray("Transfer-Encoding: chunked") << QByteArray("[1,[1,[1,[1,") << 2;
+}
+
+// The head goes out at once, then the body: trickled a few bytes at a time (each piece a chunk
+// of its own when endless), or without end; the connection stays open.
+void TestSandboxNetwork::scriptedBodiesTrickleOrNeverEnd()
+{
+    QFETCH(Sandbox::ScriptedReply, reply);
+    QFETCH(QByteArray, framing);
+    QFETCH(QByteArray, expected);
+    QFETCH(int, atMostPerRead);
+    m_sandbox->script(QStringLiteral("iosVersion"), reply);
+    Sockets client;
+    client.fds.append(connectTo(m_sandbox->port()));
+    const int sock = client.fds.first();
+    QVERIFY(sock >= 0);
+    QVERIFY(sendAll(sock, "GET " + kVersionTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    QByteArray received;
+    qsizetype headEnd = -1;
+    QByteArray body;
+    int bodyReads = 0;
+    char buffer[65536];
+    while (body.size() < expected.size()) {
+        const ssize_t n = ::recv(sock, buffer, sizeof(buffer), 0);
+        QVERIFY2(n > 0, "the connection ended");
+        received.append(buffer, n);
+        if (headEnd < 0) {
+            headEnd = received.indexOf("\r\n\r\n");
+            if (headEnd < 0)
+                continue;
+            const QByteArray head = received.left(headEnd);
+            QVERIFY2(head.contains(framing), head.constData());
+            QVERIFY(head.contains("Content-Type: application/json;charset=UTF-8"));
+            received.remove(0, headEnd + 4);
+        }
+        if (framing.startsWith("Transfer-Encoding")) {
+            // whole chunks only: "<size hex>\r\n<data>\r\n"
+            for (qsizetype line; (line = received.indexOf("\r\n")) >= 0;) {
+                bool ok = false;
+                const qsizetype size = received.left(line).toLongLong(&ok, 16);
+                QVERIFY(ok && size > 0);
+                if (received.size() < line + 2 + size + 2)
+                    break;
+                if (atMostPerRead > 0)
+                    QVERIFY(size <= atMostPerRead);
+                body += received.mid(line + 2, size);
+                received.remove(0, line + 2 + size + 2);
+            }
+        } else if (!received.isEmpty()) {
+            ++bodyReads;
+            body += received;
+            received.clear();
+        }
+    }
+    QCOMPARE(body.left(expected.size()), expected);
+    // pieces 50 ms apart arrive in more than one read
+    if (atMostPerRead > 0 && framing.startsWith("Content-Length"))
+        QVERIFY(bodyReads > 1);
+    QVERIFY(!closedByServer(sock));
 }
 
 void TestSandboxNetwork::controlAnswersOnlyItsOwnCallers_data()

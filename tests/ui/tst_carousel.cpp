@@ -249,6 +249,8 @@ void TestCarousel::failedDownloads_data()
     QTest::newRow("status 500") << "500" << false;
     QTest::newRow("not an image") << "text" << true;
     QTest::newRow("transport error") << "refused" << true;
+    QTest::newRow("image over the cap") << "large" << true;
+    QTest::newRow("endless") << "endless" << true;
 }
 
 void TestCarousel::failedDownloads()
@@ -261,6 +263,11 @@ void TestCarousel::failedDownloads()
         bad = serve("banner/bad.png", ScriptedReply::raw(png(kColours[1])).withStatus(kind.toInt()));
     else if (kind == "text")
         bad = serve("banner/bad.png", ScriptedReply::raw("<html>oops</html>").withHeader("Content-Type", "image/png"));
+    else if (kind == "large") // an image still, with what follows it ignored by the decoder
+        bad = serve("banner/bad.png",
+                    ScriptedReply::raw(png(kColours[1]) + QByteArray(AppConfig::instance().maxBannerImageBytes, '\0')));
+    else if (kind == "endless")
+        bad = serve("banner/bad.png", ScriptedReply::raw(png(kColours[1])).endlessChunked());
     else
         bad = "http://127.0.0.1:1/banner/bad.png";
     auto *c = carousel(QStringList{good, bad});

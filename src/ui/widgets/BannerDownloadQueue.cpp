@@ -1,5 +1,8 @@
 #include "ui/widgets/BannerDownloadQueue.h"
 
+#include "net/ReplyLimits.h"
+#include "store/AppConfig.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -41,6 +44,7 @@ void BannerDownloadQueue::startWaiting()
         // Qt follows every redirect by default; a banner address stays on its own host.
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
         QNetworkReply *reply = m_manager->get(request);
+        ReplyLimits::watch(reply, kTimeoutMs, AppConfig::instance().maxBannerImageBytes);
         m_running.append(reply);
         connect(reply, &QNetworkReply::redirected, this, [reply](const QUrl &target) {
             const QUrl from = reply->request().url();
@@ -62,11 +66,10 @@ void BannerDownloadQueue::finished(QNetworkReply *reply, const Done &done)
     reply->deleteLater();
     Result result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    result.answered = status.isValid();
+    result.body = ReplyLimits::body(reply);
+    result.answered = status.isValid() && ReplyLimits::limitPassed(reply) == ReplyLimits::Limit::None;
     result.status = status.toInt();
-    result.error = reply->errorString();
-    if (reply->isOpen())
-        result.body = reply->readAll();
+    result.error = ReplyLimits::reason(reply);
     // A reply cut off half-way is a transport failure, whatever its status said.
     if (result.answered && result.status == 200 && reply->error() != QNetworkReply::NoError)
         result.answered = false;
