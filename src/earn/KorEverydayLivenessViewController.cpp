@@ -17,6 +17,7 @@
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "store/RewardBooking.h"
+#include "store/Saturating.h"
 
 #include <algorithm>
 
@@ -196,7 +197,7 @@ void KorEverydayLivenessViewController::livenessReply(const HttpResult &result)
     qint64 total = 0;
     for (const auto &[field, label] : shares) {
         const qint64 value = JsonValue::intValue(figures.value(field));
-        total += value;
+        total = Saturating::add(total, value);
         if (label)
             label->setText(percent(value));
     }

@@ -24,6 +24,7 @@
 #include "store/KorConfigDeviceInfo.h"
 #include "store/KorShareText.h"
 #include "store/RewardBooking.h"
+#include "store/Saturating.h"
 #include "store/UserRecord.h"
 #include "ui/KorUILabel.h"
 
@@ -332,7 +333,7 @@ void KorEverydaySignInViewController::signInReply(const HttpResult &result)
     RewardBooking::bookReward(point);
     // The level follows the days signed in.
     QJsonObject &record = KorBusinessContext::sharedInstance().userDic;
-    const qint64 days = UserRecord(record).signCount() + 1;
+    const qint64 days = Saturating::add(UserRecord(record).signCount(), 1);
     record.insert(UserField::signCount, JsonValue::formatInt(days));
     record.insert(UserField::level, JsonValue::formatInt(Protocol::levelForSignDays(days)));
     KorBusinessContext::sharedInstance().saveUserDic();
