@@ -216,7 +216,7 @@ void KorEverydayLivenessViewController::claimReply(const HttpResult &result)
     if (!reply)
         return;
     const QJsonValue point = reply->object().value(u"point"_s);
-    RewardBooking::bookReward(point);
+    RewardBooking::bookEarnedReward(point);
     // Claimed: the server pays it once a day, so the button has done its work.
     if (m_rewardButton)
         m_rewardButton->setEnabled(false);

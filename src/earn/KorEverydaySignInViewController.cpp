@@ -330,7 +330,7 @@ void KorEverydaySignInViewController::signInReply(const HttpResult &result)
     if (reply.kind == Reply::Kind::Unparsed || !reply.value.isObject())
         return;
     const QJsonValue point = reply.object().value(u"point"_s);
-    RewardBooking::bookReward(point);
+    RewardBooking::bookEarnedReward(point);
     // The level follows the days signed in.
     QJsonObject &record = KorBusinessContext::sharedInstance().userDic;
     const qint64 days = Saturating::add(UserRecord(record).signCount(), 1);
@@ -351,7 +351,7 @@ void KorEverydaySignInViewController::giftReply(const HttpResult &result)
     if (reply.kind == Reply::Kind::Unparsed || !reply.value.isObject())
         return;
     const QJsonValue point = reply.object().value(u"point"_s);
-    RewardBooking::bookReward(point);
+    RewardBooking::bookEarnedReward(point);
     viewWillAppear(true);
     Reply::showNotice(u"恭喜您获得%1Lumbi"_s.arg(JsonValue::textOr(point)));
 }

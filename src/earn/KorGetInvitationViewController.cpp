@@ -151,7 +151,7 @@ void KorGetInvitationViewController::rewarded(const QJsonObject &reply)
 {
     UserDefaults::setFlag(kFlag, false);
     const QJsonValue point = reply.value(u"point"_s);
-    RewardBooking::bookReward(point);
+    RewardBooking::bookEarnedReward(point);
     m_successGetScore = showLeavingAlert(u"恭喜您获得%1Lumbi"_s.arg(JsonValue::textOr(point)));
 }
 

@@ -344,9 +344,8 @@ void KorExchangeDetailViewController::shareRewardReply(const HttpResult &result)
     if (!reply)
         return;
     const QJsonValue point = reply->object().value(u"point"_s);
-    RewardBooking::bookReward(point);
-    if (const qint64 points = JsonValue::intValue(point); points > 0)
-        Reply::showNotice(u"分享微信朋友圈，获得%1Lumbi"_s.arg(points));
+    if (RewardBooking::bookEarnedReward(point))
+        Reply::showNotice(u"分享微信朋友圈，获得%1Lumbi"_s.arg(JsonValue::intValue(point)));
 }
 
 void KorExchangeDetailViewController::textFieldDidBeginEditing(TextField *field)

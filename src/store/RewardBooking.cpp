@@ -51,6 +51,15 @@ void bookReward(const QJsonValue &point)
     });
 }
 
+bool bookEarnedReward(const QJsonValue &point)
+{
+    // A reply's "point" may be anything; a reward never takes points away.
+    if (intValue(point) <= 0)
+        return false;
+    bookReward(point);
+    return true;
+}
+
 void bookRewardWithoutTask(const QJsonValue &point)
 {
     book([&](QJsonObject &u) {

@@ -375,7 +375,9 @@ void TestOrderForm::shareReward_data()
     QTest::addColumn<QStringList>("alerts");
     QTest::newRow("10000 points") << true << QByteArray(R"({"point":10000})") << qint64(10000)
                                   << QStringList({"提示 | 分享微信朋友圈，获得10000Lumbi"});
-    QTest::newRow("0 points") << true << QByteArray(R"({"point":0})") << qint64(0) << QStringList();
+    // No reward: nothing booked, not even the task.
+    QTest::newRow("0 points") << true << QByteArray(R"({"point":0})") << qint64(-1) << QStringList();
+    QTest::newRow("negative points") << true << QByteArray(R"({"point":-100000})") << qint64(-1) << QStringList();
     QTest::newRow("refused") << true << QByteArray(R"({"error":"这次兑换的分享奖励已经领过了"})") << qint64(-1)
                              << QStringList({"提示 | 这次兑换的分享奖励已经领过了"});
     QTest::newRow("unparsable") << true << QByteArray("oops") << qint64(-1) << QStringList();
