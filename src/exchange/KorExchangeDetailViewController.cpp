@@ -97,10 +97,15 @@ void addLine(QWidget *parent, const QRectF &frame)
 KorExchangeDetailViewController::KorExchangeDetailViewController(QObject *parent)
     : ViewController(parent)
     , m_keyboard({.homeX = 0, .extraRaise = 0, .homeOnSmallOverlap = true, .homeOnReturn = true})
-    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply, [this] {
-                           // The new record prefills the fields; the user orders again by hand.
-                           rebuildView();
-                       }})
+    , m_relogin(this, {.form = SilentReLogin::Form::Plain,
+                       .trigger = SilentReLogin::Trigger::UnparsableReply,
+                       .followUp =
+                           [this] {
+                               // The new record prefills the fields; the user orders again by hand.
+                               rebuildView();
+                           },
+                       // Whether the order went through is unknown: the user must hear of it.
+                       .alertWhenLoginFails = true})
 {
 }
 

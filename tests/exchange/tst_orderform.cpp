@@ -68,6 +68,8 @@ private slots:
     void twoOrdersThenRefusedLocally();
     void orderErrorReply();
     void unparsableOrderReply();
+    void unparsableOrderReplyThenFailedReLogin_data();
+    void unparsableOrderReplyThenFailedReLogin();
     void shareReward_data();
     void shareReward();
 
@@ -365,6 +367,32 @@ void TestOrderForm::unparsableOrderReply()
     // The form is built again from the new record: the typed account gives way to it.
     QCOMPARE(m_world->visibleScreen(), static_cast<ViewController *>(form));
     QCOMPARE(form->accountNO()->text(), m_world->storedUser().value("qq").toString());
+}
+
+void TestOrderForm::unparsableOrderReplyThenFailedReLogin_data()
+{
+    QTest::addColumn<ScriptedReply>("login");
+    QTest::newRow("login reply not JSON") << ScriptedReply::raw("<html>busy</html>");
+    QTest::newRow("empty login reply") << ScriptedReply::raw({});
+    QTest::newRow("login reply without a record") << ScriptedReply::json("[]");
+}
+
+// The user cannot tell whether the order went through: told to sign in again, not left with
+// a form that seems to have ignored the tap.
+void TestOrderForm::unparsableOrderReplyThenFailedReLogin()
+{
+    QFETCH(ScriptedReply, login);
+    setBalance(1000000);
+    m_world->sandbox().script(kOrder, ScriptedReply::raw("<html>busy</html>"));
+    m_world->sandbox().script(kLogin, login);
+    auto *form = openForm(kQQBusi, "QQ会员一个月");
+    QVERIFY(form);
+    QVERIFY(order(form, "123456"));
+    QTRY_COMPARE(m_world->sent(kLogin).size(), 1);
+    QTRY_COMPARE(SignedInWorld::alertTexts(), QStringList({"提示 | 身份验证失败，请退出重新登录"}));
+    QCOMPARE(m_world->sent(kOrder).size(), 1);
+    QVERIFY(!form->successAlert());
+    QCOMPARE(m_world->storedAvailable(), 1000000);
 }
 
 void TestOrderForm::shareReward_data()
