@@ -2,8 +2,6 @@
 
 #include "sandbox/SqliteDb.h"
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace Sandbox {
@@ -89,10 +87,12 @@ void LoginGuard::sweep(qint64 nowMSecs)
     if (m_failures.size() <= kSweepAbove)
         return;
     // guesses at many unknown accounts or devices must not fill memory
-    const qint64 window = std::max(m_limits.windowMSecs, m_limits.retrievalWindowMSecs);
     const QStringList keys = m_failures.keys();
-    for (const QString &key : keys)
-        overLimit(key, 0, nowMSecs, window); // drops what is out of the window
+    for (const QString &key : keys) {
+        const bool retrieval = key.startsWith(u"retrieval-"_s);
+        // drops what is out of the window
+        overLimit(key, 0, nowMSecs, retrieval ? m_limits.retrievalWindowMSecs : m_limits.windowMSecs);
+    }
 }
 
 void LoginGuard::noteSuccess(const QString &account)
