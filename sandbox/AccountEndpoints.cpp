@@ -18,6 +18,8 @@ const QString kTokenError = u"token_error"_s;
 const QString kWrongCredentials = u"用户名或密码错误"_s;
 const QString kBanned = u"帐号被封"_s;
 const QString kTooManyFailures = u"登录失败次数过多，请稍后再试"_s;
+const QString kTooManyRetrievals = u"找回密码次数过多，请稍后再试"_s;
+const QString kOnBoundDevice = u"请在绑定该帐号的设备上找回密码"_s;
 
 // The user record with a new session whose cookie the client keeps.
 ApiReply signedIn(Service &service, const User &user)
@@ -107,18 +109,22 @@ ApiReply retrievePassword(Service &service, const ApiCall &call)
     const QString mobile = call.text(u"user[mobile]"_s);
     if (mobile.isEmpty())
         return ApiReply::error(u"手机号不能为空"_s);
+    const QString imei = call.text(u"user[imei]"_s);
+    // guessing which numbers are registered, or a bound device's new password, takes time
+    if (!service.loginGuard().spendRetrieval(call.request.remoteAddress, imei, service.nowMSecs()))
+        return ApiReply::error(kTooManyRetrievals);
+    // Only the device the account is bound to may replace its password. Any other device
+    // gets the same answer for every number, registered, banned or not.
     const auto user = service.users().byMobile(mobile);
-    if (!user)
-        return ApiReply::error(u"该手机号未注册"_s);
+    if (!user || user->imei.isEmpty() || imei != user->imei)
+        return ApiReply::error(kOnBoundDevice);
     if (user->banned)
         return ApiReply::error(kBanned);
-    // only the device the account is bound to may replace its password
-    const QString imei = call.text(u"user[imei]"_s);
-    if (user->imei.isEmpty() || imei != user->imei)
-        return ApiReply::error(u"请在绑定该帐号的设备上找回密码"_s);
     const QString password = u"%1"_s.arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QChar(u'0'));
     if (!service.users().setPasswordDigest(user->id, Crypto::md5Hex(password)))
         return ApiReply::error(u"server_error"_s, 500);
+    // the old password's sessions end with it
+    service.sessions().expire(user->id, call.request.sessionId);
     return ApiReply::json(QJsonObject{{u"newPassword"_s, password}});
 }
 

@@ -23,6 +23,8 @@ Config Config::defaults()
     c.accountFailureLimit = 10;
     c.addressFailureLimit = 30;
     c.loginFailureWindowMSecs = 60 * 1000;
+    c.retrievalLimit = 5;
+    c.retrievalWindowMSecs = 10 * 60 * 1000;
     // workers only run handlers (idle clients wait on the poll thread) and the store takes one
     // at a time: more threads than cores only queue on its lock
     c.workerThreads = static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));

@@ -27,6 +27,9 @@ struct Config {
     int accountFailureLimit = 0;
     int addressFailureLimit = 0;
     qint64 loginFailureWindowMSecs = 0;
+    // Password retrievals allowed within the window from one client address and for one device.
+    int retrievalLimit = 0;
+    qint64 retrievalWindowMSecs = 0;
     int workerThreads = 0;
     qint64 shareRewardPoints = 0; // for sharing an exchange order, once per order
 

@@ -78,6 +78,7 @@ void ConnectionPool::adopt(int sock)
     auto c = std::make_unique<Connection>();
     c->sock = sock;
     c->deadline = std::chrono::steady_clock::now() + m_limits.headTimeout;
+    c->lastActive = std::chrono::steady_clock::now();
     park(std::move(c));
 }
 
@@ -134,10 +135,17 @@ void ConnectionPool::pollLoop()
             if (m_stopping)
                 break;
             for (auto &c : m_incoming) {
-                if (static_cast<int>(parked.size()) >= m_limits.maxParked)
-                    closeSocket(c->sock);
-                else
-                    parked.push_back(std::move(c));
+                // a crowd of idle clients must not keep new ones out: the one that has waited
+                // longest makes room
+                if (static_cast<int>(parked.size()) >= std::max(1, m_limits.maxParked)) {
+                    const auto oldest =
+                        std::min_element(parked.begin(), parked.end(),
+                                         [](const auto &a, const auto &b) { return a->lastActive < b->lastActive; });
+                    closeSocket((*oldest)->sock);
+                    *oldest = std::move(parked.back());
+                    parked.pop_back();
+                }
+                parked.push_back(std::move(c));
             }
             m_incoming.clear();
         }
@@ -171,6 +179,7 @@ void ConnectionPool::pollLoop()
                 char buffer[4096];
                 const ssize_t n = ::recv(c.sock, buffer, sizeof(buffer), MSG_DONTWAIT);
                 if (n > 0) {
+                    c.lastActive = now;
                     if (c.available() == 0)
                         c.deadline = std::min(c.deadline, now + m_limits.headTimeout);
                     c.pending.append(buffer, n);
@@ -228,8 +237,8 @@ void ConnectionPool::workerLoop()
         c->pending.remove(0, c->offset);
         c->offset = 0;
         // the start of the next head may have come with the last request
-        c->deadline =
-            std::chrono::steady_clock::now() + (c->available() > 0 ? m_limits.headTimeout : m_limits.idleTimeout);
+        c->lastActive = std::chrono::steady_clock::now();
+        c->deadline = c->lastActive + (c->available() > 0 ? m_limits.headTimeout : m_limits.idleTimeout);
         park(std::move(c));
     }
 }

@@ -19,6 +19,7 @@ struct Connection {
     qsizetype offset = 0; // bytes of pending already read
     int served = 0;       // requests answered on it
     std::chrono::steady_clock::time_point deadline;
+    std::chrono::steady_clock::time_point lastActive; // parked, or its last bytes arrived
 
     qsizetype available() const { return pending.size() - offset; }
     // The head and the body it declares have arrived (or the head is too large to wait for).
@@ -27,7 +28,8 @@ struct Connection {
 
 // Parks client connections on one poll thread until a whole request (head and body) has
 // arrived, and only then hands them to a worker. A silent, half-open or trickling client
-// therefore costs a socket, never a worker, and is closed when its deadline passes.
+// therefore costs a socket, never a worker, and is closed when its deadline passes, or when
+// the pool is full and a new client comes.
 class ConnectionPool
 {
 public:
@@ -35,7 +37,7 @@ public:
         int workers = 4;
         std::chrono::milliseconds headTimeout{5000}; // from the first byte of a request (or accept)
         std::chrono::milliseconds idleTimeout{5000}; // between requests on a kept connection
-        int maxParked = 512;                         // more waiting connections are refused
+        int maxParked = 512; // past it, the one that has waited longest is closed for the newcomer
     };
     // Answers the requests whose heads are complete; true keeps the connection for the next.
     using Serve = std::function<bool(Connection &)>;

@@ -44,6 +44,22 @@ void addressOf(const sockaddr_storage &addr, std::string &ip, int &port)
     ip = text;
 }
 
+// A request head that declares no body (neither Content-Length nor Transfer-Encoding): its
+// body is empty, whatever the method.
+bool declaresBody(const QByteArray &head)
+{
+    for (QByteArrayView line : head.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArrayView name = line.first(colon).trimmed();
+        if (name.compare("content-length", Qt::CaseInsensitive) == 0
+            || name.compare("transfer-encoding", Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 // A socket stream that first hands out what the connection pool received, and keeps a copy
 // of the head bytes it gives the parser. The parser reads the request line and headers one
 // byte at a time, so the copy ends exactly at the blank line.
@@ -62,6 +78,9 @@ public:
 
     ssize_t read(char *ptr, size_t size) override
     {
+        // the parser would read a body without a length up to the end of the connection
+        if (m_headDone && !m_hasBody)
+            return 0;
         if (m_c.available() == 0) {
             if (!waitFor(m_c.sock, POLLIN, m_readTimeoutMs))
                 return -1;
@@ -82,6 +101,7 @@ public:
         if (!m_headDone) {
             m_head.append(ptr, n);
             m_headDone = m_head.endsWith("\r\n\r\n") || m_head.endsWith("\n\n");
+            m_hasBody = m_headDone && declaresBody(m_head);
         }
         return static_cast<ssize_t>(n);
     }
@@ -125,6 +145,7 @@ public:
     {
         m_head.clear();
         m_headDone = false;
+        m_hasBody = false;
     }
     const QByteArray &head() const { return m_head; }
 
@@ -134,6 +155,7 @@ private:
     int m_writeTimeoutMs;
     QByteArray m_head;
     bool m_headDone = false;
+    bool m_hasBody = false;
 };
 
 // The accept loop hands each socket straight to the pool, on its own thread.

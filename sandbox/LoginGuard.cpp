@@ -9,6 +9,10 @@ namespace Sandbox {
 namespace {
 QString accountKey(const QString &account) { return account.isEmpty() ? QString() : u"account:"_s + account; }
 QString addressKey(const QString &address) { return address.isEmpty() ? QString() : u"address:"_s + address; }
+QString retrievalKey(const char16_t *kind, const QString &name)
+{
+    return name.isEmpty() ? QString() : u"retrieval-"_s + QStringView(kind) + u':' + name;
+}
 constexpr qsizetype kSweepAbove = 4096;
 } // namespace
 
@@ -32,14 +36,14 @@ bool LoginGuard::spendToken(const QString &token, qint64 nowMSecs, qint64 keepMS
     return s.run() && m_db.changes() == 1;
 }
 
-bool LoginGuard::overLimit(const QString &key, int limit, qint64 nowMSecs)
+bool LoginGuard::overLimit(const QString &key, int limit, qint64 nowMSecs, qint64 windowMSecs)
 {
     if (key.isEmpty())
         return false;
     const auto it = m_failures.find(key);
     if (it == m_failures.end())
         return false;
-    it->removeIf([&](qint64 at) { return at <= nowMSecs - m_limits.windowMSecs || at > nowMSecs; });
+    it->removeIf([&](qint64 at) { return at <= nowMSecs - windowMSecs || at > nowMSecs; });
     if (it->isEmpty()) {
         m_failures.erase(it);
         return false;
@@ -50,23 +54,45 @@ bool LoginGuard::overLimit(const QString &key, int limit, qint64 nowMSecs)
 bool LoginGuard::mayTry(const QString &account, const QString &address, qint64 nowMSecs)
 {
     std::lock_guard lock(m_mutex);
-    const bool accountOver = overLimit(accountKey(account), m_limits.accountFailures, nowMSecs);
-    const bool addressOver = overLimit(addressKey(address), m_limits.addressFailures, nowMSecs);
+    const bool accountOver = overLimit(accountKey(account), m_limits.accountFailures, nowMSecs, m_limits.windowMSecs);
+    const bool addressOver = overLimit(addressKey(address), m_limits.addressFailures, nowMSecs, m_limits.windowMSecs);
     return !accountOver && !addressOver;
 }
 
 void LoginGuard::noteFailure(const QString &account, const QString &address, qint64 nowMSecs)
 {
     std::lock_guard lock(m_mutex);
-    if (m_failures.size() > kSweepAbove) {
-        // guesses at many unknown accounts must not fill memory
-        const QStringList keys = m_failures.keys();
-        for (const QString &key : keys)
-            overLimit(key, 0, nowMSecs); // drops what is out of the window
-    }
+    sweep(nowMSecs);
     for (const QString &key : {accountKey(account), addressKey(address)})
         if (!key.isEmpty())
             m_failures[key].append(nowMSecs);
+}
+
+bool LoginGuard::spendRetrieval(const QString &address, const QString &device, qint64 nowMSecs)
+{
+    std::lock_guard lock(m_mutex);
+    sweep(nowMSecs);
+    const QString keys[] = {retrievalKey(u"address", address), retrievalKey(u"device", device)};
+    for (const QString &key : keys)
+        if (overLimit(key, m_limits.retrievals, nowMSecs, m_limits.retrievalWindowMSecs))
+            return false;
+    for (const QString &key : keys)
+        if (!key.isEmpty())
+            m_failures[key].append(nowMSecs);
+    return true;
+}
+
+void LoginGuard::sweep(qint64 nowMSecs)
+{
+    if (m_failures.size() <= kSweepAbove)
+        return;
+    // guesses at many unknown accounts or devices must not fill memory
+    const QStringList keys = m_failures.keys();
+    for (const QString &key : keys) {
+        const bool retrieval = key.startsWith(u"retrieval-"_s);
+        // drops what is out of the window
+        overLimit(key, 0, nowMSecs, retrieval ? m_limits.retrievalWindowMSecs : m_limits.windowMSecs);
+    }
 }
 
 void LoginGuard::noteSuccess(const QString &account)

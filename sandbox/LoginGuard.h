@@ -19,6 +19,8 @@ public:
         int accountFailures = 0; // 0: no limit
         int addressFailures = 0;
         qint64 windowMSecs = 0;
+        int retrievals = 0; // password retrievals per address and per device; 0: no limit
+        qint64 retrievalWindowMSecs = 0;
     };
     LoginGuard(SqliteDb &db, Limits limits)
         : m_db(db)
@@ -37,13 +39,21 @@ public:
     void noteFailure(const QString &account, const QString &address, qint64 nowMSecs);
     void noteSuccess(const QString &account); // the account's own count starts again
 
+    // A password retrieval, counted whether it succeeds or not: false, counting nothing, when
+    // the address or the device has used up its retrievals in the window.
+    bool spendRetrieval(const QString &address, const QString &device, qint64 nowMSecs);
+
 private:
-    bool overLimit(const QString &key, int limit, qint64 nowMSecs); // with m_mutex held
+    // with m_mutex held
+    bool overLimit(const QString &key, int limit, qint64 nowMSecs, qint64 windowMSecs);
+    void sweep(qint64 nowMSecs);
 
     SqliteDb &m_db;
     const Limits m_limits;
     std::mutex m_mutex;
-    QHash<QString, QList<qint64>> m_failures; // "account:"/"address:" + name -> failure times
+    // "account:"/"address:" + name -> failure times; "retrieval-address:"/"retrieval-device:"
+    // + name -> retrieval times
+    QHash<QString, QList<qint64>> m_failures;
 };
 
 } // namespace Sandbox

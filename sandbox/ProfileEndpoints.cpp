@@ -165,6 +165,8 @@ ApiReply changePassword(Service &service, const ApiCall &call)
         return ApiReply::error(problem);
     if (!service.users().setPasswordDigest(me.user->id, Crypto::md5Hex(fresh)))
         return ApiReply::error(u"server_error"_s, 500);
+    // whoever signed in with the old password is signed out; this session stays
+    service.sessions().expire(me.user->id, call.request.sessionId);
     return recordOf(service, me.user->id);
 }
 

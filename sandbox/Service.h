@@ -87,8 +87,9 @@ private:
     SlotStore m_slotMachine{m_db};
     IdempotencyStore m_idempotency{m_db};
     WebGameStore m_webGames{m_db};
-    LoginGuard m_loginGuard{
-        m_db, {m_config.accountFailureLimit, m_config.addressFailureLimit, m_config.loginFailureWindowMSecs}};
+    LoginGuard m_loginGuard{m_db,
+                            {m_config.accountFailureLimit, m_config.addressFailureLimit,
+                             m_config.loginFailureWindowMSecs, m_config.retrievalLimit, m_config.retrievalWindowMSecs}};
 
     mutable std::mutex m_mutex;
     Version m_version;

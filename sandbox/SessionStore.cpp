@@ -56,15 +56,15 @@ QStringList SessionStore::liveOf(const QString &userId, qint64 nowMSecs, qint64 
     return ids;
 }
 
-void SessionStore::expire(const QString &userId)
+void SessionStore::expire(const QString &userId, const QString &except)
 {
     auto lock = m_db.lock();
     if (userId.isEmpty()) {
         m_db.exec("DELETE FROM sessions");
         return;
     }
-    auto s = m_db.prepare("DELETE FROM sessions WHERE user_id = ?1");
-    s.bind(1, userId.toLongLong()).run();
+    auto s = m_db.prepare("DELETE FROM sessions WHERE user_id = ?1 AND id != ?2");
+    s.bind(1, userId.toLongLong()).bind(2, except).run();
 }
 
 bool SessionStore::end(const QString &sessionId)

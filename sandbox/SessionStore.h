@@ -29,8 +29,8 @@ public:
     std::optional<Live> firstLive(const QStringList &ids, qint64 nowMSecs, qint64 idleMSecs);
     // The user's live sessions, the last used first; not touched.
     QStringList liveOf(const QString &userId, qint64 nowMSecs, qint64 idleMSecs);
-    // Ends the user's sessions, or every session when userId is empty.
-    void expire(const QString &userId);
+    // Ends the user's sessions but `except`, or every session when userId is empty.
+    void expire(const QString &userId, const QString &except = {});
     // Ends one session; false when there was no such session.
     bool end(const QString &sessionId);
 

@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QLabel>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 LUMENO_REGISTER_SCREEN(KorLoadingViewController)
@@ -105,7 +107,11 @@ void KorLoadingViewController::checkVersion()
 {
     HttpUtil::get(Api::iosVersion, this)
         .quiet()
-        .orUnheard(this, [this] { skip(); })
+        .orUnheard(this,
+                   [this] {
+                       fetchLostTasks();
+                       skip();
+                   })
         .afterFailure(this, [this] { checkVersion(); })
         .send();
 }
@@ -117,7 +123,30 @@ void KorLoadingViewController::system_offer()
     if (DataUtil::readString(u"system_offer_time"_s))
         return;
     DataUtil::wrtiteString(QString::number(Clock::currentSecsSinceEpoch()), u"system_offer_time"_s);
-    HttpUtil::get(Api::tasksIos).quiet().then(storeTasks).send();
+    fetchTasks();
+}
+
+void KorLoadingViewController::fetchTasks()
+{
+    m_tasksLost = false;
+    // Any answer, even one that stores nothing, shows the network works; only a request that
+    // ended without one is sent again.
+    auto answered = std::make_shared<bool>(false);
+    HttpUtil *request = HttpUtil::get(Api::tasksIos)
+                            .quiet()
+                            .then([answered](const HttpResult &result) {
+                                *answered = true;
+                                storeTasks(result);
+                            })
+                            .orUnheard(this, [answered] { *answered = true; })
+                            .send();
+    connect(request, &QObject::destroyed, this, [this, answered] { m_tasksLost = !*answered; });
+}
+
+void KorLoadingViewController::fetchLostTasks()
+{
+    if (m_tasksLost)
+        fetchTasks();
 }
 
 void KorLoadingViewController::skip()
@@ -150,9 +179,11 @@ void KorLoadingViewController::httpOk(const HttpResult &result)
     const bool signIn = result.resultType == Api::usersIosLogin || result.resultType == Api::usersIosVisitorLogin;
     const Reply::Parsed reply = signIn ? Reply::parseRecord(result) : Reply::parse(result);
     logReply(result.resultType, reply);
-    if (result.resultType == Api::iosVersion)
+    if (result.resultType == Api::iosVersion) {
+        // The network answers again: the task list a failure lost goes out once more.
+        fetchLostTasks();
         versionReply(reply);
-    else if (result.resultType == Api::usersIosLogin)
+    } else if (result.resultType == Api::usersIosLogin)
         loginReply(reply, false);
     else if (result.resultType == Api::usersIosVisitorLogin)
         loginReply(reply, true);

@@ -43,4 +43,9 @@ private:
     void versionReply(const Reply::Parsed &reply);
     void updateAlertClicked(int buttonIndex);
     void loginReply(const Reply::Parsed &reply, bool visitor);
+    void fetchTasks();
+    // The task list again, when its last request ended without an answer.
+    void fetchLostTasks();
+
+    bool m_tasksLost = false;
 };

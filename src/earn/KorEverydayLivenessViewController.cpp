@@ -17,6 +17,7 @@
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "store/RewardBooking.h"
+#include "store/Saturating.h"
 
 #include <algorithm>
 
@@ -198,7 +199,7 @@ void KorEverydayLivenessViewController::livenessReply(const HttpResult &result)
     qint64 total = 0;
     for (const auto &[field, label] : shares) {
         const qint64 value = JsonValue::intValue(figures.value(field));
-        total += value;
+        total = Saturating::add(total, value);
         if (label)
             label->setText(percent(value));
     }
@@ -218,7 +219,7 @@ void KorEverydayLivenessViewController::claimReply(const HttpResult &result)
     if (!reply)
         return;
     const QJsonValue point = reply->object().value(u"point"_s);
-    RewardBooking::bookReward(point);
+    RewardBooking::bookEarnedReward(point);
     // Claimed: the server pays it once a day, so the button has done its work.
     if (m_rewardButton)
         m_rewardButton->setEnabled(false);

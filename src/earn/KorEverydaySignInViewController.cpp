@@ -24,6 +24,7 @@
 #include "store/KorConfigDeviceInfo.h"
 #include "store/KorShareText.h"
 #include "store/RewardBooking.h"
+#include "store/Saturating.h"
 #include "store/UserRecord.h"
 #include "ui/KorUILabel.h"
 #include "ui/MyTabBarViewController.h"
@@ -347,10 +348,10 @@ void KorEverydaySignInViewController::signInReply(const HttpResult &result)
     // the record the re-login brought then has the day booked already.
     const bool booked = m_signInKey.serverRecordSince() && UserRecord::reloaded().signCount() > m_signCountAtSignIn;
     if (!booked) {
-        RewardBooking::bookReward(point);
+        RewardBooking::bookEarnedReward(point);
         // The level follows the days signed in.
         QJsonObject &record = KorBusinessContext::sharedInstance().userDic;
-        const qint64 days = UserRecord(record).signCount() + 1;
+        const qint64 days = Saturating::add(UserRecord(record).signCount(), 1);
         record.insert(UserField::signCount, JsonValue::formatInt(days));
         record.insert(UserField::level, JsonValue::formatInt(Protocol::levelForSignDays(days)));
         KorBusinessContext::sharedInstance().saveUserDic();
@@ -369,7 +370,7 @@ void KorEverydaySignInViewController::giftReply(const HttpResult &result)
     if (reply.kind == Reply::Kind::Unparsed || !reply.value.isObject())
         return;
     const QJsonValue point = reply.object().value(u"point"_s);
-    RewardBooking::bookReward(point);
+    RewardBooking::bookEarnedReward(point);
     viewWillAppear(true);
     Reply::showNotice(u"恭喜您获得%1Lumbi"_s.arg(JsonValue::textOr(point)));
 }

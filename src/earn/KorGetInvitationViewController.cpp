@@ -160,7 +160,7 @@ void KorGetInvitationViewController::rewarded(const QJsonObject &reply)
     const UserRecord record = UserRecord::reloaded();
     const bool booked = m_codeKey.serverRecordSince() && !record.referer().isEmpty() && !record.hasNoReferer();
     if (!booked)
-        RewardBooking::bookReward(point);
+        RewardBooking::bookEarnedReward(point);
     m_successGetScore = showLeavingAlert(u"恭喜您获得%1Lumbi"_s.arg(JsonValue::textOr(point)));
 }
 

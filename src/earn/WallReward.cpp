@@ -9,10 +9,9 @@ using namespace Qt::StringLiterals;
 namespace WallReward {
 void credit(const QJsonValue &point, const QJsonObject &reply)
 {
-    const qint64 shown = JsonValue::intValue(point);
-    if (shown <= 0)
+    if (!RewardBooking::bookEarnedReward(point))
         return;
-    RewardBooking::bookReward(point);
+    const qint64 shown = JsonValue::intValue(point);
     const bool doubled = JsonValue::intValue(reply.value(u"isDouble"_s)) == 1;
     Reply::showNotice(doubled ? u"完成体验应用任务成功,双倍活动获得%1Lumbi奖励。"_s.arg(shown)
                               : u"完成体验应用任务成功,获得%1Lumbi奖励。"_s.arg(shown));

@@ -97,10 +97,15 @@ void addLine(QWidget *parent, const QRectF &frame)
 KorExchangeDetailViewController::KorExchangeDetailViewController(QObject *parent)
     : ViewController(parent)
     , m_keyboard({.homeX = 0, .extraRaise = 0, .homeOnSmallOverlap = true, .homeOnReturn = true})
-    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply, [this] {
-                           // The new record prefills the fields; the user orders again by hand.
-                           rebuildView();
-                       }})
+    , m_relogin(this, {.form = SilentReLogin::Form::Plain,
+                       .trigger = SilentReLogin::Trigger::UnparsableReply,
+                       .followUp =
+                           [this] {
+                               // The new record prefills the fields; the user orders again by hand.
+                               rebuildView();
+                           },
+                       // Whether the order went through is unknown: the user must hear of it.
+                       .alertWhenLoginFails = true})
 {
 }
 
@@ -361,9 +366,8 @@ void KorExchangeDetailViewController::shareRewardReply(const HttpResult &result)
     if (!reply)
         return;
     const QJsonValue point = reply->object().value(u"point"_s);
-    RewardBooking::bookReward(point);
-    if (const qint64 points = JsonValue::intValue(point); points > 0)
-        Reply::showNotice(u"分享微信朋友圈，获得%1Lumbi"_s.arg(points));
+    if (RewardBooking::bookEarnedReward(point))
+        Reply::showNotice(u"分享微信朋友圈，获得%1Lumbi"_s.arg(JsonValue::intValue(point)));
 }
 
 void KorExchangeDetailViewController::textFieldDidBeginEditing(TextField *field)

@@ -145,7 +145,7 @@ void KorFreeHaveAShakeViewController::lotteryReply(const HttpResult &result)
         return;
     }
     const QJsonObject prize = reply.object();
-    RewardBooking::bookReward(prize.value(u"point"_s));
+    RewardBooking::bookEarnedReward(prize.value(u"point"_s));
     // The announcement outlives the screen: the user learns the prize even after leaving.
     Timer::singleShot(kRewardDelayMs, QCoreApplication::instance(), [prize] { showRewardAlertView(prize); });
 }

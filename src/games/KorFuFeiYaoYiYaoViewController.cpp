@@ -11,9 +11,13 @@
 #include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
 #include "store/RewardBooking.h"
+#include "store/Saturating.h"
 #include "ui/widgets/WidgetTap.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +30,8 @@ const QString kNoTriesLeft = u"今年10次机会用完啦，明天再来吧"_s;
 const QString kCountFormat = u"付费摇一摇:已摇%1次，剩余%2次"_s;
 const QColor kLinkColour(50, 200, 100);
 constexpr qreal kAreaHeight = 270;
+
+qint64 triesLeft(int used) { return Saturating::subtract(KorFuFeiYaoYiYaoViewController::kDailyShakes, used); }
 } // namespace
 
 KorFuFeiYaoYiYaoViewController::KorFuFeiYaoYiYaoViewController(QObject *parent)
@@ -116,7 +122,7 @@ void KorFuFeiYaoYiYaoViewController::addAnimations()
 {
     m_stage.addAnimations();
     // By the last count the server gave; it is corrected after each prize is confirmed.
-    if (kDailyShakes - m_currentCount < 1) {
+    if (triesLeft(m_currentCount) < 1) {
         Reply::showNotice(kNoTriesLeft);
         return;
     }
@@ -147,9 +153,10 @@ void KorFuFeiYaoYiYaoViewController::countReply(const HttpResult &result)
     const auto reply = m_relogin.ownReply(result);
     if (!reply)
         return;
-    m_currentCount = static_cast<int>(JsonValue::intValue(reply->object().value(u"taskCount"_s)));
+    const qint64 used = JsonValue::intValue(reply->object().value(u"taskCount"_s));
+    m_currentCount = int(std::clamp<qint64>(used, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     if (m_yaoYiYaoCountLabel)
-        m_yaoYiYaoCountLabel->setText(kCountFormat.arg(m_currentCount).arg(kDailyShakes - m_currentCount));
+        m_yaoYiYaoCountLabel->setText(kCountFormat.arg(m_currentCount).arg(triesLeft(m_currentCount)));
 }
 
 void KorFuFeiYaoYiYaoViewController::lotteryReply(const HttpResult &result)

@@ -53,7 +53,10 @@ bool SilentReLogin::loginReply(const HttpResult &result)
                          || (m_config.form == Form::Full && result.resultType == Api::usersIosVisitorLogin);
     if (!isLogin)
         return false;
-    if (const auto record = Reply::triage(Reply::parseRecord(result))) {
+    Reply::Conventions conventions;
+    if (m_config.alertWhenLoginFails)
+        conventions.unparsed = [] { Reply::showSessionFailedAlert(); };
+    if (const auto record = Reply::triage(Reply::parseRecord(result), conventions)) {
         KorBusinessContext::writeServerRecord(record->object());
         if (m_config.followUp) {
             m_inFollowUp = true;
@@ -70,7 +73,12 @@ void SilentReLogin::executeLoginAction()
         return;
     const QJsonObject user = KorBusinessContext::sharedInstance().loadUserDic();
     const QString overlay = u"正在重新登录"_s;
-    if (m_config.form == Form::Plain)
+    if (m_config.form == Form::Plain && m_config.alertWhenLoginFails)
+        LoginRequests::mobileLogin(user)
+            .to(m_delegate)
+            .orUnheard(m_screen, [] { Reply::showSessionFailedAlert(); })
+            .send();
+    else if (m_config.form == Form::Plain)
         LoginRequests::mobileLogin(user).to(m_delegate).send();
     else if (UserRecord(user).hasCredentials())
         LoginRequests::mobileLogin(user).overlay(overlay).asLogin().queued().to(m_delegate).send();

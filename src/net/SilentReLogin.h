@@ -27,6 +27,9 @@ public:
         Trigger trigger = Trigger::UnparsableReply;
         std::function<void()> followUp;     // after a successful re-login
         bool currentDeviceIdAsImei = false; // the exchange-records variant of the full form
+        // A re-login that brings no record back (a reply that does not parse or is empty)
+        // shows the session alert instead of nothing.
+        bool alertWhenLoginFails = false;
     };
 
     template<typename Screen>

@@ -3,8 +3,8 @@
 #include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
+#include "store/Saturating.h"
 
-#include <QtNumeric>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -23,24 +23,13 @@ void book(const std::function<void(QJsonObject &)> &change)
     context.saveUserDic();
 }
 
-// Saturating: a reply's "point" may be anything up to the largest 64-bit value, and a sum
-// past it must not wrap into a negative balance.
-constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-constexpr qint64 kMin = std::numeric_limits<qint64>::min();
-
 void addInt(QJsonObject &user, const QString &key, qint64 delta)
 {
-    qint64 sum = 0;
-    if (qAddOverflow(intValue(user.value(key)), delta, &sum))
-        sum = delta > 0 ? kMax : kMin;
-    user.insert(key, formatInt(sum));
+    user.insert(key, formatInt(Saturating::add(intValue(user.value(key)), delta)));
 }
 void subtractInt(QJsonObject &user, const QString &key, qint64 delta)
 {
-    qint64 difference = 0;
-    if (qSubOverflow(intValue(user.value(key)), delta, &difference))
-        difference = delta < 0 ? kMax : kMin;
-    user.insert(key, formatInt(difference));
+    user.insert(key, formatInt(Saturating::subtract(intValue(user.value(key)), delta)));
 }
 void addDouble(QJsonObject &user, const QString &key, double delta)
 {
@@ -60,6 +49,15 @@ void bookReward(const QJsonValue &point)
         addDouble(u, UserField::pointsCount, doubleValue(point));
         addInt(u, UserField::tasksCount, 1);
     });
+}
+
+bool bookEarnedReward(const QJsonValue &point)
+{
+    // A reply's "point" may be anything; a reward never takes points away.
+    if (intValue(point) <= 0)
+        return false;
+    bookReward(point);
+    return true;
 }
 
 void bookRewardWithoutTask(const QJsonValue &point)

@@ -8,6 +8,11 @@
 namespace RewardBooking {
 // available += P ("%d"), points += P ("%f"), tasks += 1 ("%d").
 void bookReward(const QJsonValue &point);
+// A reward the server granted (sign-in, gifts, liveness, free shake, sharing, login, inviter
+// code, a wall's task): booked as bookReward() only when "point" is a positive number of
+// points; zero, a negative, a text that is no number or a missing value book nothing.
+// True when it booked.
+bool bookEarnedReward(const QJsonValue &point);
 // The same without counting a task (web-game bridge, slot-machine win).
 void bookRewardWithoutTask(const QJsonValue &point);
 // Paid shake lottery: available and points both += P as "%f", tasks += 1.

@@ -58,6 +58,7 @@ private slots:
     void storedVisitorAgainstServer();
     void noAnswerIsTriedAgain_data();
     void noAnswerIsTriedAgain();
+    void failedLaunchRequestsAreEachSentOncePerTry();
     void storedMobileUser();
     void loginRefused_data();
     void loginRefused();
@@ -319,6 +320,35 @@ void TestLoading::noAnswerIsTriedAgain()
     QTRY_COMPARE(app().topName(), QString("MyTabBarViewController"));
     QCOMPARE(app().sandbox().requestsTo(endpoint).size(), 3);
     QCOMPARE(app().sandbox().requestsTo("users/ios/visitorLogin").size(), endpoint == "iosVersion" ? 1 : 3);
+}
+
+// No answer to the version check nor to the task list, twice: each try of the user checks the
+// version once, and the list the failures lost is fetched once the network answers.
+void TestLoading::failedLaunchRequestsAreEachSentOncePerTry()
+{
+    app().storeUser(kVisitorRecord.toUtf8());
+    // The connection breaks off mid-answer.
+    ScriptedReply cut = ScriptedReply::json(R"({"id":)").withHeader("Content-Length", "1000");
+    cut.times = 2;
+    app().sandbox().script("iosVersion", cut);
+    app().sandbox().script("tasks/ios", cut.repeated(1));
+    app().sandbox().script("tasks/ios", ScriptedReply::json(R"([{"id":"211","state":"1","title":"墙一","key":"w1"}])"));
+    AppConfig::instance().requestTimeoutMs = 300; // the broken answer is given up soon
+    app().launch();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        QTRY_VERIFY(Alert::topAlert());
+        QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
+        QCOMPARE(app().topName(), QString("KorLoadingViewController"));
+        QCOMPARE(app().sandbox().requestsTo("iosVersion").size(), attempt);
+        QCOMPARE(app().sandbox().requestsTo("tasks/ios").size(), 1);
+        while (Alert::topAlert())
+            Alert::topAlert()->press(0);
+    }
+    QTRY_COMPARE(app().topName(), QString("MyTabBarViewController"));
+    QTRY_COMPARE(Task::getTaskKeys(), QStringList({"w1"}));
+    QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
+    QCOMPARE(app().sandbox().requestsTo("iosVersion").size(), 3);
+    QCOMPARE(app().sandbox().requestsTo("tasks/ios").size(), 2);
 }
 
 void TestLoading::storedMobileUser()

@@ -8,6 +8,7 @@
 #include "store/KorConfigDeviceInfo.h"
 
 #include <QProgressBar>
+#include <limits>
 
 using Sandbox::ScriptedReply;
 
@@ -96,6 +97,15 @@ void TestLiveness::figuresAndGate_data()
     QTest::newRow("over 100, as texts") << figures("10", "10", "50", "40") << QStringList{"10%", "10%", "50%", "40%"}
                                         << "110%" << 100 << false;
     QTest::newRow("nothing yet") << figures(0, 0, 0, 0) << QStringList{"0%", "0%", "0%", "0%"} << "0%" << 0 << false;
+    // Past the 64-bit range the total stops at its end instead of overflowing.
+    const QString most = QString::number(std::numeric_limits<qint64>::max()) + '%';
+    const QString least = QString::number(std::numeric_limits<qint64>::min()) + '%';
+    QTest::newRow("1e308 each") << figures(1e308, 1e308, 1e308, 1e308) << QStringList{most, most, most, most} << most
+                                << 100 << false;
+    QTest::newRow("the largest 64-bit share and one more")
+        << figures("9223372036854775807", 1, 0, 0) << QStringList{most, "1%", "0%", "0%"} << most << 100 << false;
+    QTest::newRow("the lowest 64-bit share and one less")
+        << figures("-9223372036854775808", -1, 0, 0) << QStringList{least, "-1%", "0%", "0%"} << least << 0 << false;
 }
 
 void TestLiveness::figuresAndGate()

@@ -107,6 +107,8 @@ void TestSignIn::plainSignIn_data()
                                    << "1";
     QTest::newRow("the third day makes level 2") << QJsonValue(2) << "3"
                                                  << "2";
+    QTest::newRow("the largest 64-bit count stays there") << QJsonValue("9223372036854775807") << "9223372036854775807"
+                                                          << "3074457345618258603";
 }
 
 void TestSignIn::plainSignIn()

@@ -70,6 +70,8 @@ private slots:
     void orderErrorReply();
     void unparsableOrderReply();
     void tricklingOrderReplyFailsAtTheDeadline();
+    void unparsableOrderReplyThenFailedReLogin_data();
+    void unparsableOrderReplyThenFailedReLogin();
     void shareReward_data();
     void shareReward();
 
@@ -389,6 +391,32 @@ void TestOrderForm::tricklingOrderReplyFailsAtTheDeadline()
     QCOMPARE(m_world->serverAvailable(), 0);
 }
 
+void TestOrderForm::unparsableOrderReplyThenFailedReLogin_data()
+{
+    QTest::addColumn<ScriptedReply>("login");
+    QTest::newRow("login reply not JSON") << ScriptedReply::raw("<html>busy</html>");
+    QTest::newRow("empty login reply") << ScriptedReply::raw({});
+    QTest::newRow("login reply without a record") << ScriptedReply::json("[]");
+}
+
+// The user cannot tell whether the order went through: told to sign in again, not left with
+// a form that seems to have ignored the tap.
+void TestOrderForm::unparsableOrderReplyThenFailedReLogin()
+{
+    QFETCH(ScriptedReply, login);
+    setBalance(1000000);
+    m_world->sandbox().script(kOrder, ScriptedReply::raw("<html>busy</html>"));
+    m_world->sandbox().script(kLogin, login);
+    auto *form = openForm(kQQBusi, "QQ会员一个月");
+    QVERIFY(form);
+    QVERIFY(order(form, "123456"));
+    QTRY_COMPARE(m_world->sent(kLogin).size(), 1);
+    QTRY_COMPARE(SignedInWorld::alertTexts(), QStringList({"提示 | 身份验证失败，请退出重新登录"}));
+    QCOMPARE(m_world->sent(kOrder).size(), 1);
+    QVERIFY(!form->successAlert());
+    QCOMPARE(m_world->storedAvailable(), 1000000);
+}
+
 void TestOrderForm::shareReward_data()
 {
     QTest::addColumn<bool>("shared");
@@ -397,7 +425,9 @@ void TestOrderForm::shareReward_data()
     QTest::addColumn<QStringList>("alerts");
     QTest::newRow("10000 points") << true << QByteArray(R"({"point":10000})") << qint64(10000)
                                   << QStringList({"提示 | 分享微信朋友圈，获得10000Lumbi"});
-    QTest::newRow("0 points") << true << QByteArray(R"({"point":0})") << qint64(0) << QStringList();
+    // No reward: nothing booked, not even the task.
+    QTest::newRow("0 points") << true << QByteArray(R"({"point":0})") << qint64(-1) << QStringList();
+    QTest::newRow("negative points") << true << QByteArray(R"({"point":-100000})") << qint64(-1) << QStringList();
     QTest::newRow("refused") << true << QByteArray(R"({"error":"这次兑换的分享奖励已经领过了"})") << qint64(-1)
                              << QStringList({"提示 | 这次兑换的分享奖励已经领过了"});
     QTest::newRow("unparsable") << true << QByteArray("oops") << qint64(-1) << QStringList();

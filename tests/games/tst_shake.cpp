@@ -272,6 +272,12 @@ void TestShake::paidCountShown_data()
     QTest::newRow("three used") << QByteArray(R"({"taskCount":3})") << "付费摇一摇:已摇3次，剩余7次";
     QTest::newRow("none used, as text") << QByteArray(R"({"taskCount":"0"})") << "付费摇一摇:已摇0次，剩余10次";
     QTest::newRow("all used") << QByteArray(R"({"taskCount":10})") << "付费摇一摇:已摇10次，剩余0次";
+    QTest::newRow("1e308 used") << QByteArray(R"({"taskCount":1e308})")
+                                << "付费摇一摇:已摇2147483647次，剩余-2147483637次";
+    QTest::newRow("the lowest 64-bit count")
+        << QByteArray(R"({"taskCount":"-9223372036854775808"})") << "付费摇一摇:已摇-2147483648次，剩余2147483658次";
+    QTest::newRow("the lowest int count")
+        << QByteArray(R"({"taskCount":-2147483648})") << "付费摇一摇:已摇-2147483648次，剩余2147483658次";
 }
 
 void TestShake::paidCountShown()

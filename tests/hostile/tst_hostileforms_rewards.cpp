@@ -14,6 +14,8 @@
 #include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
+#include "platform/SoundPlayerFake.h"
+#include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "platform/sdk/OfferWallFake.h"
 #include "store/DataUtil.h"
@@ -21,6 +23,7 @@
 #include "ui/KorUITextField.h"
 
 #include <QtTest>
+#include <limits>
 
 using Hostile::FormAction;
 using Sandbox::ScriptedReply;
@@ -73,6 +76,45 @@ QList<FormAction> actions()
 
 const QStringList kActionNames = {"order",          "share reward", "sign-in",          "level gift",
                                   "liveness claim", "inviter code", "wall score report"};
+
+bool openFreeShake(SignedInWorld &world)
+{
+    RecordingSoundPlayer::install();
+    // The prize's announcement must not open over the next case's launch.
+    Timer::setManual(true);
+    return openDaily(world, "KorFreeHaveAShakeViewController");
+}
+
+bool shake(SignedInWorld &) { return ViewController::sendMotionBegan(ViewController::MotionSubtype::Shake); }
+
+// The login points are asked for as the home tab appears after a login.
+bool awaitLoginPoints(SignedInWorld &world)
+{
+    DataUtil::wrtiteInteger(1, "is_login_point");
+    return world.showTab(kEarnTab);
+}
+
+bool showHomeTab(SignedInWorld &world) { return world.showTab(0); }
+
+// Every way a reward reaches the balance, and the reward's own reply.
+struct RewardPath {
+    const char *name;
+    Hostile::FormAction action;
+};
+
+QList<RewardPath> rewardPaths()
+{
+    return {
+        {"sign-in", {.endpoint = "finish_user_task_sign", .prepare = openSignIn, .send = signIn}},
+        {"level gift", {.endpoint = "finish_user_task_level", .prepare = openGifts, .send = claimGift}},
+        {"liveness", {.endpoint = "finish_user_task_1001", .prepare = openLiveness, .send = claimLiveness}},
+        {"free shake", {.endpoint = "finish_user_task_yaoyiyao", .prepare = openFreeShake, .send = shake}},
+        {"share", {.endpoint = "finish_user_task_sharewx", .prepare = openFormAndOrder, .send = shareOrder}},
+        {"login", {.endpoint = "select/point/login", .prepare = awaitLoginPoints, .send = showHomeTab}},
+        {"inviter code", {.endpoint = "finish_user_task_referer", .prepare = openInviter, .send = sendInviterCode}},
+        {"wall", {.endpoint = "finish_user_task_1001", .prepare = showWalls, .send = wallFindsPoints}},
+    };
+}
 } // namespace
 
 // Forms and taps that earn or spend points: whatever the service answers, nothing is gained on
@@ -85,7 +127,54 @@ public:
         : FormSuite(actions(), 3, kActionNames)
     {
     }
+
+private slots:
+    void rewardBooksOnlyAPositivePoint_data();
+    void rewardBooksOnlyAPositivePoint();
 };
+
+void TestHostileFormsRewards::rewardBooksOnlyAPositivePoint_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::addColumn<QByteArray>("point");
+    QTest::addColumn<qint64>("booked"); // -1: up to the largest balance, and no further
+    const QList<std::tuple<const char *, QByteArray, qint64>> points = {
+        {"300", "300", 300},  {"negative", "-100000", 0},
+        {"zero", "0", 0},     {"the lowest 64-bit number", "-9223372036854775808", 0},
+        {"huge", "1e30", -1}, {"text", R"("lots")", 0},
+    };
+    const QList<RewardPath> paths = rewardPaths();
+    for (int n = 0; n < paths.size(); ++n)
+        for (const auto &[name, point, booked] : points)
+            QTest::addRow("%s: %s", paths[n].name, name) << n << point << booked;
+}
+
+// A reward never takes points away: the server's "point" is booked only when it is a positive
+// number, whatever else the reply says.
+void TestHostileFormsRewards::rewardBooksOnlyAPositivePoint()
+{
+    QFETCH(int, path);
+    QFETCH(QByteArray, point);
+    QFETCH(qint64, booked);
+    const Hostile::FormAction action = rewardPaths().at(path).action;
+    Timer::setManual(false);
+    const auto world = Hostile::startWorld(action.account);
+    QVERIFY(world);
+    QVERIFY2(action.prepare(*world), "the screen was not ready");
+    QVERIFY(Hostile::settled());
+    const qint64 available = world->storedAvailable();
+    const qint64 tasks = world->storedNumber("tasks_count");
+    const qsizetype before = world->sent(action.endpoint).size();
+    world->sandbox().script(action.endpoint,
+                            ScriptedReply::json(R"({"point":)" + point + R"(,"isDouble":0,"title":"奖品"})"));
+    QVERIFY2(action.send(*world), "the request could not be sent");
+    QTRY_VERIFY(world->sent(action.endpoint).size() > before);
+    QVERIFY(Hostile::settled());
+    QCOMPARE(world->storedAvailable(), booked < 0 ? std::numeric_limits<qint64>::max() : available + booked);
+    QCOMPARE(world->storedNumber("tasks_count"), tasks + (booked != 0 ? 1 : 0));
+    Hostile::closeAlerts();
+    Timer::setManual(false);
+}
 
 QTEST_MAIN(TestHostileFormsRewards)
 #include "tst_hostileforms_rewards.moc"

@@ -9,6 +9,7 @@
 #include "store/KorConfigDeviceInfo.h"
 #include "store/UserRecord.h"
 
+#include <QTcpSocket>
 #include <QtTest>
 
 namespace {
@@ -32,6 +33,34 @@ ParamList visitorParams(const QString &imei, const QString &token, const QString
 QString errorOf(const HttpResult &r) { return r.json().value("error").toString(); }
 
 const QString kTooManyFailures = "登录失败次数过多，请稍后再试";
+
+const QString kOnBoundDevice = "请在绑定该帐号的设备上找回密码";
+const QString kTooManyRetrievals = "找回密码次数过多，请稍后再试";
+
+// A password retrieval sent from the given loopback address (all of 127.0.0.0/8 is this machine).
+HttpResult retrieveFrom(quint16 port, const QString &from, const QString &mobile, const QString &device)
+{
+    const QByteArray body = SandboxTestClient::encode({{"user[mobile]", mobile}, {"user[imei]", device}});
+    QTcpSocket socket;
+    if (!socket.bind(QHostAddress(from)))
+        return {};
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return {};
+    socket.write("POST " + SandboxTestClient::api("users/retrievePassword")
+                 + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                   "Connection: close\r\nContent-Length: "
+                 + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QByteArray answer;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    answer += socket.readAll();
+    HttpResult result;
+    const QList<QByteArray> statusLine = answer.left(answer.indexOf('\r')).split(' ');
+    result.status = statusLine.size() > 1 ? statusLine.at(1).toInt() : 0;
+    result.body = answer.mid(answer.indexOf("\r\n\r\n") + 4);
+    return result;
+}
 
 // A login token of now with the given 35-byte random tail.
 QString loginTokenWithTail(const QByteArray &tail)
@@ -63,6 +92,9 @@ private slots:
     void loginWithWrongMethodIsRefused();
     void retrievePassword_data();
     void retrievePassword();
+    void retrievalTellsNoNumberApart();
+    void retrievalsAreLimited_data();
+    void retrievalsAreLimited();
     void accountsAndSessionsSurviveRestart();
 
 private:
@@ -70,6 +102,13 @@ private:
     {
         return m_client->postForm(SandboxTestClient::api("users/ios/visitorLogin"),
                                   visitorParams(imei, TestTokens::login(kNow), Crypto::md5Hex(imei), referer));
+    }
+    // The account a request with this session cookie is served as; empty when the session is over.
+    QString sessionUser(const QString &session)
+    {
+        m_client->get(SandboxTestClient::api("select/point?taskId=212&"), cookieHeader(session));
+        const auto logged = m_sandbox->lastRequestTo("select/point");
+        return logged ? logged->sessionUser : QString();
     }
     HttpResult login(const QString &mobile, const QString &digest, const QString &token)
     {
@@ -369,7 +408,8 @@ void TestSandboxAccounts::retrievePassword_data()
                                            << "13800000001"
                                            << ""
                                            << "请在绑定该帐号的设备上找回密码";
-    QTest::newRow("unknown number") << kDevice << "13800000002" << kDevice << "该手机号未注册";
+    // An unregistered number is answered as a registered one on another device.
+    QTest::newRow("unknown number") << kDevice << "13800000002" << kDevice << kOnBoundDevice;
     QTest::newRow("no number") << kDevice << "" << kDevice << "手机号不能为空";
 }
 
@@ -380,11 +420,16 @@ void TestSandboxAccounts::retrievePassword()
     QFETCH(QString, device);
     QFETCH(QString, error);
 
-    QVERIFY(m_sandbox->createUser("13800000001", "secret", boundDevice));
+    const auto account = m_sandbox->createUser("13800000001", "secret", boundDevice);
+    QVERIFY(account);
+    const SignedIn before = m_client->memberLogin("13800000001", "secret", kNow);
+    QCOMPARE(sessionUser(before.session), account->id);
     const HttpResult r = m_client->postForm(SandboxTestClient::api("users/retrievePassword"),
                                             ParamList{{"user[mobile]", mobile}, {"user[imei]", device}});
     QCOMPARE(r.status, 200);
     QCOMPARE(errorOf(r), error);
+    // A new password ends the sessions the old one opened.
+    QCOMPARE(sessionUser(before.session), error.isEmpty() ? QString() : account->id);
 
     if (error.isEmpty()) {
         const QString fresh = r.json().value("newPassword").toString();
@@ -395,6 +440,65 @@ void TestSandboxAccounts::retrievePassword()
         QVERIFY(!r.json().contains("newPassword"));
         QCOMPARE(errorOf(login("13800000001", Crypto::md5Hex("secret"), TestTokens::login(kNow))), "");
     }
+}
+
+// Whether a number is registered is not for anyone to find out: a banned account or one bound
+// to another device answers as a number nobody registered.
+void TestSandboxAccounts::retrievalTellsNoNumberApart()
+{
+    QVERIFY(m_sandbox->createUser("13800000001", "secret", kDevice));
+    const auto banned = m_sandbox->createUser("13800000003", "secret", kDevice);
+    QVERIFY(banned);
+    QVERIFY(m_sandbox->banUser(banned->id));
+    QList<HttpResult> answers;
+    for (const char *mobile : {"13800000001", "13800000002", "13800000003"})
+        answers.append(m_client->postForm(SandboxTestClient::api("users/retrievePassword"),
+                                          ParamList{{"user[mobile]", mobile}, {"user[imei]", kOtherDevice}}));
+    for (const HttpResult &answer : std::as_const(answers)) {
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.body, answers.first().body);
+    }
+    QCOMPARE(errorOf(answers.first()), kOnBoundDevice);
+    // The device the account is bound to learns that it is banned.
+    const HttpResult own = m_client->postForm(SandboxTestClient::api("users/retrievePassword"),
+                                              ParamList{{"user[mobile]", "13800000003"}, {"user[imei]", kDevice}});
+    QCOMPARE(errorOf(own), "帐号被封");
+}
+
+void TestSandboxAccounts::retrievalsAreLimited_data()
+{
+    QTest::addColumn<QString>("from");   // the address of the sixth retrieval
+    QTest::addColumn<QString>("device"); // and its device
+    QTest::addColumn<qint64>("later");   // after this long
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("same address and device") << "127.0.0.1" << kDevice << qint64(0) << true;
+    QTest::newRow("same address, another device") << "127.0.0.1" << kOtherDevice << qint64(0) << true;
+    QTest::newRow("same device, another address") << "127.0.0.2" << kDevice << qint64(0) << true;
+    QTest::newRow("another address and device") << "127.0.0.2" << kOtherDevice << qint64(0) << false;
+    QTest::newRow("ten minutes later") << "127.0.0.1" << kDevice << qint64(10 * 60 * 1000) << false;
+}
+
+// Guesses at numbers are slowed down per client address and per device: five retrievals in
+// ten minutes, then the refusal until the oldest leaves the window.
+void TestSandboxAccounts::retrievalsAreLimited()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, device);
+    QFETCH(qint64, later);
+    QFETCH(bool, refused);
+    QVERIFY(m_sandbox->createUser("13800000001", "secret", device));
+    for (int i = 0; i < 5; ++i) {
+        const HttpResult guess =
+            retrieveFrom(m_sandbox->port(), "127.0.0.1", "1380000010" + QString::number(i), kDevice);
+        QCOMPARE(guess.status, 200);
+        QCOMPARE(errorOf(guess), kOnBoundDevice);
+    }
+    m_sandbox->setNowMSecs(kNow + later);
+    const HttpResult sixth = retrieveFrom(m_sandbox->port(), from, "13800000001", device);
+    QCOMPARE(sixth.status, 200);
+    QCOMPARE(errorOf(sixth), refused ? kTooManyRetrievals : QString());
+    QCOMPARE(sixth.json().contains("newPassword"), !refused);
+    QCOMPARE(m_sandbox->lastRequestTo("users/retrievePassword")->remoteAddress, from);
 }
 
 void TestSandboxAccounts::accountsAndSessionsSurviveRestart()

@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -98,6 +99,9 @@ private slots:
     void pipelinedRequestsAreAllAnswered();
     void scriptedBodiesTrickleOrNeverEnd_data();
     void scriptedBodiesTrickleOrNeverEnd();
+    void idleConnectionsDoNotLockNewClientsOut();
+    void postWithoutLengthHasNoBody_data();
+    void postWithoutLengthHasNoBody();
     void controlAnswersOnlyItsOwnCallers_data();
     void controlAnswersOnlyItsOwnCallers();
     void accessLogEscapesControlCharacters_data();
@@ -312,6 +316,68 @@ void TestSandboxNetwork::scriptedBodiesTrickleOrNeverEnd()
     if (atMostPerRead > 0 && framing.startsWith("Content-Length"))
         QVERIFY(bodyReads > 1);
     QVERIFY(!closedByServer(sock));
+}
+
+// A crowd of connections that never send a thing must not keep a new client out: the one
+// that has waited longest goes instead.
+void TestSandboxNetwork::idleConnectionsDoNotLockNewClientsOut()
+{
+    constexpr int kIdle = 1000;
+    // both ends of every connection live in this process
+    rlimit files{};
+    QVERIFY(::getrlimit(RLIMIT_NOFILE, &files) == 0);
+    if (files.rlim_cur < 2 * kIdle + 256) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 2 * kIdle + 256);
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &files) == 0);
+    }
+    if (files.rlim_cur < 2 * kIdle + 256)
+        QSKIP("too few file descriptors allowed");
+
+    Sockets idle;
+    for (int i = 0; i < kIdle; ++i) {
+        const int sock = connectTo(m_sandbox->port());
+        QVERIFY(sock >= 0);
+        idle.fds.append(sock);
+    }
+    Sockets client;
+    client.fds.append(connectTo(m_sandbox->port()));
+    const int sock = client.fds.first();
+    QVERIFY(sock >= 0);
+    QVERIFY(sendAll(sock, "GET " + kVersionTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    QVERIFY(answered(sock));
+    QVERIFY(closedByServer(idle.fds.first()));
+    QVERIFY(!closedByServer(idle.fds.last()));
+}
+
+void TestSandboxNetwork::postWithoutLengthHasNoBody_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("answer");
+    // the README's credit, as curl -X POST sends it; "USER" stands for the user's id
+    QTest::newRow("control credit") << QByteArray("/sandbox/credit?user=USER&wall=211&points=300")
+                                    << QByteArray("\"available_points_count\":300");
+    QTest::newRow("API form without fields")
+        << QByteArray("/KorvexLumeno/api/v1/users/retrievePassword") << QByteArray("\"error\":\"手机号不能为空\"");
+}
+
+// A request without Content-Length or chunks has no body (length 0): it is answered at once,
+// and the next request on the connection too.
+void TestSandboxNetwork::postWithoutLengthHasNoBody()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, answer);
+    const auto user = m_sandbox->createUser(QStringLiteral("13800000001"), QStringLiteral("secret"));
+    QVERIFY(user);
+    const QByteArray host = "127.0.0.1:" + QByteArray::number(m_sandbox->port());
+    const QByteArray post = "POST " + target.replace("USER", user->id.toLatin1()) + " HTTP/1.1\r\nHost: " + host
+                            + "\r\nUser-Agent: curl/8.5.0\r\nAccept: */*\r\n\r\n";
+    const QByteArray next = "GET " + kVersionTarget + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n";
+    const QByteArray answers = m_client->raw(post + next);
+    QVERIFY2(answers.count("HTTP/1.1 200 OK") == 2, answers.constData());
+    QVERIFY2(answers.contains(answer), answers.constData());
+    QCOMPARE(m_sandbox->requestsTo(QStringLiteral("iosVersion")).size(), 1);
+    if (target.startsWith("/sandbox/"))
+        QCOMPARE(m_sandbox->availablePoints(user->id), 300);
 }
 
 void TestSandboxNetwork::controlAnswersOnlyItsOwnCallers_data()

@@ -65,6 +65,13 @@ private:
         return m_client->postForm(SandboxTestClient::api(endpoint), params, cookieHeader(me.session));
     }
     Sandbox::User user(const QString &id) { return m_sandbox->server().user(id).value_or(Sandbox::User{}); }
+    // The account a request with this session cookie is served as; empty when the session is over.
+    QString sessionUser(const QString &session)
+    {
+        m_client->get(SandboxTestClient::api("select/point?taskId=212&"), cookieHeader(session));
+        const auto logged = m_sandbox->lastRequestTo("select/point");
+        return logged ? logged->sessionUser : QString();
+    }
 
     std::unique_ptr<SandboxFixture> m_sandbox;
     std::unique_ptr<SandboxTestClient> m_client;
@@ -315,6 +322,9 @@ void TestSandboxProfile::changePassword()
     if (Caller(caller) == Caller::NoSession)
         sent.session.clear();
     const QString digest = user(me.userId).passwordDigest;
+    // The same account signed in elsewhere too.
+    const SignedIn elsewhere = signIn(Caller(caller) == Caller::Visitor ? Caller::Visitor : Caller::Member);
+    QCOMPARE(sessionUser(elsewhere.session), me.userId);
 
     const HttpResult r =
         post("users/password", Caller(caller), sent, {{"user[new_password]", fresh}, {"user[password]", current}});
@@ -322,9 +332,13 @@ void TestSandboxProfile::changePassword()
     QCOMPARE(errorOf(r), error);
     if (!error.isEmpty()) {
         QCOMPARE(user(me.userId).passwordDigest, digest);
+        QCOMPARE(sessionUser(elsewhere.session), me.userId);
         return;
     }
     QCOMPARE(user(me.userId).passwordDigest, Crypto::md5Hex(fresh));
+    // Whoever knew the old password is signed out; the session that changed it stays.
+    QCOMPARE(sessionUser(elsewhere.session), QString());
+    QCOMPARE(sessionUser(me.session), me.userId);
     QCOMPARE(m_client->memberLogin(kMemberMobile, fresh, kNow).userId, me.userId);
     QVERIFY(m_client->memberLogin(kMemberMobile, kMemberPassword, kNow).userId.isEmpty());
 }
