@@ -1,6 +1,7 @@
 #include "launcher/DesktopFrame.h"
 
 #include "platform/Device.h"
+#include "platform/Font.h"
 #include "platform/Reachability.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
@@ -10,12 +11,20 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+constexpr int kMenuPoints = 12;
+} // namespace
+
 DesktopFrame::DesktopFrame()
 {
     setWindowTitle(u"Lumeno"_s);
     // The phone's window is placed here before it is first shown, so that it is shown once.
     Window::setHost([this](Window *phone) { setCentralWidget(phone); });
+    // In the application's face at a set size, whatever the desktop's: the open menu stays
+    // within the phone's width, its shortcuts whole.
+    menuBar()->setFont(Font::system(kMenuPoints));
     QMenu *device = menuBar()->addMenu(u"Device"_s);
+    device->setFont(Font::system(kMenuPoints));
 
     QAction *shake = device->addAction(u"Shake"_s);
     shake->setShortcut(QKeySequence(u"Ctrl+Shift+Z"_s));
@@ -33,7 +42,7 @@ DesktopFrame::DesktopFrame()
                                                 : std::optional(Reachability::Status::NotReachable));
     });
 
-    QAction *reset = device->addAction(u"Reset advertising identifier"_s);
+    QAction *reset = device->addAction(u"Reset advertising ID"_s);
     reset->setShortcut(QKeySequence(u"Ctrl+Shift+R"_s));
     connect(reset, &QAction::triggered, this, [] { Device::instance().resetAdvertisingIdentifier(); });
 }
