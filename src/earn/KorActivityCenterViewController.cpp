@@ -24,6 +24,22 @@ KorActivityCenterViewController::KorActivityCenterViewController(QObject *parent
 {
 }
 
+void KorActivityCenterViewController::fitTable()
+{
+    if (!m_tableView)
+        return;
+    const QSize screen = Device::instance().screenBounds();
+    const int inSight = view()->height() - m_tableView->parentWidget()->y();
+    m_tableView->setGeometry(0, 0, screen.width(), std::min(screen.height() - 60, inSight));
+}
+
+bool KorActivityCenterViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && isViewLoaded() && watched == view())
+        fitTable();
+    return ViewController::eventFilter(watched, event);
+}
+
 void KorActivityCenterViewController::loadView()
 {
     ViewController::loadView();
@@ -32,7 +48,7 @@ void KorActivityCenterViewController::loadView()
     m_tableView = new TableView(TableView::Style::Plain, content);
     m_tableView->setObjectName(u"tableView"_s);
     ViewTag::set(m_tableView, kTableTag);
-    m_tableView->setGeometry(0, 0, screen.width(), screen.height() - 60);
+    fitTable();
     m_tableView->setRowHeight(kRowHeight);
     m_tableView->setSelectedBackgroundColor(AppColors::selectedRow());
 

@@ -37,8 +37,12 @@ public:
 protected:
     void loadView() override;
     void viewWillAppear(bool animated) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The list ends where the screen's area does (above the tab bar, or at the pager's page
+    // end): the phone would let it reach under them, out of the user's reach.
+    void fitTable();
     QPointer<TableView> m_tableView;
     QStringList m_imgName;
     QStringList m_titleArr;

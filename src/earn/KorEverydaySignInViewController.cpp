@@ -141,7 +141,10 @@ void KorEverydaySignInViewController::buildBody(QWidget *body)
     m_myScrollView = new ScrollView(body);
     m_myScrollView->setObjectName(u"myScrollView"_s);
     Background::set(m_myScrollView, Qt::white);
-    Frame::set(m_myScrollView, QRectF(10, 30, 300, screen.height() - 300));
+    // The phone lets the list reach under the tab bar; Qt would cut its last rows off there,
+    // so it ends where the screen's content does and every row still scrolls into view.
+    const qreal inSight = body->parentWidget()->height() - body->y() - 30;
+    Frame::set(m_myScrollView, QRectF(10, 30, 300, std::min<qreal>(screen.height() - 300, inSight)));
     m_myScrollView->setContentSize(QSizeF(300, allContentCount * kRowHeight + 20));
     m_myScrollView->setShowsVerticalScrollIndicator(true);
     m_myScrollView->setPagingEnabled(false);

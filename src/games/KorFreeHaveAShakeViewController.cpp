@@ -40,6 +40,8 @@ const Prize kPrizes[] = {
     {u"5000", u"恭喜今日摇中三等奖,奖励%1Lumbi"},  {u"2000", u"恭喜今日摇中四等奖,奖励%1Lumbi"},
     {u"500", u"恭喜今日摇中五等奖,奖励%1Lumbi"},
 };
+// The rules' text ends this far into their view.
+constexpr qreal kRulesInSight = 80;
 } // namespace
 
 KorFreeHaveAShakeViewController::KorFreeHaveAShakeViewController(QObject *parent)
@@ -59,7 +61,10 @@ void KorFreeHaveAShakeViewController::loadView()
     ViewController::loadView();
     QWidget *content = UiViewTop::initTopView2(view(), u"每日摇一摇抽奖"_s, this);
     const qreal width = Device::instance().screenBounds().width();
-    const qreal height = JsonValue::doubleValue(Device::instance().systemVersion()) < 7 ? 270 : 350;
+    // The phone leaves the rules under the tab bar on its smaller screen; here they are kept
+    // in sight, the shaking area giving up what they need.
+    const qreal height = std::min<qreal>(JsonValue::doubleValue(Device::instance().systemVersion()) < 7 ? 270 : 350,
+                                         content->height() - kRulesInSight);
 
     m_yaoyaoView = new QWidget(content);
     m_yaoyaoView->setObjectName(u"yaoyaoView"_s);

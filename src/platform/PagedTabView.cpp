@@ -123,6 +123,14 @@ void PagedTabViewController::loadView()
     m_indicator->setObjectName(u"tabIndicator"_s);
 }
 
+bool PagedTabViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Built at the screen's size, the pager is then given the area its container leaves.
+    if (event->type() == QEvent::Resize && isViewLoaded() && watched == view() && m_loaded)
+        layoutFrames();
+    return ViewController::eventFilter(watched, event);
+}
+
 void PagedTabViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
@@ -193,6 +201,8 @@ void PagedTabViewController::layoutFrames()
             Frame::set(tab.view, QRectF((tabWidth - hint.width()) / 2, (tabHeight - hint.height()) / 2, hint.width(),
                                         hint.height()));
         }
+        if (tab.page && tab.page->isViewLoaded() && tab.page->view()->parentWidget() == m_contentView)
+            tab.page->view()->setGeometry(m_contentView->rect());
     }
 }
 

@@ -89,6 +89,8 @@ public:
 protected:
     void loadView() override;
     void viewWillAppear(bool animated) override;
+    // A resized pager lays its strip, content and pages out again.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Tab {

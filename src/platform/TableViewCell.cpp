@@ -10,6 +10,22 @@
 namespace {
 constexpr int kAccessoryWidth = 33;
 constexpr int kSeparatorInset = 15;
+constexpr qreal kMarkStroke = 2;
+// Where the marks' strokes run: the chevron's ink ends 15 points from the cell's right edge, as
+// the phone's does, clear of a value label that ends at 295 points.
+constexpr qreal kMarkRightMargin = 16;
+constexpr QSizeF kChevron(6, 12);
+constexpr QSizeF kCheck(14, 11);
+
+// The mark's path, on its rectangle less the stroke.
+QPolygonF markPath(TableViewCell::AccessoryType type, const QRectF &rect)
+{
+    const QRectF r = rect.adjusted(kMarkStroke / 2, kMarkStroke / 2, -kMarkStroke / 2, -kMarkStroke / 2);
+    if (type == TableViewCell::AccessoryType::DisclosureIndicator)
+        return QPolygonF({r.topLeft(), QPointF(r.right(), r.center().y()), r.bottomLeft()});
+    return QPolygonF({QPointF(r.left(), r.top() + r.height() * 6 / 11),
+                      QPointF(r.left() + r.width() * 5 / 14, r.bottom()), r.topRight()});
+}
 } // namespace
 
 TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
@@ -150,24 +166,29 @@ void TableViewCell::setAccessoryType(AccessoryType type)
     update();
 }
 
+QRectF TableViewCell::accessoryRect() const
+{
+    if (m_accessory == AccessoryType::None)
+        return {};
+    const QSizeF path = m_accessory == AccessoryType::DisclosureIndicator ? kChevron : kCheck;
+    const QRectF stroked(width() - kMarkRightMargin - path.width(), (height() - path.height()) / 2.0, path.width(),
+                         path.height());
+    // The stroke reaches half its width past its path.
+    return stroked.adjusted(-kMarkStroke / 2, -kMarkStroke / 2, kMarkStroke / 2, kMarkStroke / 2);
+}
+
 void TableViewCell::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const bool marked = (m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None;
     painter.fillRect(rect(), marked ? selectedBackgroundColor() : m_background);
 
-    if (m_accessory == AccessoryType::DisclosureIndicator) {
+    if (m_accessory != AccessoryType::None) {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(199, 199, 204), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const qreal x = width() - 20;
-        const qreal y = height() / 2.0;
-        painter.drawPolyline(QPolygonF({QPointF(x - 4, y - 7), QPointF(x + 3, y), QPointF(x - 4, y + 7)}));
-    } else if (m_accessory == AccessoryType::Checkmark) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0, 122, 255), 2));
-        const qreal x = width() - 24;
-        const qreal y = height() / 2.0;
-        painter.drawPolyline(QPolygonF({QPointF(x - 6, y), QPointF(x - 1, y + 5), QPointF(x + 8, y - 6)}));
+        const QColor colour =
+            m_accessory == AccessoryType::DisclosureIndicator ? QColor(199, 199, 204) : QColor(0, 122, 255);
+        painter.setPen(QPen(colour, kMarkStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(markPath(m_accessory, accessoryRect()));
     }
     if (m_table && m_table->separatorStyle() == TableView::SeparatorStyle::SingleLine) {
         painter.setRenderHint(QPainter::Antialiasing, false);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 
 class QLabel;
@@ -42,6 +43,8 @@ public:
     QColor backgroundColor() const { return m_background; }
     void setAccessoryType(AccessoryType type);
     AccessoryType accessoryType() const { return m_accessory; }
+    // Where the accessory's mark is drawn, its stroke included; empty without one.
+    QRectF accessoryRect() const;
 
     TableView *tableView() const;
 

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QMovie>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 #include <QTextLayout>
 #include <cmath>
@@ -17,6 +18,16 @@ constexpr qreal kLineSpacing = 1.2;
 // Our face's Latin letters are a few percent wider than the phone's: a line that much too
 // wide for its frame is drawn narrowed to fit, as the phone would show it whole, not cut.
 constexpr qreal kNarrowing = 1.05;
+// Room left between a line cut short and the neighbour's text.
+constexpr qreal kNeighbourGap = 4;
+
+// Where a line's letters lie, from the left end of its baseline.
+QRectF inkOf(const QFont &font, const QString &line)
+{
+    QPainterPath path;
+    path.addText(0, 0, font, line);
+    return path.boundingRect();
+}
 
 QString withoutTrailingSpaces(const QString &line)
 {
@@ -207,7 +218,7 @@ KorUILabel::Lines KorUILabel::visibleLines() const
     Lines shown;
     if (text().isEmpty())
         return shown;
-    const QRectF box = contentsRect();
+    const QRectF box = textBox();
     const QStringList all = allLines(box.width());
     // Lines that do not fit the frame whole are not drawn; one line always is.
     int room = std::max(1, static_cast<int>(std::floor(box.height() / lineHeight() + 1e-6)));
@@ -255,6 +266,58 @@ int KorUILabel::heightForWidth(int width) const
     return static_cast<int>(std::ceil(lines * lineHeight())) + m.top() + m.bottom();
 }
 
+QList<KorUILabel::DrawnLine> KorUILabel::drawnLines() const
+{
+    QList<DrawnLine> drawn;
+    if (!drawsText())
+        return drawn;
+    const Lines shown = visibleLines();
+    if (shown.lines.isEmpty())
+        return drawn;
+    const QRectF box = textBox();
+    const qreal step = lineHeight();
+    const qreal block = shown.lines.size() * step;
+    qreal top = box.top() + (box.height() - block) / 2;
+    if (alignment() & Qt::AlignTop)
+        top = box.top();
+    else if (alignment() & Qt::AlignBottom)
+        top = box.top() + box.height() - block;
+    // The font's own ascent and descent are centred on each line.
+    const QFontMetricsF metrics(font());
+    const qreal baseline = (step - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+    // A frame lower than the lines: the phone draws past it, Qt would cut the letters off. The
+    // lines move, within the frame, until their ink is whole (or centred, if it cannot be).
+    qreal shift = 0;
+    bool centred = false;
+    if (block > box.height()) {
+        const qreal inkTop = top + baseline + inkOf(font(), shown.lines.first()).top();
+        const qreal inkBottom =
+            top + (shown.lines.size() - 1) * step + baseline + inkOf(font(), shown.lines.last()).bottom();
+        centred = inkBottom - inkTop > box.height();
+        if (centred)
+            shift = box.center().y() - (inkTop + inkBottom) / 2;
+        else if (inkBottom > box.bottom())
+            shift = box.bottom() - inkBottom;
+        else if (inkTop < box.top())
+            shift = box.top() - inkTop;
+    }
+    const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
+    for (qsizetype i = 0; i < shown.lines.size(); ++i) {
+        const QString line = withoutTrailingSpaces(shown.lines.at(i));
+        const qreal advance = std::min(metrics.horizontalAdvance(line), box.width());
+        qreal x = box.left();
+        if (horizontal & Qt::AlignHCenter)
+            x += (box.width() - advance) / 2;
+        else if (horizontal & Qt::AlignRight)
+            x += box.width() - advance;
+        const qreal y = top + i * step + baseline + shift;
+        // Rounded towards the frame's inside where the ink just fits.
+        const qreal rounded = centred || shift == 0 ? std::round(y) : shift < 0 ? std::floor(y) : std::ceil(y);
+        drawn.append({line, QPointF(x, rounded), advance});
+    }
+    return drawn;
+}
+
 void KorUILabel::paintEvent(QPaintEvent *event)
 {
     if (m_isWithLine) {
@@ -266,40 +329,79 @@ void KorUILabel::paintEvent(QPaintEvent *event)
         QLabel::paintEvent(event);
         return;
     }
-    const Lines shown = visibleLines();
-    if (shown.lines.isEmpty())
+    m_neighbourLeft = neighbourTextLeft();
+    const QList<DrawnLine> lines = drawnLines();
+    if (lines.isEmpty())
         return;
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-    const QRectF box = contentsRect();
-    const qreal step = lineHeight();
-    const qreal block = shown.lines.size() * step;
-    qreal top = box.top() + (box.height() - block) / 2;
-    if (alignment() & Qt::AlignTop)
-        top = box.top();
-    else if (alignment() & Qt::AlignBottom)
-        top = box.top() + box.height() - block;
-    // The font's own ascent and descent are centred on each line.
     const QFontMetricsF metrics(font());
-    const qreal baseline = (step - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
-    const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
-    for (qsizetype i = 0; i < shown.lines.size(); ++i) {
-        const QString line = withoutTrailingSpaces(shown.lines.at(i));
-        const qreal natural = metrics.horizontalAdvance(line);
-        const qreal narrowing = natural > box.width() ? box.width() / natural : 1.0;
-        const qreal advance = natural * narrowing;
-        qreal x = box.left();
-        if (horizontal & Qt::AlignHCenter)
-            x += (box.width() - advance) / 2;
-        else if (horizontal & Qt::AlignRight)
-            x += box.width() - advance;
+    for (const DrawnLine &line : lines) {
+        const qreal natural = metrics.horizontalAdvance(line.text);
         painter.save();
-        painter.translate(x, std::round(top + i * step + baseline));
-        painter.scale(narrowing, 1.0);
-        painter.drawText(QPointF(0, 0), line);
+        painter.translate(line.origin);
+        painter.scale(natural > line.width ? line.width / natural : 1.0, 1.0);
+        painter.drawText(QPointF(0, 0), line.text);
         painter.restore();
     }
+}
+
+void KorUILabel::setEndsBefore(QLabel *neighbour)
+{
+    if (m_endsBefore)
+        m_endsBefore->removeEventFilter(this);
+    m_endsBefore = neighbour;
+    if (neighbour)
+        neighbour->installEventFilter(this);
+    update();
+}
+
+bool KorUILabel::eventFilter(QObject *watched, QEvent *event)
+{
+    // The neighbour repaints when its text, place or visibility changes: so may this one.
+    if (watched == m_endsBefore && event->type() == QEvent::Paint && neighbourTextLeft() != m_neighbourLeft)
+        update();
+    return QLabel::eventFilter(watched, event);
+}
+
+std::optional<qreal> KorUILabel::neighbourTextLeft() const
+{
+    const QLabel *other = m_endsBefore;
+    if (!other || other->isHidden() || other->text().isEmpty() || other->parentWidget() != parentWidget())
+        return std::nullopt;
+    const QRect mine = geometry();
+    const QRect theirs = other->geometry();
+    if (mine.bottom() < theirs.top() || theirs.bottom() < mine.top())
+        return std::nullopt;
+    qreal left = 0;
+    if (const auto *label = qobject_cast<const KorUILabel *>(other)) {
+        const QList<DrawnLine> lines = label->drawnLines();
+        if (lines.isEmpty())
+            return std::nullopt;
+        left = lines.first().origin.x();
+        for (const DrawnLine &line : lines)
+            left = std::min(left, line.origin.x());
+    } else {
+        // A plain label's one line, placed by its alignment.
+        const QRectF box = other->contentsRect();
+        const qreal advance = QFontMetricsF(other->font()).horizontalAdvance(other->text());
+        const Qt::Alignment align = QStyle::visualAlignment(other->layoutDirection(), other->alignment());
+        left = box.left();
+        if (align & Qt::AlignRight)
+            left = box.right() - advance;
+        else if (align & Qt::AlignHCenter)
+            left = box.left() + (box.width() - advance) / 2;
+    }
+    return left + theirs.x() - mine.x();
+}
+
+QRectF KorUILabel::textBox() const
+{
+    QRectF box = contentsRect();
+    if (const std::optional<qreal> left = neighbourTextLeft())
+        box.setRight(std::max(box.left(), std::min(box.right(), *left - kNeighbourGap)));
+    return box;
 }
 
 KorUILabel *KorUILabel::make(QWidget *parent, const QString &objectName, const QRectF &frame, int points,

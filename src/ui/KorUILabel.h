@@ -3,8 +3,12 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QList>
+#include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QStringList>
+#include <optional>
 
 // The application's label: plain text, clear background, convenience constructors and an
 // optional underline in the text colour. Frames are in points; fractions are kept (Frame).
@@ -14,6 +18,8 @@
 // 1.45 x), as many as the frame holds (and numberOfLines allows), the block placed by the
 // vertical alignment, and the last line shown ends in "..." when text is left over. A line at
 // most 5% too wide is narrowed to fit (our face's Latin letters are wider than the phone's).
+// Lines in a frame lower than they are move within it until their letters are whole: the
+// phone draws past a label's frame, Qt cuts at it.
 class KorUILabel : public QLabel
 {
     Q_OBJECT
@@ -62,6 +68,10 @@ public:
                             Alignment align = AlignLeft);
     qreal lineHeight() const { return lineHeight(font()); }
 
+    // The label whose text this one's lines stop short of (elided) where their frames overlap
+    // in height: a cell's title and detail that would run into its value.
+    void setEndsBefore(QLabel *neighbour);
+
     // The lines as they are drawn; truncated when some text did not fit and the last line
     // shown ends in "...".
     struct Lines {
@@ -69,19 +79,34 @@ public:
         bool truncated = false;
     };
     Lines visibleLines() const;
+    // Where each shown line is drawn, in the label's coordinates: the left end of its
+    // baseline and its width (a narrowed line's narrowed width).
+    struct DrawnLine {
+        QString text;
+        QPointF origin;
+        qreal width = 0;
+    };
+    QList<DrawnLine> drawnLines() const;
 
     QSize sizeHint() const override;
     int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setUp();
     bool drawsText() const;
+    // The contents rectangle, less what the neighbour's text takes.
+    QRectF textBox() const;
+    // Where the neighbour's text begins in this label's coordinates, when it limits the lines.
+    std::optional<qreal> neighbourTextLeft() const;
     // Every line of the text at that width, before any is dropped.
     QStringList allLines(qreal width) const;
 
     bool m_isWithLine = false;
     int m_numberOfLines = 0;
+    QPointer<QLabel> m_endsBefore;
+    std::optional<qreal> m_neighbourLeft; // as last drawn
 };

@@ -25,6 +25,8 @@ namespace {
 // The phone leaves the list this much of the screen; the page may have less (below a
 // tab strip), and Qt would cut rows off where the phone lets them reach past the page.
 constexpr qreal kScreenAllowance = 134;
+// A caption ends this far before the next column's line.
+constexpr qreal kCaptionLineGap = 1;
 
 // The page's view: lays its content out again whenever the container resizes it.
 class RecordPageView : public QWidget
@@ -112,9 +114,11 @@ void RecordGridViewController::loadView()
     for (const qreal x : RecordGridCell::lineXs(cellColumns()))
         line(m_horizontalView0, QRectF(x - 1, 0, 1, kHeaderHeight));
     for (const Column &column : std::as_const(m_config.columns)) {
-        auto *caption = new KorUILabel(QRectF(column.cell.x, 5, column.cell.width, 20),
-                                       captionFont(column.caption, column.cell.width), KorUILabel::AlignCenter,
-                                       Qt::white, m_horizontalView0);
+        // Between its column's lines, which the header starts one point in from, and within
+        // the header.
+        const qreal width = std::min(column.cell.width, m_horizontalView0->width() - column.cell.x) - kCaptionLineGap;
+        auto *caption = new KorUILabel(QRectF(column.cell.x, 5, width, 20), captionFont(column.caption, width),
+                                       KorUILabel::AlignCenter, Qt::white, m_horizontalView0);
         caption->setObjectName(column.cell.name + u"Caption"_s);
         caption->setText(column.caption);
     }
