@@ -1,6 +1,8 @@
 #include "net/HttpClient.h"
 
 #include "platform/Singletons.h"
+#include "protocol/ProtocolDefaults.h"
+#include "store/KorConfigDeviceInfo.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -13,6 +15,7 @@ class HttpClient::Jar : public QNetworkCookieJar
 {
 public:
     using QNetworkCookieJar::QNetworkCookieJar;
+    ~Jar() override { KorConfigDeviceInfo::setRunSessionId({}); }
     QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
     // One cookie per name, the newest: a cookie replaces a kept one of its name whatever the
     // path or domain of either (a session without a path attribute gets the request's own).
@@ -28,12 +31,20 @@ public:
             for (const QNetworkCookie &old : all)
                 if (old.name() == normalized.name() && !old.hasSameIdentifier(normalized))
                     deleteCookie(old);
-            kept = QNetworkCookieJar::setCookiesFromUrl({cookie}, url) || kept;
+            if (!QNetworkCookieJar::setCookiesFromUrl({cookie}, url))
+                continue;
+            kept = true;
+            if (normalized.name() == Protocol::kSessionCookieName && !normalized.value().isEmpty())
+                KorConfigDeviceInfo::setRunSessionId(QString::fromLatin1(normalized.value()));
         }
         return kept;
     }
     QList<QNetworkCookie> storedFor(const QUrl &url) const { return QNetworkCookieJar::cookiesForUrl(url); }
-    void clear() { setAllCookies({}); }
+    void clear()
+    {
+        setAllCookies({});
+        KorConfigDeviceInfo::setRunSessionId({});
+    }
 };
 
 HttpClient &HttpClient::instance()

@@ -76,9 +76,21 @@ QString KorConfigDeviceInfo::tokenWithTable(const std::array<int, 7> &table)
 QString KorConfigDeviceInfo::getCommonlyToken() { return tokenWithTable(AppConfig::instance().commonTimeTable); }
 QString KorConfigDeviceInfo::getLoginToken() { return tokenWithTable(AppConfig::instance().loginTimeTable); }
 
+namespace {
+QString &runSessionId()
+{
+    static QString id;
+    return id;
+}
+} // namespace
+
+void KorConfigDeviceInfo::setRunSessionId(const QString &sessionId) { runSessionId() = sessionId; }
+
 QString KorConfigDeviceInfo::getFinishToken()
 {
-    QString sessionId;
+    QString sessionId = runSessionId();
+    if (!sessionId.isEmpty())
+        return getCommonlyToken() + md5(md5(sessionId));
     if (const auto bytes = SecureFile::read(AppPaths::documentFile(u"kCookie.json"_s)))
         sessionId = QJsonDocument::fromJson(*bytes).object().value(u"JSESSIONID"_s).toString();
     return getCommonlyToken() + md5(md5(sessionId));

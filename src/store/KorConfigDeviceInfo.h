@@ -18,6 +18,9 @@ public:
     static QString getCommonlyToken(); // 64 characters
     static QString getLoginToken();    // 64 characters
     static QString getFinishToken();   // 96 characters: a common token + md5(md5(session id))
+    // A session this run was given after the stored one (a plain re-login's, which is not
+    // stored): requests carry it, so the finish token is made from it. Empty clears it.
+    static void setRunSessionId(const QString &sessionId);
     static QString getSsoByUserID(const QString &userId, const QString &userPassword);
     static QString randomString(int count, const QString &myUserID, int myMod);
     // Lower-case hex of the output, nullopt on failure or output beyond 1024 bytes.

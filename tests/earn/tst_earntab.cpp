@@ -2,6 +2,7 @@
 
 #include "platform/PlaceholderViewController.h"
 #include "platform/TableView.h"
+#include "store/AppConfig.h"
 #include "store/Task.h"
 #include "ui/KorEarnPublicCell.h"
 
@@ -354,7 +355,10 @@ void TestEarnTab::valueLabelShowsItsWholeText()
 void TestEarnTab::longTaskListShowsAtOnce()
 {
     constexpr int kTasks = 100000;
-    m_world->sandbox().script("tasks/ios", ScriptedReply::raw(taskList(kTasks)));
+    const QByteArray list = taskList(kTasks);
+    // Far more than the service sends; the table, not the reply cap, is what is tried here.
+    AppConfig::instance().maxReplyBytes = list.size() + 1;
+    m_world->sandbox().script("tasks/ios", ScriptedReply::raw(list));
     QVERIFY(showEarnTab(*m_world));
     TableView *table = earnTab(*m_world)->tableView1();
     QTRY_COMPARE_WITH_TIMEOUT(table->numberOfRowsInSection(0), kTasks + 3, 60000);

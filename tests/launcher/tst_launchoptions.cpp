@@ -81,7 +81,7 @@ void TestLaunchOptions::parse()
     QFETCH(bool, ok);
     QString error;
     const auto options = LaunchOptions::parse(args, &error);
-    QCOMPARE(options.has_value(), ok);
+    QVERIFY2(options.has_value() == ok, qPrintable(error));
     QCOMPARE(error.isEmpty(), ok);
     if (QTest::currentDataTag() == QByteArray("all")) {
         QCOMPARE(options->device, QString("iphone4"));
