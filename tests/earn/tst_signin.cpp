@@ -35,17 +35,7 @@ public:
 };
 
 // Taps the button of the open alert that bears the text.
-bool tapAlertButton(const QString &text)
-{
-    Alert *alert = Alert::topAlert();
-    if (!alert)
-        return false;
-    for (QPushButton *button : alert->findChildren<QPushButton *>())
-        if (button->text() == text)
-            return UiTest::tap(button);
-    qWarning("no button %s", qPrintable(text));
-    return false;
-}
+bool tapAlertButton(const QString &text) { return UiTest::tapButton(Alert::topAlert(), text); }
 } // namespace
 
 class TestSignIn : public QObject

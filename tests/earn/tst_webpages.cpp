@@ -282,12 +282,7 @@ void TestWebPages::inviteShares()
     auto *page = push<KorFindSpreadManViewController>();
     QVERIFY(UiTest::tap(page->shareButton()));
     QCOMPARE(ActionSheet::visibleSheets().size(), 1);
-    ActionSheet *sheet = ActionSheet::visibleSheets().first();
-    QPushButton *button = nullptr;
-    for (QPushButton *b : sheet->findChildren<QPushButton *>())
-        if (b->text() == choice)
-            button = b;
-    QVERIFY(UiTest::tap(button));
+    QVERIFY(UiTest::tapButton(ActionSheet::visibleSheets().first(), choice));
 
     const ShareSdk &sdk = ShareSdk::instance();
     QCOMPARE(sdk.lastTargets(), QStringList{platform});

@@ -419,23 +419,27 @@ void TestOrderForm::unparsableOrderReplyThenFailedReLogin()
 
 void TestOrderForm::shareReward_data()
 {
-    QTest::addColumn<bool>("shared");
+    QTest::addColumn<QString>("button"); // tapped in the WeChat moments dialog
+    QTest::addColumn<bool>("shared");    // false: the platform answers the post with another code
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<qint64>("granted");
     QTest::addColumn<QStringList>("alerts");
-    QTest::newRow("10000 points") << true << QByteArray(R"({"point":10000})") << qint64(10000)
+    QTest::newRow("10000 points") << "发送" << true << QByteArray(R"({"point":10000})") << qint64(10000)
                                   << QStringList({"提示 | 分享微信朋友圈，获得10000Lumbi"});
     // No reward: nothing booked, not even the task.
-    QTest::newRow("0 points") << true << QByteArray(R"({"point":0})") << qint64(-1) << QStringList();
-    QTest::newRow("negative points") << true << QByteArray(R"({"point":-100000})") << qint64(-1) << QStringList();
-    QTest::newRow("refused") << true << QByteArray(R"({"error":"这次兑换的分享奖励已经领过了"})") << qint64(-1)
-                             << QStringList({"提示 | 这次兑换的分享奖励已经领过了"});
-    QTest::newRow("unparsable") << true << QByteArray("oops") << qint64(-1) << QStringList();
-    QTest::newRow("share given up") << false << QByteArray() << qint64(-1) << QStringList();
+    QTest::newRow("0 points") << "发送" << true << QByteArray(R"({"point":0})") << qint64(-1) << QStringList();
+    QTest::newRow("negative points") << "发送" << true << QByteArray(R"({"point":-100000})") << qint64(-1)
+                                     << QStringList();
+    QTest::newRow("refused") << "发送" << true << QByteArray(R"({"error":"这次兑换的分享奖励已经领过了"})")
+                             << qint64(-1) << QStringList({"提示 | 这次兑换的分享奖励已经领过了"});
+    QTest::newRow("unparsable") << "发送" << true << QByteArray("oops") << qint64(-1) << QStringList();
+    QTest::newRow("share cancelled") << "取消" << true << QByteArray() << qint64(-1) << QStringList();
+    QTest::newRow("share given up") << QString() << false << QByteArray() << qint64(-1) << QStringList();
 }
 
 void TestOrderForm::shareReward()
 {
+    QFETCH(QString, button);
     QFETCH(bool, shared);
     QFETCH(QByteArray, reply);
     QFETCH(qint64, granted);
@@ -452,6 +456,14 @@ void TestOrderForm::shareReward()
     const qint64 tasks = m_world->storedNumber("tasks_count");
     const qint64 points = m_world->storedNumber("points_count");
     QVERIFY(UiTest::tap(form->successAlert()->rightBtn()));
+    if (!button.isEmpty()) {
+        // The platform's own dialog: nothing is claimed before the user sends.
+        QTRY_COMPARE(SignedInWorld::alertTexts(),
+                     QStringList({"分享到 微信朋友圈 | 有手机就可以免费赚钱，我已经赚了20多元，还不试试？！"}));
+        QVERIFY(m_world->sent(kShare).isEmpty());
+        QVERIFY(UiTest::tapButton(Alert::topAlert(), button));
+        shared = button == "发送";
+    }
     QTRY_VERIFY(!form->successAlert());
     QCOMPARE(ShareSdk::instance().lastTargets(), QStringList({"wxtimeline"}));
     QCOMPARE(ShareSdk::instance().lastShared().text, "有手机就可以免费赚钱，我已经赚了20多元，还不试试？！");

@@ -149,7 +149,11 @@ bool openFormAndOrder(SignedInWorld &world) { return openOrderForm(world) && ord
 bool shareOrder(SignedInWorld &world)
 {
     KorExchangeDetailViewController *form = orderForm(world);
-    return form && form->successAlert() && UiTest::tap(form->successAlert()->rightBtn());
+    if (!form || !form->successAlert() || !UiTest::tap(form->successAlert()->rightBtn()))
+        return false;
+    // The user sends in the WeChat moments dialog.
+    const auto dialog = [] { return Alert::topAlert() && Alert::topAlert()->title() == QStringLiteral("分享到 微信朋友圈"); };
+    return QTest::qWaitFor(dialog) && UiTest::tapButton(Alert::topAlert(), QStringLiteral("发送"));
 }
 
 bool orderAndShareAgain(SignedInWorld &world) { return orderBooked(world) && shareOrder(world); }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QInputMethodEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
@@ -110,6 +111,16 @@ bool shake()
 }
 
 bool tap(QWidget *widget) { return widget && tapAt(widget, widget->rect().center()); }
+
+bool tapButton(QWidget *root, const QString &text)
+{
+    if (root)
+        for (QPushButton *button : root->findChildren<QPushButton *>())
+            if (button->text() == text)
+                return tap(button);
+    qWarning("no button %s to tap", qPrintable(text));
+    return false;
+}
 
 void type(QWidget *widget, const QString &text)
 {

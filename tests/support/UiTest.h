@@ -51,6 +51,9 @@ bool shake();
 // A left click at the widget's centre; false (with a warning) when it cannot be tapped.
 bool tap(QWidget *widget);
 bool tapAt(QWidget *widget, const QPoint &position);
+// Taps the push button under root that bears the text (an alert's, a sheet's); false (with a
+// warning) when there is none.
+bool tapButton(QWidget *root, const QString &text);
 // Focuses the widget and types the text key by key.
 void type(QWidget *widget, const QString &text);
 // An input method's composition: the pre-edit text, then the committed text (Chinese input).

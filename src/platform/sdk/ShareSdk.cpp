@@ -114,8 +114,17 @@ void ShareSdk::post(const QStringList &platforms, const Content &content, Comple
 {
     m_lastShared = content;
     m_lastTargets = platforms;
-    if (done)
-        done({200, platforms.value(0)});
+    // No platform's client here: the user sends or cancels in the platform's dialog, and a
+    // cancelled post is never reported as shared.
+    askToSend(platforms.value(0), content.text, std::move(done));
+}
+
+void ShareSdk::askToSend(const QString &platform, const QString &text, Completion done)
+{
+    Alert::show(u"分享到 "_s + displayName(platform), text, {u"发送"_s, u"取消"_s}, [platform, done](int index) {
+        if (done)
+            done({index == 0 ? 200 : 0, platform});
+    });
 }
 
 QString ShareSdk::platformNameForType(int type)
@@ -148,11 +157,7 @@ void ShareSdk::openPlatform(const QString &platform, ViewController *presenter, 
     m_lastShared = content;
     m_lastTargets = {platform};
     m_lastPresenter = presenter;
-    Alert::show(u"分享到 "_s + displayName(platform), content.text, {u"发送"_s, u"取消"_s},
-                [platform, done](int index) {
-                    if (done)
-                        done({index == 0 ? 200 : 0, platform});
-                });
+    askToSend(platform, content.text, std::move(done));
 }
 
 void Analytics::startWithAppKey(const QString &appKey) { analyticsKey() = appKey; }

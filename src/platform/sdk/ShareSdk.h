@@ -12,8 +12,9 @@
 class ViewController;
 
 // Stand-in for the social-share SDK: registration, per-platform content, a share sheet and
-// direct posts. Everything it is given is recorded; the desktop build shows a simple sheet
-// of its own and reports success (response code 200) when a platform is chosen.
+// direct posts. Everything it is given is recorded. The desktop build's sheets report success
+// (response code 200) when a platform is chosen; a direct post or a platform's own sharing
+// asks in that platform's dialog and reports 200 only when the user sends.
 class ShareSdk
 {
 public:
@@ -58,7 +59,8 @@ public:
 
     // Shows the share sheet (platforms empty = the registered list) and reports the outcome.
     virtual void showShareSheet(const Content &content, const QStringList &platforms, Completion done);
-    // Posts straight to the platforms, without a sheet.
+    // Posts straight to the platforms, without a sheet: the desktop build asks in the first
+    // platform's dialog, as openPlatform does.
     virtual void post(const QStringList &platforms, const Content &content, Completion done);
     // The sheet of platform icons over the host, for the registered application key (platforms
     // empty = the registered list). The chosen platform posts its own content where setContent
@@ -95,6 +97,8 @@ public:
     ViewController *lastPresenter() const { return m_lastPresenter; }
 
 private:
+    void askToSend(const QString &platform, const QString &text, Completion done);
+
     QString m_appKey;
     bool m_logEnabled = true;
     int m_orientationMask = 0;
