@@ -30,6 +30,12 @@ var Game = {
       if (Game.round === round)
         Game.round = { what: null, key: null };
       return answer;
+    }, function () {
+      // No answer: the round keeps its key, so playing it again is the same round; the hand
+      // the address names can be chosen again.
+      if (location.hash)
+        history.replaceState(null, '', location.pathname + location.search);
+      return { error: 'network' };
     });
   },
   // The server has settled the round; the application books the same amount.
@@ -56,6 +62,7 @@ var Game = {
     sso_error: '登录已过期，请重新打开页面',
     points_not_enough: '您的可用Lumbi不够！',
     bad_request: '请求有误',
-    already_liked: '你已经赞过这条了'
+    already_liked: '你已经赞过这条了',
+    network: '网络连接失败，请再试一次'
   }
 };

@@ -77,18 +77,19 @@ QString KorConfigDeviceInfo::getCommonlyToken() { return tokenWithTable(AppConfi
 QString KorConfigDeviceInfo::getLoginToken() { return tokenWithTable(AppConfig::instance().loginTimeTable); }
 
 namespace {
-QString &runSessionId()
-{
-    static QString id;
-    return id;
-}
+// The cookie jar clears it as it goes, which may be after this file's statics are gone.
+Q_GLOBAL_STATIC(QString, runSessionId)
 } // namespace
 
-void KorConfigDeviceInfo::setRunSessionId(const QString &sessionId) { runSessionId() = sessionId; }
+void KorConfigDeviceInfo::setRunSessionId(const QString &sessionId)
+{
+    if (!runSessionId.isDestroyed())
+        *runSessionId = sessionId;
+}
 
 QString KorConfigDeviceInfo::getFinishToken()
 {
-    QString sessionId = runSessionId();
+    QString sessionId = runSessionId.isDestroyed() ? QString() : *runSessionId;
     if (!sessionId.isEmpty())
         return getCommonlyToken() + md5(md5(sessionId));
     if (const auto bytes = SecureFile::read(AppPaths::documentFile(u"kCookie.json"_s)))

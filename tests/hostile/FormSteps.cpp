@@ -152,7 +152,9 @@ bool shareOrder(SignedInWorld &world)
     if (!form || !form->successAlert() || !UiTest::tap(form->successAlert()->rightBtn()))
         return false;
     // The user sends in the WeChat moments dialog.
-    const auto dialog = [] { return Alert::topAlert() && Alert::topAlert()->title() == QStringLiteral("分享到 微信朋友圈"); };
+    const auto dialog = [] {
+        return Alert::topAlert() && Alert::topAlert()->title() == QStringLiteral("分享到 微信朋友圈");
+    };
     return QTest::qWaitFor(dialog) && UiTest::tapButton(Alert::topAlert(), QStringLiteral("发送"));
 }
 

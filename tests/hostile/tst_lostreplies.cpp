@@ -483,11 +483,11 @@ void TestLostReplies::webGameRoundSettledOnce()
     page.setFragment("rock");
     QVERIFY(web->load(page));
     QTRY_VERIFY_WITH_TIMEOUT(world.serverAvailable() != before, kEngineTimeoutMs);
-    if (!QTest::qWaitFor([&] { return world.storedAvailable() != before; }, 5000)) {
+    // Either the engine resent the round and the page booked its answer, or the page saw no
+    // answer: it says so and lets the player choose the same hand again.
+    QTRY_VERIFY_WITH_TIMEOUT(world.storedAvailable() != before || !web->url().hasFragment(), kEngineTimeoutMs);
+    if (world.storedAvailable() == before) {
         qInfo("the round was not resent by the engine; the player plays the same hand again");
-        page.setFragment("again");
-        QVERIFY(web->load(page));
-        page.setFragment("rock");
         QVERIFY(web->load(page));
     }
     QTRY_COMPARE_WITH_TIMEOUT(world.storedAvailable(), before + 10, kEngineTimeoutMs);
