@@ -7,7 +7,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // Qt's network thread reads no further until this much has been taken from the reply.
-constexpr qint64 kReadBufferBytes = 64 * 1024;
+// Large enough that a reply near the cap is not read in many small stalls.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
 } // namespace
 
 void ReplyLimits::watch(QNetworkReply *reply, int deadlineMs, qint64 maxBytes)
