@@ -244,7 +244,7 @@ void KorEverydaySignInViewController::sendSignIn(bool shared)
     if (shared)
         params.set(Param::type, u"1"_s);
     const QByteArray unsettled = m_signInKey.key();
-    const QByteArray key = m_signInKey.keyFor({params.value(u"type"_s)});
+    const QByteArray key = m_signInKey.keyFor({params.value(Param::type)});
     if (key != unsettled)
         m_signCountAtSignIn = UserRecord::reloaded().signCount();
     HttpUtil::post(Api::finishUserTaskSign, this).quiet().cancellable().idempotent(key).send(params);
