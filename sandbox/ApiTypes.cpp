@@ -1,5 +1,7 @@
 #include "sandbox/ApiTypes.h"
 
+#include "protocol/ErrorCodes.h"
+
 #include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
@@ -22,7 +24,7 @@ ApiReply ApiReply::json(const QJsonArray &array)
 
 ApiReply ApiReply::error(const QString &text, int status)
 {
-    ApiReply r = json(QJsonObject{{u"error"_s, text}});
+    ApiReply r = json(QJsonObject{{ErrorCode::member, text}});
     r.status = status;
     return r;
 }

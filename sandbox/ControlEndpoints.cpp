@@ -3,6 +3,7 @@
 #include "sandbox/Server.h"
 
 #include "protocol/ApiNames.h"
+#include "protocol/ErrorCodes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -52,7 +53,7 @@ ApiReply handleControl(Server &server, const QString &method, const QString &nam
     if (name == u"points"_s)
         return pointsOf(server, arg(u"user"));
     if (method != u"POST"_s)
-        return ApiReply::error(u"method_not_allowed"_s, 405);
+        return ApiReply::error(ErrorCode::methodNotAllowed, 405);
 
     if (name == u"credit"_s) {
         bool wallOk = false, pointsOk = false;
@@ -107,7 +108,7 @@ ApiReply handleControl(Server &server, const QString &method, const QString &nam
         server.setDoublePoints(arg(u"on") == u"1"_s);
         return ok();
     }
-    return ApiReply::error(u"not_found"_s, 404);
+    return ApiReply::error(ErrorCode::notFound, 404);
 }
 
 } // namespace Sandbox

@@ -3,7 +3,8 @@
 #include "sandbox/DailyStore.h"
 #include "sandbox/EndpointTable.h"
 #include "sandbox/Service.h"
-#include "sandbox/TokenCheck.h"
+
+#include "protocol/ErrorCodes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,8 +12,6 @@ namespace Sandbox {
 
 namespace {
 
-const QString kSessionError = u"session_error"_s;
-const QString kTokenError = u"token_error"_s;
 const QString kSignedInToday = u"您今天已经签到过了"_s;
 const QString kNoSuchGift = u"没有这个礼包"_s;
 const QString kGiftClaimed = u"这个礼包已经领过了"_s;
@@ -23,23 +22,12 @@ const QString kUnknownCode = u"推广码不存在"_s;
 const QString kOwnCode = u"不能填写自己的推广码"_s;
 constexpr int kBoardRows = 30;
 
-ApiReply serverError() { return ApiReply::error(u"server_error"_s, 500); }
-
-bool finishTokenOk(Service &service, const ApiCall &call)
-{
-    return TokenCheck::finishTokenOk(call.text(u"token"_s), service.commonTimeTable(), call.request.sessionId,
-                                     service.nowMSecs(), service.tokenWindowMSecs());
-}
+ApiReply serverError() { return ApiReply::error(ErrorCode::serverError, 500); }
 
 DailyStore::Day today(Service &service) { return DailyStore::dayOf(service.nowMSecs()); }
 
 ApiReply claimedGifts(Service &service, const ApiCall &call)
 {
-    if (!call.hasSession())
-        return ApiReply::error(kSessionError);
-    if (!TokenCheck::plainTokenOk(call.text(u"token"_s), service.commonTimeTable(), service.nowMSecs(),
-                                  service.tokenWindowMSecs()))
-        return ApiReply::error(kTokenError);
     QJsonArray list;
     for (const int task : service.daily().claimedGiftTasks(call.request.sessionUser))
         list.append(QJsonObject{{u"level"_s, task}});
@@ -48,12 +36,8 @@ ApiReply claimedGifts(Service &service, const ApiCall &call)
 
 ApiReply signIn(Service &service, const ApiCall &call)
 {
-    if (!call.hasSession())
-        return ApiReply::error(kSessionError);
-    if (!finishTokenOk(service, call))
-        return ApiReply::error(kTokenError);
     // The share bonus is granted on the client's word: the share sheet reports no proof.
-    const qint64 points = call.text(u"type"_s) == u"1"_s ? Protocol::kSignInSharedPoints : Protocol::kSignInPoints;
+    const qint64 points = call.text(Param::type) == u"1"_s ? Protocol::kSignInSharedPoints : Protocol::kSignInPoints;
     switch (service.daily().signIn(call.request.sessionUser, today(service), points)) {
     case DailyStore::Outcome::Granted:
         return ApiReply::json(QJsonObject{{u"point"_s, points}});
@@ -61,7 +45,7 @@ ApiReply signIn(Service &service, const ApiCall &call)
     case DailyStore::Outcome::Refused:
         return ApiReply::error(kSignedInToday);
     case DailyStore::Outcome::NoUser:
-        return ApiReply::error(kSessionError);
+        return ApiReply::error(ErrorCode::sessionError);
     case DailyStore::Outcome::Failed:
         break;
     }
@@ -70,12 +54,8 @@ ApiReply signIn(Service &service, const ApiCall &call)
 
 ApiReply claimGift(Service &service, const ApiCall &call)
 {
-    if (!call.hasSession())
-        return ApiReply::error(kSessionError);
-    if (!finishTokenOk(service, call))
-        return ApiReply::error(kTokenError);
     bool ok = false;
-    const int task = call.text(u"taskId"_s).toInt(&ok);
+    const int task = call.text(Param::taskId).toInt(&ok);
     const Protocol::LevelGift *gift = ok ? Protocol::levelGiftOfTask(task) : nullptr;
     if (!gift)
         return ApiReply::error(kNoSuchGift);
@@ -92,7 +72,7 @@ ApiReply claimGift(Service &service, const ApiCall &call)
         return ApiReply::error(u"您的总Lumbi不够%1，加油赚Lumbi吧！"_s.arg(Protocol::giftPointsNeeded(*gift)));
     }
     case DailyStore::Outcome::NoUser:
-        return ApiReply::error(kSessionError);
+        return ApiReply::error(ErrorCode::sessionError);
     case DailyStore::Outcome::Failed:
         break;
     }
@@ -101,8 +81,6 @@ ApiReply claimGift(Service &service, const ApiCall &call)
 
 ApiReply liveness(Service &service, const ApiCall &call)
 {
-    if (!call.hasSession())
-        return ApiReply::error(kSessionError);
     const DailyStore::Liveness l = service.daily().liveness(call.request.sessionUser, today(service));
     return ApiReply::json(QJsonObject{{u"signActive"_s, l.sign},
                                       {u"yaoyiyaoActive"_s, l.shake},
@@ -118,10 +96,10 @@ ApiReply taskBoard(Service &service, const ApiCall &call)
     int rank = 0;
     for (const DailyStore::TaskRow &row : service.daily().taskBoard(day, kBoardRows))
         rows.append(QJsonObject{{u"orderNum"_s, ++rank},
-                                {u"nickname"_s, row.nickname},
+                                {UserField::nickname, row.nickname},
                                 {u"point"_s, row.points},
                                 {u"taskCount"_s, row.tasks},
-                                {u"id"_s, row.userId}});
+                                {UserField::id, row.userId}});
     const qint64 mine = call.hasSession() ? service.daily().taskPointsOf(call.request.sessionUser, day) : 0;
     return ApiReply::json(QJsonObject{{u"dayTop"_s, rows}, {u"mypoint"_s, QString::number(mine)}});
 }
@@ -133,21 +111,17 @@ ApiReply spreadBoard(Service &service, const ApiCall &call)
     int rank = 0;
     for (const DailyStore::SpreadRow &row : service.daily().spreadBoard(day, kBoardRows))
         rows.append(QJsonObject{{u"orderNum"_s, ++rank},
-                                {u"nickname"_s, row.nickname},
+                                {UserField::nickname, row.nickname},
                                 {u"point"_s, row.invited},
                                 {u"spreadCount"_s, row.valid},
-                                {u"id"_s, row.userId}});
+                                {UserField::id, row.userId}});
     const qint64 mine = call.hasSession() ? service.daily().spreadOf(call.request.sessionUser, day).valid : 0;
     return ApiReply::json(QJsonObject{{u"dayTop"_s, rows}, {u"mypoint"_s, QString::number(mine)}});
 }
 
 ApiReply bindReferer(Service &service, const ApiCall &call)
 {
-    if (!call.hasSession())
-        return ApiReply::error(kSessionError);
-    if (!finishTokenOk(service, call))
-        return ApiReply::error(kTokenError);
-    const QString code = call.text(u"referer_code"_s).trimmed();
+    const QString code = call.text(Param::refererCode).trimmed();
     const QString userId = call.request.sessionUser;
     if (code.isEmpty())
         return ApiReply::error(kNoCode);
@@ -162,7 +136,7 @@ ApiReply bindReferer(Service &service, const ApiCall &call)
     case DailyStore::Outcome::Refused:
         return ApiReply::error(kUnknownCode);
     case DailyStore::Outcome::NoUser:
-        return ApiReply::error(kSessionError);
+        return ApiReply::error(ErrorCode::sessionError);
     case DailyStore::Outcome::Failed:
         break;
     }
@@ -173,15 +147,19 @@ ApiReply bindReferer(Service &service, const ApiCall &call)
 
 void addDailyEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"GET"_s, Api::usersLevel, [&service](const ApiCall &call) { return claimedGifts(service, call); });
-    table.add(u"POST"_s, Api::finishUserTaskSign, [&service](const ApiCall &call) { return signIn(service, call); });
-    table.add(u"POST"_s, Api::finishUserTaskLevel,
+    const QList<Guard> finish{Guard::Session, Guard::FinishToken};
+    table.add(u"GET"_s, Api::usersLevel, {Guard::Session, Guard::ClientToken},
+              [&service](const ApiCall &call) { return claimedGifts(service, call); });
+    table.add(u"POST"_s, Api::finishUserTaskSign, finish,
+              [&service](const ApiCall &call) { return signIn(service, call); });
+    table.add(u"POST"_s, Api::finishUserTaskLevel, finish,
               [&service](const ApiCall &call) { return claimGift(service, call); });
-    table.add(u"GET"_s, Api::userActiveCountByDay, [&service](const ApiCall &call) { return liveness(service, call); });
+    table.add(u"GET"_s, Api::userActiveCountByDay, {Guard::Session},
+              [&service](const ApiCall &call) { return liveness(service, call); });
     table.add(u"GET"_s, Api::publicDayUserTasks, [&service](const ApiCall &call) { return taskBoard(service, call); });
     table.add(u"GET"_s, Api::publicDayUserSpread,
               [&service](const ApiCall &call) { return spreadBoard(service, call); });
-    table.add(u"POST"_s, Api::finishUserTaskReferer,
+    table.add(u"POST"_s, Api::finishUserTaskReferer, finish,
               [&service](const ApiCall &call) { return bindReferer(service, call); });
 }
 

@@ -5,11 +5,20 @@
 #include "protocol/ApiNames.h"
 
 #include <QHash>
+#include <QStringList>
 #include <functional>
 
 namespace Sandbox {
 
 class Service;
+
+// What an endpoint asks of a call before its handler runs. Each refuses a call that lacks it
+// with an error reply: "session_error" for the session, "token_error" for the tokens.
+enum class Guard {
+    Session,     // a live session
+    ClientToken, // a common token of the time window
+    FinishToken, // a common token of the time window followed by the digest of the call's session
+};
 
 // The endpoints below the API base, by path.
 class EndpointTable
@@ -17,16 +26,22 @@ class EndpointTable
 public:
     using Handler = std::function<ApiReply(const ApiCall &)>;
     struct Route {
-        QString method; // "GET" or "POST"
+        QString method;      // "GET" or "POST"
+        QList<Guard> guards; // checked in this order
         Handler handler;
     };
 
     void add(const QString &method, const QString &endpoint, Handler handler);
+    void add(const QString &method, const QString &endpoint, const QList<Guard> &guards, Handler handler);
     const Route *find(const QString &endpoint) const;
+    QStringList endpoints() const; // sorted
 
 private:
     QHash<QString, Route> m_routes;
 };
+
+// The route's reply: the refusal of the first guard the call fails, else its handler's.
+ApiReply answer(const EndpointTable::Route &route, Service &service, const ApiCall &call);
 
 // One function per group of endpoints; each adds its routes.
 void addVersionEndpoints(EndpointTable &table, Service &service);

@@ -4,7 +4,8 @@
 #include "sandbox/ListTime.h"
 #include "sandbox/RewardPrices.h"
 #include "sandbox/Service.h"
-#include "sandbox/TokenCheck.h"
+
+#include "protocol/ErrorCodes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,9 +13,6 @@ namespace Sandbox {
 
 namespace {
 
-const QString kSessionError = u"session_error"_s;
-const QString kTaskError = u"user_task_error"_s;
-const QString kTokenError = u"token_error"_s;
 // The texts the order form shows for its own checks, so a refusal reads the same.
 const QString kPointsShort = u"您的可用Lumbi不够！"_s;
 const QString kBadAccount = u"您输入的兑换账号布正确"_s;
@@ -33,14 +31,11 @@ bool accountOk(const QString &account)
     return true;
 }
 
-ApiReply latestOrders(Service &service, const ApiCall &call)
+ApiReply latestOrders(Service &service)
 {
-    if (!TokenCheck::plainTokenOk(call.text(u"token"_s), service.commonTimeTable(), service.nowMSecs(),
-                                  service.tokenWindowMSecs()))
-        return ApiReply::error(kTokenError);
     QJsonArray list;
     for (const Order &order : service.orders().latest(kLatestCount))
-        list.append(QJsonObject{{u"nickname"_s, order.nickname},
+        list.append(QJsonObject{{UserField::nickname, order.nickname},
                                 {u"withdraw_type"_s, order.itemName},
                                 {u"created_at"_s, listTime(order.createdMSecs)}});
     return ApiReply::json(list);
@@ -48,18 +43,16 @@ ApiReply latestOrders(Service &service, const ApiCall &call)
 
 ApiReply placeOrder(Service &service, const ApiCall &call)
 {
-    if (!call.hasSession())
-        return ApiReply::error(kSessionError);
     const auto user = service.users().byId(call.request.sessionUser);
     if (!user)
-        return ApiReply::error(kSessionError);
+        return ApiReply::error(ErrorCode::sessionError);
     if (user->banned)
-        return ApiReply::error(u"帐号被封"_s);
-    const QString itemId = call.text(u"withdraw[withdraw_type]"_s);
+        return ApiReply::error(ErrorCode::lockedAccount);
+    const QString itemId = call.text(Param::withdrawWithdrawType);
     const auto item = rewardItemOfId(itemId);
     if (!item)
         return ApiReply::error(u"兑换的奖品不存在"_s);
-    const QString account = call.text(u"withdraw[account]"_s);
+    const QString account = call.text(Param::withdrawAccount);
     if (!accountOk(account))
         return ApiReply::error(kBadAccount);
 
@@ -68,7 +61,7 @@ ApiReply placeOrder(Service &service, const ApiCall &call)
     order.itemId = itemId;
     order.itemName = item->name;
     order.account = account;
-    order.imei = call.text(u"withdraw[imei]"_s);
+    order.imei = call.text(Param::withdrawImei);
     order.price = item->price;
     switch (service.orders().place(order, service.nowMSecs())) {
     case OrderStore::PlaceResult::Placed: {
@@ -78,38 +71,33 @@ ApiReply placeOrder(Service &service, const ApiCall &call)
                         {u"withdraw_type"_s, order.itemName},
                         {u"status"_s, order.status},
                         {u"created_at"_s, listTime(order.createdMSecs)},
-                        {u"available_points_count"_s, after ? after->availablePointsCount : qint64(0)}});
+                        {UserField::availablePointsCount, after ? after->availablePointsCount : qint64(0)}});
     }
     case OrderStore::PlaceResult::Short:
         return ApiReply::error(kPointsShort);
     case OrderStore::PlaceResult::NoUser:
-        return ApiReply::error(kSessionError);
+        return ApiReply::error(ErrorCode::sessionError);
     case OrderStore::PlaceResult::Failed:
         break;
     }
-    return ApiReply::error(u"server_error"_s, 500);
+    return ApiReply::error(ErrorCode::serverError, 500);
 }
 
 // A visitor account is its device, so only that device claims for it. A member may sign in
 // on a new phone and share from there; the one-reward-per-order rule keeps that from paying twice.
 bool mayClaimShareFrom(const User &user, const ApiCall &call)
 {
-    const QString imei = call.text(u"imei"_s);
+    const QString imei = call.text(Param::imei);
     if (imei.isEmpty())
         return false;
-    return !user.isVisitor() || user.isOwnDevice(imei, call.text(u"imsi"_s));
+    return !user.isVisitor() || user.isOwnDevice(imei, call.text(Param::imsi));
 }
 
 ApiReply shareReward(Service &service, const ApiCall &call)
 {
-    if (!call.hasSession())
-        return ApiReply::error(kSessionError);
-    if (!TokenCheck::finishTokenOk(call.text(u"token"_s), service.commonTimeTable(), call.request.sessionId,
-                                   service.nowMSecs(), service.tokenWindowMSecs()))
-        return ApiReply::error(kTokenError);
     const auto user = service.users().byId(call.request.sessionUser);
-    if (!user || user->banned || call.text(u"taskId"_s) != kShareTask || !mayClaimShareFrom(*user, call))
-        return ApiReply::error(kTaskError);
+    if (!user || user->banned || call.text(Param::taskId) != kShareTask || !mayClaimShareFrom(*user, call))
+        return ApiReply::error(ErrorCode::userTaskError);
 
     const qint64 points = service.shareRewardPoints();
     switch (service.orders().grantShareReward(user->id, points, service.nowMSecs())) {
@@ -124,16 +112,18 @@ ApiReply shareReward(Service &service, const ApiCall &call)
     case OrderStore::ShareResult::Failed:
         break;
     }
-    return ApiReply::error(u"server_error"_s, 500);
+    return ApiReply::error(ErrorCode::serverError, 500);
 }
 
 } // namespace
 
 void addExchangeEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"GET"_s, Api::publicWithdraws, [&service](const ApiCall &call) { return latestOrders(service, call); });
-    table.add(u"POST"_s, Api::withdraws, [&service](const ApiCall &call) { return placeOrder(service, call); });
-    table.add(u"POST"_s, Api::finishUserTaskSharewx,
+    table.add(u"GET"_s, Api::publicWithdraws, {Guard::ClientToken},
+              [&service](const ApiCall &) { return latestOrders(service); });
+    table.add(u"POST"_s, Api::withdraws, {Guard::Session},
+              [&service](const ApiCall &call) { return placeOrder(service, call); });
+    table.add(u"POST"_s, Api::finishUserTaskSharewx, {Guard::Session, Guard::FinishToken},
               [&service](const ApiCall &call) { return shareReward(service, call); });
 }
 

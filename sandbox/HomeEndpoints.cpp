@@ -3,6 +3,7 @@
 #include "sandbox/EndpointTable.h"
 #include "sandbox/Service.h"
 
+#include "protocol/ErrorCodes.h"
 #include "protocol/ProtocolDefaults.h"
 #include "protocol/WebPages.h"
 
@@ -19,8 +20,6 @@ namespace Sandbox {
 
 namespace {
 
-const QString kSessionError = u"session_error"_s;
-const QString kTaskError = u"user_task_error"_s;
 const QString kNoAnnouncement = u"暂无公告"_s;
 constexpr int kBannerCount = 3;
 
@@ -39,7 +38,7 @@ QString bannerPicturePath(int n) { return u"upload/activity%1.png"_s.arg(n); }
 ApiReply announcement(const Service &service, const ApiCall &call)
 {
     // Only the phone client reads announcements here.
-    if (call.text(u"mobie_type"_s) != u"ios"_s)
+    if (call.text(Param::mobieType) != u"ios"_s)
         return ApiReply::error(kNoAnnouncement);
     const Config &config = service.config();
     return ApiReply::json(QJsonObject{{u"title"_s, config.announcementTitle},
@@ -63,7 +62,7 @@ ApiReply bannerPicture(int n)
 {
     QFile file(u":/sandbox/banners/activity%1.png"_s.arg(n));
     if (!file.open(QIODevice::ReadOnly))
-        return ApiReply::error(u"not_found"_s, 404);
+        return ApiReply::error(ErrorCode::notFound, 404);
     ApiReply reply;
     reply.body = file.readAll();
     reply.contentType = "image/png";
@@ -72,11 +71,9 @@ ApiReply bannerPicture(int n)
 
 ApiReply loginReward(Service &service, const ApiCall &call)
 {
-    if (!call.hasSession())
-        return ApiReply::error(kSessionError);
     const auto user = service.users().byId(call.request.sessionUser);
-    if (!user || user->banned || call.text(u"imei"_s).isEmpty())
-        return ApiReply::error(kTaskError);
+    if (!user || user->banned || call.text(Param::imei).isEmpty())
+        return ApiReply::error(ErrorCode::userTaskError);
     const Config &config = service.config();
     const QDateTime now = chinaTime(service.nowMSecs());
     const bool doubled = now.date().dayOfWeek() == config.loginDoubleWeekday;
@@ -90,7 +87,7 @@ ApiReply loginReward(Service &service, const ApiCall &call)
     case LoginRewardStore::ClaimResult::Failed:
         break;
     }
-    return ApiReply::error(u"server_error"_s, 500);
+    return ApiReply::error(ErrorCode::serverError, 500);
 }
 
 } // namespace
@@ -102,7 +99,8 @@ void addHomeEndpoints(EndpointTable &table, Service &service)
     table.add(u"GET"_s, Api::taskActivity, [](const ApiCall &call) { return banners(call); });
     for (int n = 1; n <= kBannerCount; ++n)
         table.add(u"GET"_s, bannerPicturePath(n), [n](const ApiCall &) { return bannerPicture(n); });
-    table.add(u"GET"_s, Api::selectPointLogin, [&service](const ApiCall &call) { return loginReward(service, call); });
+    table.add(u"GET"_s, Api::selectPointLogin, {Guard::Session},
+              [&service](const ApiCall &call) { return loginReward(service, call); });
 }
 
 } // namespace Sandbox

@@ -2,6 +2,8 @@
 
 #include "sandbox/SqliteDb.h"
 
+#include "protocol/ErrorCodes.h"
+
 using namespace Qt::StringLiterals;
 
 namespace Sandbox {
@@ -45,7 +47,7 @@ ApiReply IdempotencyStore::reply(const QString &account, const QString &key, con
                                  const std::function<ApiReply()> &act)
 {
     if (key.size() > kMaxKeyLength)
-        return ApiReply::error(u"idempotency_key_invalid"_s, 400);
+        return ApiReply::error(ErrorCode::idempotencyKeyInvalid, 400);
     std::lock_guard acting(m_acting);
     {
         auto lock = m_db.lock();
@@ -53,7 +55,7 @@ ApiReply IdempotencyStore::reply(const QString &account, const QString &key, con
         if (auto stored = storedLocked(account, key, endpoint, nowMSecs, &otherEndpoint))
             return *stored;
         if (otherEndpoint)
-            return ApiReply::error(u"idempotency_key_reused"_s, 422);
+            return ApiReply::error(ErrorCode::idempotencyKeyReused, 422);
     }
     const ApiReply answer = act();
     auto lock = m_db.lock();

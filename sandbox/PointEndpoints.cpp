@@ -5,7 +5,8 @@
 #include "sandbox/FinishReport.h"
 #include "sandbox/Saturating.h"
 #include "sandbox/Service.h"
-#include "sandbox/TokenCheck.h"
+
+#include "protocol/ErrorCodes.h"
 
 #include <cstdlib>
 
@@ -15,9 +16,6 @@ namespace Sandbox {
 
 namespace {
 
-const QString kSessionError = u"session_error"_s;
-const QString kTaskError = u"user_task_error"_s;
-const QString kTokenError = u"token_error"_s;
 const QString kLivenessShort = u"您的今日活跃度不足100%,不能领取奖励。加油哦～"_s;
 const QString kLivenessClaimed = u"今天的活跃度奖励已经领过了"_s;
 
@@ -35,10 +33,8 @@ ApiReply pointReply(qint64 points, bool doubled)
 
 ApiReply selectPoint(Service &service, const ApiCall &call)
 {
-    if (!call.hasSession())
-        return ApiReply::error(kSessionError);
     bool ok = false;
-    const int wall = call.text(u"taskId"_s).toInt(&ok);
+    const int wall = call.text(Param::taskId).toInt(&ok);
     if (!ok)
         return pointReply(0, false);
     const PointStore::Payout payout = service.points().takeWallCredits(call.request.sessionUser, wall);
@@ -59,32 +55,27 @@ ApiReply livenessReward(Service &service, const User &user)
     case DailyStore::Outcome::Already:
         return ApiReply::error(kLivenessClaimed);
     case DailyStore::Outcome::NoUser:
-        return ApiReply::error(kTaskError);
+        return ApiReply::error(ErrorCode::userTaskError);
     case DailyStore::Outcome::Failed:
         break;
     }
-    return ApiReply::error(u"server_error"_s, 500);
+    return ApiReply::error(ErrorCode::serverError, 500);
 }
 
 ApiReply finishReport(Service &service, const ApiCall &call)
 {
-    if (!call.hasSession())
-        return ApiReply::error(kSessionError);
     const qint64 now = service.nowMSecs();
-    if (!TokenCheck::finishTokenOk(call.text(u"token"_s), service.commonTimeTable(), call.request.sessionId, now,
-                                   service.tokenWindowMSecs()))
-        return ApiReply::error(kTokenError);
 
-    const auto report = FinishReport::decipher(call.text(u"data"_s), service.reportKey());
+    const auto report = FinishReport::decipher(call.text(Param::data), service.reportKey());
     if (!report)
-        return ApiReply::error(kTaskError);
+        return ApiReply::error(ErrorCode::userTaskError);
     const auto user = service.users().byId(call.request.sessionUser);
     if (!user || user->banned)
-        return ApiReply::error(kTaskError);
+        return ApiReply::error(ErrorCode::userTaskError);
     if (report->taskId == QStringView(Protocol::kLivenessTaskId))
         return livenessReward(service, *user);
     if (!user->isOwnDevice(report->imei, report->imsi))
-        return ApiReply::error(kTaskError);
+        return ApiReply::error(ErrorCode::userTaskError);
 
     bool wallOk = false, pointsOk = false, timeOk = false;
     const int wall = report->taskId.toInt(&wallOk);
@@ -92,7 +83,7 @@ ApiReply finishReport(Service &service, const ApiCall &call)
     const qint64 time = report->time.toLongLong(&timeOk);
     if (!wallOk || wall < kFirstWall || wall > kLastWall || !pointsOk || points < 1 || points > kMaxReportPoints
         || !timeOk || time > saturatingAdd(now, service.tokenWindowMSecs()) || time < now - kMaxReportAgeMSecs)
-        return ApiReply::error(kTaskError);
+        return ApiReply::error(ErrorCode::userTaskError);
 
     const bool doubled = service.doublePoints();
     const qint64 credited = doubled ? saturatingAdd(points, points) : points;
@@ -103,19 +94,20 @@ ApiReply finishReport(Service &service, const ApiCall &call)
         // Credited the first time: a resend whose reply was lost is settled, with nothing more.
         return pointReply(0, false);
     case PointStore::ReportResult::Clash:
-        return ApiReply::error(kTaskError);
+        return ApiReply::error(ErrorCode::userTaskError);
     case PointStore::ReportResult::Failed:
         break;
     }
-    return ApiReply::error(u"server_error"_s, 500);
+    return ApiReply::error(ErrorCode::serverError, 500);
 }
 
 } // namespace
 
 void addPointEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"GET"_s, Api::selectPoint, [&service](const ApiCall &call) { return selectPoint(service, call); });
-    table.add(u"POST"_s, Api::finishUserTask1001,
+    table.add(u"GET"_s, Api::selectPoint, {Guard::Session},
+              [&service](const ApiCall &call) { return selectPoint(service, call); });
+    table.add(u"POST"_s, Api::finishUserTask1001, {Guard::Session, Guard::FinishToken},
               [&service](const ApiCall &call) { return finishReport(service, call); });
 }
 

@@ -2,18 +2,15 @@
 // changing the password.
 #include "sandbox/EndpointTable.h"
 #include "sandbox/Service.h"
-#include "sandbox/TokenCheck.h"
 
 #include "protocol/Crypto.h"
+#include "protocol/ErrorCodes.h"
 
 using namespace Qt::StringLiterals;
 
 namespace Sandbox {
 
 namespace {
-
-const QString kSessionError = u"session_error"_s;
-const QString kTokenError = u"token_error"_s;
 
 constexpr qsizetype kMaxNickname = 20;
 constexpr qsizetype kMaxAlipay = 64; // an e-mail address fits
@@ -46,25 +43,20 @@ struct Caller {
 
 Caller caller(Service &service, const ApiCall &call)
 {
-    if (!call.hasSession())
-        return {std::nullopt, kSessionError};
-    if (!TokenCheck::plainTokenOk(call.text(u"token"_s), service.commonTimeTable(), service.nowMSecs(),
-                                  service.tokenWindowMSecs()))
-        return {std::nullopt, kTokenError};
     auto user = service.users().byId(call.request.sessionUser);
     if (!user)
-        return {std::nullopt, kSessionError};
+        return {std::nullopt, ErrorCode::sessionError};
     if (user->banned)
-        return {std::nullopt, u"帐号被封"_s};
+        return {std::nullopt, ErrorCode::lockedAccount};
     return {user, {}};
 }
 
 // The nickname, QQ number and Alipay account both updates send: empty when they will do.
 QString profileProblem(const ApiCall &call)
 {
-    const QString nickname = call.text(u"user[nickname]"_s);
-    const QString qq = call.text(u"user[qq]"_s);
-    const QString alipay = call.text(u"user[alipay]"_s);
+    const QString nickname = call.text(Param::userNickname);
+    const QString qq = call.text(Param::userQq);
+    const QString alipay = call.text(Param::userAlipay);
     if (nickname.trimmed().isEmpty())
         return u"昵称不能为空"_s;
     if (nickname.size() > kMaxNickname)
@@ -94,7 +86,7 @@ QString passwordProblem(const QString &password, const QString &emptyText)
 ApiReply recordOf(Service &service, const QString &id)
 {
     const auto user = service.users().byId(id);
-    return user ? ApiReply::json(user->toRecord()) : ApiReply::error(u"server_error"_s, 500);
+    return user ? ApiReply::json(user->toRecord()) : ApiReply::error(ErrorCode::serverError, 500);
 }
 
 ApiReply update(Service &service, const ApiCall &call)
@@ -105,13 +97,13 @@ ApiReply update(Service &service, const ApiCall &call)
     if (me.user->isVisitor())
         return ApiReply::error(u"请先绑定手机号并设置密码"_s);
     // the number is the login name: shown, sent back, never changed here
-    if (call.text(u"user[mobile]"_s) != me.user->mobile)
+    if (call.text(Param::userMobile) != me.user->mobile)
         return ApiReply::error(u"手机号不能修改"_s);
     if (const QString problem = profileProblem(call); !problem.isEmpty())
         return ApiReply::error(problem);
-    if (!service.users().setProfile(me.user->id, call.text(u"user[nickname]"_s), call.text(u"user[qq]"_s),
-                                    call.text(u"user[alipay]"_s)))
-        return ApiReply::error(u"server_error"_s, 500);
+    if (!service.users().setProfile(me.user->id, call.text(Param::userNickname), call.text(Param::userQq),
+                                    call.text(Param::userAlipay)))
+        return ApiReply::error(ErrorCode::serverError, 500);
     return recordOf(service, me.user->id);
 }
 
@@ -123,20 +115,20 @@ ApiReply bindMobile(Service &service, const ApiCall &call)
     if (!me.user->isVisitor())
         return ApiReply::error(u"该帐号已绑定手机号"_s);
     User bound = *me.user;
-    bound.mobile = call.text(u"user[mobile]"_s);
+    bound.mobile = call.text(Param::userMobile);
     if (bound.mobile.isEmpty())
         return ApiReply::error(u"手机号不能为空"_s);
     if (!mobileOk(bound.mobile))
         return ApiReply::error(u"手机号格式不正确"_s);
     if (const QString problem = profileProblem(call); !problem.isEmpty())
         return ApiReply::error(problem);
-    const QString password = call.text(u"user[password]"_s);
+    const QString password = call.text(Param::userPassword);
     if (const QString problem = passwordProblem(password, u"密码不能为空"_s); !problem.isEmpty())
         return ApiReply::error(problem);
     bound.passwordDigest = Crypto::md5Hex(password);
-    bound.nickname = call.text(u"user[nickname]"_s);
-    bound.qq = call.text(u"user[qq]"_s);
-    bound.alipay = call.text(u"user[alipay]"_s);
+    bound.nickname = call.text(Param::userNickname);
+    bound.qq = call.text(Param::userQq);
+    bound.alipay = call.text(Param::userAlipay);
     switch (service.users().bindMobile(bound)) {
     case UserStore::BindResult::Bound:
         return recordOf(service, bound.id);
@@ -147,7 +139,7 @@ ApiReply bindMobile(Service &service, const ApiCall &call)
     case UserStore::BindResult::Failed:
         break;
     }
-    return ApiReply::error(u"server_error"_s, 500);
+    return ApiReply::error(ErrorCode::serverError, 500);
 }
 
 ApiReply changePassword(Service &service, const ApiCall &call)
@@ -158,13 +150,13 @@ ApiReply changePassword(Service &service, const ApiCall &call)
     if (me.user->passwordDigest.isEmpty())
         return ApiReply::error(u"请先绑定手机号并设置密码"_s);
     // the current password arrives as typed; the account keeps its digest
-    if (Crypto::md5Hex(call.text(u"user[password]"_s)) != me.user->passwordDigest)
+    if (Crypto::md5Hex(call.text(Param::userPassword)) != me.user->passwordDigest)
         return ApiReply::error(u"原密码错误"_s);
-    const QString fresh = call.text(u"user[new_password]"_s);
+    const QString fresh = call.text(Param::userNewPassword);
     if (const QString problem = passwordProblem(fresh, u"新密码不能为空"_s); !problem.isEmpty())
         return ApiReply::error(problem);
     if (!service.users().setPasswordDigest(me.user->id, Crypto::md5Hex(fresh)))
-        return ApiReply::error(u"server_error"_s, 500);
+        return ApiReply::error(ErrorCode::serverError, 500);
     // whoever signed in with the old password is signed out; this session stays
     service.sessions().expire(me.user->id, call.request.sessionId);
     return recordOf(service, me.user->id);
@@ -174,9 +166,12 @@ ApiReply changePassword(Service &service, const ApiCall &call)
 
 void addProfileEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"POST"_s, Api::usersUpdate, [&service](const ApiCall &call) { return update(service, call); });
-    table.add(u"POST"_s, Api::usersUpdate2, [&service](const ApiCall &call) { return bindMobile(service, call); });
-    table.add(u"POST"_s, Api::usersPassword, [&service](const ApiCall &call) { return changePassword(service, call); });
+    const QList<Guard> guards{Guard::Session, Guard::ClientToken};
+    table.add(u"POST"_s, Api::usersUpdate, guards, [&service](const ApiCall &call) { return update(service, call); });
+    table.add(u"POST"_s, Api::usersUpdate2, guards,
+              [&service](const ApiCall &call) { return bindMobile(service, call); });
+    table.add(u"POST"_s, Api::usersPassword, guards,
+              [&service](const ApiCall &call) { return changePassword(service, call); });
 }
 
 } // namespace Sandbox

@@ -1,10 +1,10 @@
 // The signed-in user's own records: the tasks that earned points, the exchange orders and
-// the users it invited. Each needs the user's session and a common token, and lists only
-// that user's rows, newest first.
+// the users it invited. Each lists only that user's rows, newest first.
 #include "sandbox/EndpointTable.h"
 #include "sandbox/ListTime.h"
 #include "sandbox/Service.h"
-#include "sandbox/TokenCheck.h"
+
+#include "protocol/ErrorCodes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,18 +15,9 @@ namespace {
 // The user a list is for; an error reply when the request may not have one.
 std::optional<User> listOwner(Service &service, const ApiCall &call, ApiReply &refusal)
 {
-    if (!call.hasSession()) {
-        refusal = ApiReply::error(u"session_error"_s);
-        return std::nullopt;
-    }
-    if (!TokenCheck::plainTokenOk(call.text(u"token"_s), service.commonTimeTable(), service.nowMSecs(),
-                                  service.tokenWindowMSecs())) {
-        refusal = ApiReply::error(u"token_error"_s);
-        return std::nullopt;
-    }
     auto user = service.users().byId(call.request.sessionUser);
     if (!user)
-        refusal = ApiReply::error(u"session_error"_s);
+        refusal = ApiReply::error(ErrorCode::sessionError);
     return user;
 }
 
@@ -80,7 +71,7 @@ ApiReply userInvitees(Service &service, const ApiCall &call)
         return refusal;
     QJsonArray list;
     for (const Invitee &invitee : service.users().invitees(user->id))
-        list.append(QJsonObject{{u"id"_s, invitee.id},
+        list.append(QJsonObject{{UserField::id, invitee.id},
                                 {u"created_at"_s, listTime(invitee.joinedMSecs)},
                                 {u"point"_s, invitee.reward},
                                 {u"all_point"_s, invitee.pointsCount}});
@@ -91,9 +82,13 @@ ApiReply userInvitees(Service &service, const ApiCall &call)
 
 void addRecordEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"GET"_s, Api::listUserTasks, [&service](const ApiCall &call) { return userTasks(service, call); });
-    table.add(u"GET"_s, Api::listWithdraws, [&service](const ApiCall &call) { return userOrders(service, call); });
-    table.add(u"GET"_s, Api::usersNewReferers, [&service](const ApiCall &call) { return userInvitees(service, call); });
+    const QList<Guard> guards{Guard::Session, Guard::ClientToken};
+    table.add(u"GET"_s, Api::listUserTasks, guards,
+              [&service](const ApiCall &call) { return userTasks(service, call); });
+    table.add(u"GET"_s, Api::listWithdraws, guards,
+              [&service](const ApiCall &call) { return userOrders(service, call); });
+    table.add(u"GET"_s, Api::usersNewReferers, guards,
+              [&service](const ApiCall &call) { return userInvitees(service, call); });
 }
 
 } // namespace Sandbox

@@ -2,6 +2,8 @@
 #include "sandbox/EndpointTable.h"
 #include "sandbox/Service.h"
 
+#include "protocol/ErrorCodes.h"
+
 using namespace Qt::StringLiterals;
 
 namespace Sandbox {
@@ -10,13 +12,11 @@ namespace {
 
 ApiReply refresh(Service &service, const ApiCall &call)
 {
-    if (!call.hasSession())
-        return ApiReply::error(u"session_error"_s);
     const auto user = service.users().byId(call.request.sessionUser);
     if (!user)
-        return ApiReply::error(u"session_error"_s);
+        return ApiReply::error(ErrorCode::sessionError);
     if (user->banned)
-        return ApiReply::error(u"帐号被封"_s);
+        return ApiReply::error(ErrorCode::lockedAccount);
     // The whole record, as a login reply gives it: the client stores it in place of its own.
     return ApiReply::json(user->toRecord());
 }
@@ -25,7 +25,8 @@ ApiReply refresh(Service &service, const ApiCall &call)
 
 void addRefreshEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"GET"_s, Api::usersRefresh, [&service](const ApiCall &call) { return refresh(service, call); });
+    table.add(u"GET"_s, Api::usersRefresh, {Guard::Session},
+              [&service](const ApiCall &call) { return refresh(service, call); });
 }
 
 } // namespace Sandbox

@@ -11,6 +11,7 @@
 #include "sandbox/WebGamePages.h"
 
 #include "protocol/Crypto.h"
+#include "protocol/ErrorCodes.h"
 #include "protocol/ProtocolDefaults.h"
 
 #include <netinet/in.h>
@@ -52,14 +53,16 @@ bool isOwnControlCall(const httplib::Request &req, quint16 port)
     return site.isEmpty() || site == "same-origin" || site == "none";
 }
 
-// The endpoint's answer; for a request with an idempotency key, at most once per key.
+// The endpoint's answer, its guards' refusals included; for a request with an idempotency key,
+// at most once per key.
 ApiReply act(Service &service, const EndpointTable::Route &route, const RecordedRequest &request)
 {
+    const auto reply = [&] { return answer(route, service, ApiCall{request}); };
     const auto key = request.header(Protocol::kIdempotencyKeyHeader);
     if (!key || key->isEmpty())
-        return route.handler(ApiCall{request});
+        return reply();
     return service.idempotency().reply(request.sessionUser, QString::fromUtf8(*key), request.endpoint,
-                                       service.nowMSecs(), [&] { return route.handler(ApiCall{request}); });
+                                       service.nowMSecs(), reply);
 }
 
 // Only SO_REUSEADDR: a restart may rebind at once, but two servers never share a port.
@@ -349,7 +352,7 @@ void Server::handle(const httplib::Request &req, httplib::Response &res)
         else if ((page = staticPage(request)))
             write(*page, res);
         else
-            write(ApiReply::error(u"not_found"_s, 404), res);
+            write(ApiReply::error(ErrorCode::notFound, 404), res);
         return;
     }
     handleApi(req, res, rawPath);
@@ -371,11 +374,11 @@ void Server::handleApi(const httplib::Request &req, httplib::Response &res, cons
         writeScripted(*scripted, res);
     } else if (const EndpointTable::Route *route = m_endpoints->find(request.endpoint)) {
         if (route->method != request.method)
-            write(ApiReply::error(u"method_not_allowed"_s, 405), res);
+            write(ApiReply::error(ErrorCode::methodNotAllowed, 405), res);
         else
             write(act(*m_service, *route, request), res);
     } else {
-        write(ApiReply::error(u"not_found"_s, 404), res);
+        write(ApiReply::error(ErrorCode::notFound, 404), res);
     }
 
     std::lock_guard lock(m_accessLogMutex);

@@ -107,6 +107,8 @@ public:
     void scriptGameOutcomes(const QList<int> &outcomes);
     qint64 nowMSecs() const;
     const Config &config() const { return m_config; }
+    // The endpoints it answers below the API base, with the guards each declares.
+    const EndpointTable &endpoints() const { return *m_endpoints; }
 
     // One line per API request ("GET users/ios/login 200"), called on the server's threads.
     void setAccessLog(std::function<void(const QString &line)> sink);

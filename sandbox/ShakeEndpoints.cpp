@@ -3,7 +3,8 @@
 #include "sandbox/EndpointTable.h"
 #include "sandbox/ListTime.h"
 #include "sandbox/Service.h"
-#include "sandbox/TokenCheck.h"
+
+#include "protocol/ErrorCodes.h"
 
 #include <QRandomGenerator>
 
@@ -13,9 +14,6 @@ namespace Sandbox {
 
 namespace {
 
-const QString kSessionError = u"session_error"_s;
-const QString kTokenError = u"token_error"_s;
-const QString kTaskError = u"user_task_error"_s;
 const QString kFreeUsed = u"今天已经摇过了"_s;
 // The texts the paid lottery shows for its own checks, so a refusal reads the same.
 const QString kNoTriesLeft = u"今年10次机会用完啦，明天再来吧"_s;
@@ -61,21 +59,16 @@ const Prize *draw(const Prize (&prizes)[N])
 
 DailyStore::Day today(Service &service) { return DailyStore::dayOf(service.nowMSecs()); }
 
-ApiReply serverError() { return ApiReply::error(u"server_error"_s, 500); }
+ApiReply serverError() { return ApiReply::error(ErrorCode::serverError, 500); }
 
 ApiReply freeShake(Service &service, const ApiCall &call)
 {
-    if (!call.hasSession())
-        return ApiReply::error(kSessionError);
-    if (!TokenCheck::finishTokenOk(call.text(u"token"_s), service.commonTimeTable(), call.request.sessionId,
-                                   service.nowMSecs(), service.tokenWindowMSecs()))
-        return ApiReply::error(kTokenError);
-    if (call.text(u"imei"_s).isEmpty())
-        return ApiReply::error(kTaskError);
+    if (call.text(Param::imei).isEmpty())
+        return ApiReply::error(ErrorCode::userTaskError);
     const QString userId = call.request.sessionUser;
     const auto user = service.users().byId(userId);
     if (!user || user->banned)
-        return ApiReply::error(kTaskError);
+        return ApiReply::error(ErrorCode::userTaskError);
     const Prize *prize = draw(kFreePrizes);
     if (!prize)
         prize = &kFreePrizes[std::size(kFreePrizes) - 1]; // the free draw always wins something
@@ -88,7 +81,7 @@ ApiReply freeShake(Service &service, const ApiCall &call)
     case ShakeStore::Outcome::Already:
         return ApiReply::error(kFreeUsed);
     case ShakeStore::Outcome::NoUser:
-        return ApiReply::error(kSessionError);
+        return ApiReply::error(ErrorCode::sessionError);
     default:
         break;
     }
@@ -97,24 +90,20 @@ ApiReply freeShake(Service &service, const ApiCall &call)
 
 ApiReply paidCount(Service &service, const ApiCall &call)
 {
-    if (!call.hasSession())
-        return ApiReply::error(kSessionError);
-    if (call.text(u"taskId"_s) != kPaidTaskId)
-        return ApiReply::error(kTaskError);
+    if (call.text(Param::taskId) != kPaidTaskId)
+        return ApiReply::error(ErrorCode::userTaskError);
     const int count = service.shakes().paidCount(call.request.sessionUser, today(service).name);
     return ApiReply::json(QJsonObject{{u"taskCount"_s, count}});
 }
 
 ApiReply paidShake(Service &service, const ApiCall &call)
 {
-    if (!call.hasSession())
-        return ApiReply::error(kSessionError);
     const QString userId = call.request.sessionUser;
     const auto user = service.users().byId(userId);
     if (!user)
-        return ApiReply::error(kSessionError);
+        return ApiReply::error(ErrorCode::sessionError);
     if (user->banned)
-        return ApiReply::error(u"帐号被封"_s);
+        return ApiReply::error(ErrorCode::lockedAccount);
     const Prize *prize = draw(kPaidPrizes);
     const ShakeStore::Draw won =
         prize ? ShakeStore::Draw{QString::fromUtf16(prize->name), prize->points} : ShakeStore::Draw{};
@@ -132,22 +121,19 @@ ApiReply paidShake(Service &service, const ApiCall &call)
     case ShakeStore::Outcome::Short:
         return ApiReply::error(kPointsShort);
     case ShakeStore::Outcome::NoUser:
-        return ApiReply::error(kSessionError);
+        return ApiReply::error(ErrorCode::sessionError);
     default:
         break;
     }
     return serverError();
 }
 
-ApiReply winners(Service &service, const ApiCall &call)
+ApiReply winners(Service &service)
 {
-    if (!TokenCheck::plainTokenOk(call.text(u"token"_s), service.commonTimeTable(), service.nowMSecs(),
-                                  service.tokenWindowMSecs()))
-        return ApiReply::error(kTokenError);
     QJsonArray rows;
     for (const ShakeStore::Winner &w : service.shakes().latestWinners(kWinnersShown))
-        rows.append(
-            QJsonObject{{u"nickname"_s, w.nickname}, {u"task_name"_s, w.prize}, {u"date"_s, listTime(w.drawnMSecs)}});
+        rows.append(QJsonObject{
+            {UserField::nickname, w.nickname}, {u"task_name"_s, w.prize}, {u"date"_s, listTime(w.drawnMSecs)}});
     return ApiReply::json(rows);
 }
 
@@ -155,10 +141,14 @@ ApiReply winners(Service &service, const ApiCall &call)
 
 void addShakeEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"POST"_s, Api::finishUserTaskYaoyiyao, [&service](const ApiCall &c) { return freeShake(service, c); });
-    table.add(u"POST"_s, Api::userTaskCountByDay, [&service](const ApiCall &c) { return paidCount(service, c); });
-    table.add(u"GET"_s, Api::usersYaoyiyao, [&service](const ApiCall &c) { return paidShake(service, c); });
-    table.add(u"GET"_s, Api::publicYaoyiyaoTop50, [&service](const ApiCall &c) { return winners(service, c); });
+    table.add(u"POST"_s, Api::finishUserTaskYaoyiyao, {Guard::Session, Guard::FinishToken},
+              [&service](const ApiCall &c) { return freeShake(service, c); });
+    table.add(u"POST"_s, Api::userTaskCountByDay, {Guard::Session},
+              [&service](const ApiCall &c) { return paidCount(service, c); });
+    table.add(u"GET"_s, Api::usersYaoyiyao, {Guard::Session},
+              [&service](const ApiCall &c) { return paidShake(service, c); });
+    table.add(u"GET"_s, Api::publicYaoyiyaoTop50, {Guard::ClientToken},
+              [&service](const ApiCall &) { return winners(service); });
 }
 
 } // namespace Sandbox

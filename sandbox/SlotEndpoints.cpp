@@ -3,6 +3,8 @@
 #include "sandbox/Service.h"
 #include "sandbox/SlotStore.h"
 
+#include "protocol/ErrorCodes.h"
+
 #include <QRandomGenerator>
 
 using namespace Qt::StringLiterals;
@@ -11,7 +13,6 @@ namespace Sandbox {
 
 namespace {
 
-const QString kSessionError = u"session_error"_s;
 const QString kBadBet = u"下注金额不正确"_s;
 const QString kPointsShort = u"您的可用Lumbi不够！"_s;
 
@@ -22,15 +23,13 @@ QString message(qint64 prize)
 
 ApiReply spin(Service &service, const ApiCall &call)
 {
-    if (!call.hasSession())
-        return ApiReply::error(kSessionError);
     const auto user = service.users().byId(call.request.sessionUser);
     if (!user)
-        return ApiReply::error(kSessionError);
+        return ApiReply::error(ErrorCode::sessionError);
     if (user->banned)
-        return ApiReply::error(u"帐号被封"_s);
+        return ApiReply::error(ErrorCode::lockedAccount);
     // Only the four bets, written as plain decimals.
-    const QString pointText = call.text(u"point"_s);
+    const QString pointText = call.text(Param::point);
     bool ok = false;
     const qint64 bet = pointText.toLongLong(&ok);
     if (!ok || pointText != QString::number(bet) || !SlotRules::isBet(bet))
@@ -47,18 +46,19 @@ ApiReply spin(Service &service, const ApiCall &call)
     case SlotStore::Result::Short:
         return ApiReply::error(kPointsShort);
     case SlotStore::Result::NoUser:
-        return ApiReply::error(kSessionError);
+        return ApiReply::error(ErrorCode::sessionError);
     case SlotStore::Result::Failed:
         break;
     }
-    return ApiReply::error(u"server_error"_s, 500);
+    return ApiReply::error(ErrorCode::serverError, 500);
 }
 
 } // namespace
 
 void addSlotEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"POST"_s, Api::usersYaoyaole, [&service](const ApiCall &call) { return spin(service, call); });
+    table.add(u"POST"_s, Api::usersYaoyaole, {Guard::Session},
+              [&service](const ApiCall &call) { return spin(service, call); });
 }
 
 } // namespace Sandbox

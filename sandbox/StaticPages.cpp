@@ -1,5 +1,6 @@
 #include "sandbox/StaticPages.h"
 
+#include "protocol/ApiNames.h"
 #include "protocol/ProtocolDefaults.h"
 #include "protocol/WebPages.h"
 
@@ -43,7 +44,7 @@ std::optional<ApiReply> staticPage(const RecordedRequest &request)
     if (path == WebPages::activityRules)
         return html(u"activity_rules.html"_s);
     if (path == QLatin1String(Protocol::kServerRootPath) + WebPages::promotion) {
-        const int id = request.param(u"id"_s).value_or(QString()).toInt();
+        const int id = request.param(Param::id).value_or(QString()).toInt();
         return WebPages::promotionIds.contains(id) ? html(u"promotion.html"_s) : html(u"not_found.html"_s, 404);
     }
     return std::nullopt;

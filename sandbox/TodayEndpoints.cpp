@@ -2,7 +2,8 @@
 #include "sandbox/EndpointTable.h"
 #include "sandbox/Saturating.h"
 #include "sandbox/Service.h"
-#include "sandbox/TokenCheck.h"
+
+#include "protocol/ErrorCodes.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -12,9 +13,6 @@ using namespace Qt::StringLiterals;
 namespace Sandbox {
 
 namespace {
-
-const QString kSessionError = u"session_error"_s;
-const QString kTokenError = u"token_error"_s;
 
 struct Day {
     qint64 fromMSecs = 0;
@@ -30,18 +28,8 @@ Day chinaDayOf(qint64 msecs)
     return {from, QDateTime(date.addDays(1), QTime(0, 0), china).toMSecsSinceEpoch()};
 }
 
-bool commonTokenOk(Service &service, const ApiCall &call)
-{
-    return TokenCheck::plainTokenOk(call.text(u"token"_s), service.commonTimeTable(), service.nowMSecs(),
-                                    service.tokenWindowMSecs());
-}
-
 ApiReply earnedToday(Service &service, const ApiCall &call)
 {
-    if (!commonTokenOk(service, call))
-        return ApiReply::error(kTokenError);
-    if (!call.hasSession())
-        return ApiReply::error(kSessionError);
     const Day today = chinaDayOf(service.nowMSecs());
     const QString &user = call.request.sessionUser;
     const PointStore::Earned walls = service.points().earnedBetween(user, today.fromMSecs, today.toMSecs);
@@ -52,10 +40,8 @@ ApiReply earnedToday(Service &service, const ApiCall &call)
 
 ApiReply logOut(Service &service, const ApiCall &call)
 {
-    if (!commonTokenOk(service, call))
-        return ApiReply::error(kTokenError);
-    if (!call.hasSession() || !service.sessions().end(call.request.sessionId))
-        return ApiReply::error(kSessionError);
+    if (!service.sessions().end(call.request.sessionId))
+        return ApiReply::error(ErrorCode::sessionError);
     return ApiReply::json(QJsonObject{{u"result"_s, u"ok"_s}});
 }
 
@@ -63,8 +49,10 @@ ApiReply logOut(Service &service, const ApiCall &call)
 
 void addTodayEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"GET"_s, Api::findCurrentPoint, [&service](const ApiCall &call) { return earnedToday(service, call); });
-    table.add(u"GET"_s, Api::usersLogOut, [&service](const ApiCall &call) { return logOut(service, call); });
+    const QList<Guard> guards{Guard::ClientToken, Guard::Session};
+    table.add(u"GET"_s, Api::findCurrentPoint, guards,
+              [&service](const ApiCall &call) { return earnedToday(service, call); });
+    table.add(u"GET"_s, Api::usersLogOut, guards, [&service](const ApiCall &call) { return logOut(service, call); });
 }
 
 } // namespace Sandbox

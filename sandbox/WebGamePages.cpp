@@ -1,5 +1,7 @@
 #include "sandbox/WebGamePages.h"
 
+#include "protocol/ApiNames.h"
+#include "protocol/ErrorCodes.h"
 #include "protocol/GamePages.h"
 #include "protocol/ProtocolDefaults.h"
 #include "sandbox/Service.h"
@@ -14,10 +16,6 @@ using namespace Qt::StringLiterals;
 namespace Sandbox {
 
 namespace {
-const QString kSsoError = u"sso_error"_s;
-const QString kPointsShort = u"points_not_enough"_s;
-const QString kBadRequest = u"bad_request"_s;
-const QString kLikedAlready = u"already_liked"_s;
 // How long a sign-on string serves from its first use.
 constexpr qint64 kSignOnLifetimeMSecs = 30LL * 60 * 1000;
 
@@ -71,10 +69,10 @@ QString text(const RecordedRequest &request, const QString &name) { return reque
 // in. A sign-on string stays bound to the session it was first used in, and serves a while only.
 std::optional<User> signedOn(const RecordedRequest &request, Service &service)
 {
-    const auto user = service.users().byId(text(request, u"userId"_s));
+    const auto user = service.users().byId(text(request, Param::userId));
     if (!user || user->banned)
         return std::nullopt;
-    const QString sso = text(request, u"sso"_s);
+    const QString sso = text(request, Param::sso);
     const qint64 now = service.nowMSecs();
     const QStringList live = service.sessions().liveOf(user->id, now, service.sessionIdleMSecs());
     if (live.isEmpty() || !signOnMatches(sso, *user))
@@ -95,9 +93,9 @@ ApiReply settle(Service &service, const User &user, qint64 points, QJsonObject r
 {
     const auto available = service.users().settleGame(user.id, points);
     if (!available)
-        return ApiReply::error(kPointsShort);
+        return ApiReply::error(ErrorCode::pointsNotEnough);
     reply.insert(u"point"_s, points);
-    reply.insert(u"available_points_count"_s, *available);
+    reply.insert(UserField::availablePointsCount, *available);
     return ApiReply::json(reply);
 }
 
@@ -107,9 +105,9 @@ bool canStake(const User &user) { return user.availablePointsCount >= GamePages:
 ApiReply quizAnswer(const RecordedRequest &request, const User &user, Service &service)
 {
     if (text(request, u"question"_s).toInt() != kQuizQuestion)
-        return ApiReply::error(kBadRequest);
+        return ApiReply::error(ErrorCode::badRequest);
     if (!canStake(user))
-        return ApiReply::error(kPointsShort);
+        return ApiReply::error(ErrorCode::pointsNotEnough);
     const bool correct = text(request, u"choice"_s) == kQuizAnswer;
     return settle(service, user, correct ? kQuizWin : -GamePages::stake, {{u"correct"_s, correct}});
 }
@@ -117,7 +115,7 @@ ApiReply quizAnswer(const RecordedRequest &request, const User &user, Service &s
 ApiReply scratch(const User &user, Service &service)
 {
     if (!canStake(user))
-        return ApiReply::error(kPointsShort);
+        return ApiReply::error(ErrorCode::pointsNotEnough);
     const qint64 prize = kScratchPrizes.at(service.drawOutcome(kScratchPrizes.size()));
     return settle(service, user, prize - GamePages::stake, {{u"prize"_s, prize}});
 }
@@ -126,9 +124,9 @@ ApiReply rockPaperScissors(const RecordedRequest &request, const User &user, Ser
 {
     const qsizetype hand = kHands.indexOf(text(request, u"hand"_s));
     if (hand < 0)
-        return ApiReply::error(kBadRequest);
+        return ApiReply::error(ErrorCode::badRequest);
     if (!canStake(user))
-        return ApiReply::error(kPointsShort);
+        return ApiReply::error(ErrorCode::pointsNotEnough);
     const qsizetype server = service.drawOutcome(kHands.size());
     const qint64 points = server == hand                         ? 0
                           : (hand + 1) % kHands.size() == server ? GamePages::stake
@@ -141,17 +139,17 @@ ApiReply like(const RecordedRequest &request, const User &user, Service &service
     bool ok = false;
     const int id = text(request, u"id"_s).toInt(&ok);
     if (!ok || id < 1 || id > posts().size())
-        return ApiReply::error(kBadRequest);
+        return ApiReply::error(ErrorCode::badRequest);
     qint64 available = 0;
     switch (service.webGames().like(user.id, id, kLikeReward, service.nowMSecs(), &available)) {
     case WebGameStore::LikeResult::Rewarded:
-        return ApiReply::json(QJsonObject{{u"point"_s, kLikeReward}, {u"available_points_count"_s, available}});
+        return ApiReply::json(QJsonObject{{u"point"_s, kLikeReward}, {UserField::availablePointsCount, available}});
     case WebGameStore::LikeResult::AlreadyLiked:
-        return ApiReply::error(kLikedAlready);
+        return ApiReply::error(ErrorCode::alreadyLiked);
     case WebGameStore::LikeResult::Failed:
         break;
     }
-    return ApiReply::error(u"server_error"_s, 500);
+    return ApiReply::error(ErrorCode::serverError, 500);
 }
 
 // The plaza's address for another page, with the user's own parameters kept.
@@ -159,9 +157,9 @@ QString plazaPage(const RecordedRequest &request, qsizetype page, qsizetype tota
 {
     QString query;
     for (const auto &[key, value] : request.params()) {
-        const QString kept = key == "currentPage"_L1  ? QString::number(page)
-                             : key == "totalCount"_L1 ? QString::number(total)
-                                                      : value;
+        const QString kept = key == Param::currentPage  ? QString::number(page)
+                             : key == Param::totalCount ? QString::number(total)
+                                                        : value;
         query += (query.isEmpty() ? u'?' : u'&') + key + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(kept));
     }
     return QLatin1String(Protocol::kServerRootPath) + GamePages::plaza + query;
@@ -171,7 +169,7 @@ ApiReply plaza(const RecordedRequest &request, const User &user)
 {
     const qsizetype total = posts().size();
     const qsizetype pages = (total + kPostsPerPage - 1) / kPostsPerPage;
-    const qsizetype current = std::clamp<qsizetype>(text(request, u"currentPage"_s).toInt(), 1, pages);
+    const qsizetype current = std::clamp<qsizetype>(text(request, Param::currentPage).toInt(), 1, pages);
     QString list;
     for (qsizetype i = (current - 1) * kPostsPerPage; i < qMin(total, current * kPostsPerPage); ++i) {
         list += u"<div class=\"post\" id=\"post%1\"><span class=\"author\">%2</span>：%3 "
@@ -186,7 +184,7 @@ ApiReply plaza(const RecordedRequest &request, const User &user)
         pager +=
             u" <a id=\"next\" href=\"%1\">下一页</a>"_s.arg(plazaPage(request, current + 1, total).toHtmlEscaped());
     // The nickname the application sent, as the user calls themself here.
-    const QString name = text(request, u"nickname"_s).isEmpty() ? user.id : text(request, u"nickname"_s);
+    const QString name = text(request, Param::nickname).isEmpty() ? user.id : text(request, Param::nickname);
     QByteArray body = resource(u"plaza.html"_s);
     body.replace("{{welcome}}", (u"欢迎，"_s + name.toHtmlEscaped()).toUtf8());
     body.replace("{{posts}}", list.toUtf8());
@@ -233,10 +231,10 @@ std::optional<ApiReply> webGamePage(const RecordedRequest &request, Service &ser
     if (get) {
         if (below == GamePages::script)
             return script();
-        if (below == GamePages::jspPage && text(request, u"jsp"_s) == GamePages::rockPaperScissorsJsp) {
+        if (below == GamePages::jspPage && text(request, Param::jsp) == GamePages::rockPaperScissorsJsp) {
             // A visitor comes without a sign-on string and only watches.
-            if (text(request, u"type"_s) == "1"_L1)
-                return service.users().byId(text(request, u"userId"_s)) ? page(u"cq.html"_s) : refused();
+            if (text(request, Param::type) == "1"_L1)
+                return service.users().byId(text(request, Param::userId)) ? page(u"cq.html"_s) : refused();
             return signedOn(request, service) ? page(u"cq.html"_s) : refused();
         }
         if (below != GamePages::quiz && below != GamePages::scratch && below != GamePages::plaza)
@@ -254,7 +252,7 @@ std::optional<ApiReply> webGamePage(const RecordedRequest &request, Service &ser
         return std::nullopt;
     const auto user = signedOn(request, service);
     if (!user)
-        return ApiReply::error(kSsoError);
+        return ApiReply::error(ErrorCode::ssoError);
     const auto round = [&]() -> ApiReply {
         if (below == GamePages::quizAnswer)
             return quizAnswer(request, *user, service);

@@ -168,12 +168,12 @@ void KorAlterInfoViewController::sendUpdate2()
               KorConfigDeviceInfo::md5(password)};
     HttpUtil::post(Api::usersUpdate2, this)
         .idempotent(m_bindKey.keyFor({m_sent.mobile, m_sent.nickname, m_sent.qq, m_sent.alipay, password}))
-        .send({{u"user[mobile]"_s, m_sent.mobile},
-               {u"user[nickname]"_s, m_sent.nickname},
-               {u"user[qq]"_s, m_sent.qq},
-               {u"user[alipay]"_s, m_sent.alipay},
-               {u"user[password]"_s, password},
-               {u"token"_s, KorConfigDeviceInfo::getCommonlyToken()}});
+        .send({{Param::userMobile, m_sent.mobile},
+               {Param::userNickname, m_sent.nickname},
+               {Param::userQq, m_sent.qq},
+               {Param::userAlipay, m_sent.alipay},
+               {Param::userPassword, password},
+               {Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
 }
 
 void KorAlterInfoViewController::saveMember()
@@ -189,11 +189,11 @@ void KorAlterInfoViewController::saveMember()
     m_sent = {phoneNum ? phoneNum->text() : QString(), nickName->text(), qqNum->text(), alipayNum->text(), {}};
     HttpUtil::post(Api::usersUpdate, this)
         .idempotent(m_updateKey.keyFor({m_sent.mobile, m_sent.nickname, m_sent.qq, m_sent.alipay}))
-        .send({{u"user[mobile]"_s, m_sent.mobile},
-               {u"user[nickname]"_s, m_sent.nickname},
-               {u"user[qq]"_s, m_sent.qq},
-               {u"user[alipay]"_s, m_sent.alipay},
-               {u"token"_s, KorConfigDeviceInfo::getCommonlyToken()}});
+        .send({{Param::userMobile, m_sent.mobile},
+               {Param::userNickname, m_sent.nickname},
+               {Param::userQq, m_sent.qq},
+               {Param::userAlipay, m_sent.alipay},
+               {Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
 }
 
 void KorAlterInfoViewController::executeLoginAction() { m_relogin.executeLoginAction(); }

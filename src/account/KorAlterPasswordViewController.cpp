@@ -92,9 +92,9 @@ void KorAlterPasswordViewController::saveAction()
     m_sentDigest = KorConfigDeviceInfo::md5(fresh);
     HttpUtil::post(Api::usersPassword, this)
         .idempotent(m_changeKey.keyFor({current, fresh}))
-        .send({{u"user[new_password]"_s, fresh},
-               {u"user[password]"_s, current},
-               {u"token"_s, KorConfigDeviceInfo::getCommonlyToken()}});
+        .send({{Param::userNewPassword, fresh},
+               {Param::userPassword, current},
+               {Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
 }
 
 void KorAlterPasswordViewController::executeLoginAction() { m_relogin.executeLoginAction(); }

@@ -204,7 +204,7 @@ void KorLoginViewController::retrieve(const QString &mobile)
     HttpUtil::post(Api::usersRetrievePassword, this)
         .queued()
         .idempotent(m_retrievalKey.keyFor({mobile}))
-        .send({{u"user[mobile]"_s, mobile}, {u"user[imei]"_s, KorConfigDeviceInfo::getDeviceID()}});
+        .send({{Param::userMobile, mobile}, {Param::userImei, KorConfigDeviceInfo::getDeviceID()}});
 }
 
 void KorLoginViewController::httpOk(const HttpResult &result)

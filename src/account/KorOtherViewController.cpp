@@ -198,7 +198,7 @@ void KorOtherViewController::openAccountSettings()
 
 void KorOtherViewController::requestTodayEarnings()
 {
-    HttpUtil::get(Api::findCurrentPoint, this).send({{u"token"_s, KorConfigDeviceInfo::getCommonlyToken()}});
+    HttpUtil::get(Api::findCurrentPoint, this).send({{Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
 }
 
 void KorOtherViewController::httpOk(const HttpResult &result)
@@ -291,5 +291,5 @@ void KorOtherViewController::exitSystem()
 
 void KorOtherViewController::terminateWithSuccess()
 {
-    HttpUtil::get(Api::usersLogOut, this).send({{u"token"_s, KorConfigDeviceInfo::getCommonlyToken()}});
+    HttpUtil::get(Api::usersLogOut, this).send({{Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
 }

@@ -185,7 +185,7 @@ void KorEverydaySignInViewController::viewWillAppear(bool animated)
     HttpUtil::get(Api::usersLevel, this)
         .quiet()
         .cancellable()
-        .send({{u"token"_s, KorConfigDeviceInfo::getCommonlyToken()}});
+        .send({{Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
 }
 
 void KorEverydaySignInViewController::signInBtnAction()
@@ -238,13 +238,13 @@ void KorEverydaySignInViewController::sendSignIn(bool shared)
 {
     // A user's action may log in again once, as an appearance may.
     m_relogin.noteAppearance();
-    RequestParams params{{u"token"_s, KorConfigDeviceInfo::getFinishToken()},
+    RequestParams params{{Param::token, KorConfigDeviceInfo::getFinishToken()},
                          {u"phone_type"_s, u"ios"_s},
-                         {u"imei"_s, KorConfigDeviceInfo::getDeviceID()}};
+                         {Param::imei, KorConfigDeviceInfo::getDeviceID()}};
     if (shared)
-        params.set(u"type"_s, u"1"_s);
+        params.set(Param::type, u"1"_s);
     const QByteArray unsettled = m_signInKey.key();
-    const QByteArray key = m_signInKey.keyFor({params.value(u"type"_s)});
+    const QByteArray key = m_signInKey.keyFor({params.value(Param::type)});
     if (key != unsettled)
         m_signCountAtSignIn = UserRecord::reloaded().signCount();
     HttpUtil::post(Api::finishUserTaskSign, this).quiet().cancellable().idempotent(key).send(params);
@@ -271,10 +271,10 @@ void KorEverydaySignInViewController::getScoreBtnAction(int tag)
         .quiet()
         .cancellable()
         .idempotent(m_giftKey.keyFor({taskId}))
-        .send({{u"token"_s, KorConfigDeviceInfo::getFinishToken()},
+        .send({{Param::token, KorConfigDeviceInfo::getFinishToken()},
                {u"phone_type"_s, u"ios"_s},
-               {u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
-               {u"taskId"_s, taskId}});
+               {Param::imei, KorConfigDeviceInfo::getDeviceID()},
+               {Param::taskId, taskId}});
 }
 
 void KorEverydaySignInViewController::executeLoginAction() { m_relogin.executeLoginAction(); }

@@ -10,6 +10,7 @@
 #include "platform/ScreenFactory.h"
 #include "platform/WebView.h"
 #include "platform/sdk/ShareSdk.h"
+#include "protocol/ApiNames.h"
 #include "protocol/WebPages.h"
 #include "store/AppConfig.h"
 #include "store/KorBusinessContext.h"
@@ -57,7 +58,7 @@ void KorFindSpreadManViewController::loadView()
 void KorFindSpreadManViewController::viewDidLoad()
 {
     const UserRecord user(KorBusinessContext::sharedInstance().loadUserDic());
-    m_webView->load(QUrl(WebPages::address(siteRoot(), WebPages::invite) + u"?id="_s + user.id()));
+    m_webView->load(QUrl(WebPages::address(siteRoot(), WebPages::invite) + u'?' + Param::id + u'=' + user.id()));
     m_webView->setPageBackground(Qt::transparent);
 }
 

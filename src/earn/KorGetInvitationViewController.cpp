@@ -133,9 +133,9 @@ void KorGetInvitationViewController::confirmAction()
     const QString code = m_refererCodeTF ? m_refererCodeTF->text() : QString();
     HttpUtil::post(Api::finishUserTaskReferer, this)
         .idempotent(m_codeKey.keyFor({code}))
-        .send({{u"referer_code"_s, code},
-               {u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
-               {u"token"_s, KorConfigDeviceInfo::getFinishToken()}});
+        .send({{Param::refererCode, code},
+               {Param::imei, KorConfigDeviceInfo::getDeviceID()},
+               {Param::token, KorConfigDeviceInfo::getFinishToken()}});
 }
 
 void KorGetInvitationViewController::executeLoginAction() { m_relogin.executeLoginAction(); }

@@ -190,7 +190,7 @@ void KorHomePageViewController::checkAnnoucement()
 {
     if (m_isFirstGG)
         return;
-    HttpUtil::get(Api::announcement, this).quiet().send({{u"mobie_type"_s, u"ios"_s}});
+    HttpUtil::get(Api::announcement, this).quiet().send({{Param::mobieType, u"ios"_s}});
 }
 
 void KorHomePageViewController::check_showPicImage()
@@ -228,8 +228,8 @@ void KorHomePageViewController::selectPoint()
     HttpUtil::get(Api::selectPointLogin, this)
         .quiet()
         .idempotent()
-        .send({{u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
-               {u"imsi"_s, Device::instance().sharedDeviceIdentifier()}});
+        .send({{Param::imei, KorConfigDeviceInfo::getDeviceID()},
+               {Param::imsi, Device::instance().sharedDeviceIdentifier()}});
 }
 
 void KorHomePageViewController::insertDeviceToken()
@@ -239,7 +239,7 @@ void KorHomePageViewController::insertDeviceToken()
         return;
     HttpUtil::get(Api::apipushInserttoken, this)
         .quiet()
-        .send({{u"token"_s, *token}, {u"userid"_s, KorBusinessContext::sharedInstance().getUserId()}});
+        .send({{Param::token, *token}, {u"userid"_s, KorBusinessContext::sharedInstance().getUserId()}});
 }
 
 void KorHomePageViewController::httpOk(const HttpResult &result)

@@ -242,9 +242,9 @@ void KorQuDao2ViewController::selectPoint(const QString &wallId)
         HttpUtil::get(Api::selectPoint, this)
             .quiet()
             .idempotent()
-            .send({{u"taskId"_s, wallId},
-                   {u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
-                   {u"imsi"_s, Device::instance().sharedDeviceIdentifier()}});
+            .send({{Param::taskId, wallId},
+                   {Param::imei, KorConfigDeviceInfo::getDeviceID()},
+                   {Param::imsi, Device::instance().sharedDeviceIdentifier()}});
         QudaoUtil::clearSelectPoint(wallId);
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
 #include "platform/TableCells.h"
+#include "protocol/ApiNames.h"
 #include "protocol/WebPages.h"
 #include "store/AppConfig.h"
 #include "ui/AppColors.h"
@@ -21,7 +22,8 @@ LUMENO_REGISTER_SCREEN(KorZhuanMarketViewController)
 namespace {
 QString promotionPage(int id)
 {
-    return WebPages::address(AppConfig::instance().serverRoot, WebPages::promotion) + u"?id="_s + QString::number(id);
+    return WebPages::address(AppConfig::instance().serverRoot, WebPages::promotion) + u'?' + Param::id + u'='
+           + QString::number(id);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "net/Reply.h"
 #include "platform/Log.h"
 #include "protocol/ApiNames.h"
+#include "protocol/ErrorCodes.h"
 #include "store/JsonValue.h"
 #include "store/KorConfigDeviceInfo.h"
 
@@ -39,10 +40,10 @@ bool ScoreReportRequest::send(const ScoreReport &stored, bool resend, QObject *g
         Log::write(u"finish report: the record could not be enciphered"_s);
         return false;
     }
-    RequestParams params{{u"phone_type"_s, u"ios"_s}, {u"data"_s, *data}};
+    RequestParams params{{u"phone_type"_s, u"ios"_s}, {Param::data, *data}};
     if (resend)
         params.set(u"finish_type"_s, u"1"_s);
-    params.set(u"token"_s, KorConfigDeviceInfo::getFinishToken());
+    params.set(Param::token, KorConfigDeviceInfo::getFinishToken());
     PendingScoreReports::setSending(report.time, true);
     HttpUtil::post(Api::finishUserTask1001)
         .quiet()
@@ -54,15 +55,15 @@ bool ScoreReportRequest::send(const ScoreReport &stored, bool resend, QObject *g
 
 void ScoreReportRequest::refused(const QString &errorText)
 {
-    if (errorText == Reply::kSessionError) {
+    if (errorText == ErrorCode::sessionError) {
         if (ScoreReportListener *l = listener())
             l->scoreReportNeedsLogin();
-    } else if (errorText == u"token_error"_s) {
+    } else if (errorText == ErrorCode::tokenError) {
         // The server answers every send under the refused key with this refusal: the report
         // goes out again under a new one.
         PendingScoreReports::replace(m_report.rekeyed());
         Reply::showNotice(u"网络连接失败，请重新进入该页面或重新登录"_s);
-    } else if (errorText == u"user_task_error"_s) {
+    } else if (errorText == ErrorCode::userTaskError) {
         // The service refused this report for good: sending it again would be refused again.
         PendingScoreReports::remove(m_report.time);
         Reply::showNotice(u"该渠道正在维护中"_s);

@@ -279,9 +279,9 @@ void KorExchangeDetailViewController::sendOrder()
         m_exchangedAtOrder = UserRecord::reloaded().exchangedCount();
     HttpUtil::post(Api::withdraws, this)
         .idempotent(key)
-        .send({{u"withdraw[imei]"_s, KorConfigDeviceInfo::getDeviceID()},
-               {u"withdraw[account]"_s, account},
-               {u"withdraw[withdraw_type]"_s, m_withdrawType}});
+        .send({{Param::withdrawImei, KorConfigDeviceInfo::getDeviceID()},
+               {Param::withdrawAccount, account},
+               {Param::withdrawWithdrawType, m_withdrawType}});
 }
 
 void KorExchangeDetailViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
@@ -353,10 +353,10 @@ void KorExchangeDetailViewController::excecuteTransctionForFinishedTheScoreWall(
         .quiet()
         .idempotent(m_shareKey.keyFor({QString::fromLatin1(m_acceptedOrderKey)}))
         .send({{u"phone_model"_s, u"ios"_s},
-               {u"imsi"_s, Device::instance().sharedDeviceIdentifier()},
-               {u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
-               {u"taskId"_s, kShareTaskId},
-               {u"token"_s, KorConfigDeviceInfo::getFinishToken()}});
+               {Param::imsi, Device::instance().sharedDeviceIdentifier()},
+               {Param::imei, KorConfigDeviceInfo::getDeviceID()},
+               {Param::taskId, kShareTaskId},
+               {Param::token, KorConfigDeviceInfo::getFinishToken()}});
 }
 
 void KorExchangeDetailViewController::shareRewardReply(const HttpResult &result)

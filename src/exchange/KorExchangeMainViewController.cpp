@@ -63,11 +63,10 @@ struct RowField {
     const QString &field;
     QRectF frame;
 };
-const QString kNickname = u"nickname"_s;
 const QString kWithdrawType = u"withdraw_type"_s;
 const QString kCreatedAt = u"created_at"_s;
 const RowField kRowFields[] = {
-    {u"nicknameLabel", kNickname, QRectF(25, 0, 100, 20)},
+    {u"nicknameLabel", UserField::nickname, QRectF(25, 0, 100, 20)},
     {u"withdrawTypeLabel", kWithdrawType, QRectF(125, 0, 110, 20)},
     {u"createdAtLabel", kCreatedAt, QRectF(235, 0, 80, 20)},
 };
@@ -170,7 +169,7 @@ void KorExchangeMainViewController::viewWillAppear(bool animated)
 
 void KorExchangeMainViewController::requestList()
 {
-    HttpUtil::get(Api::publicWithdraws, this).send({{u"token"_s, KorConfigDeviceInfo::getCommonlyToken()}});
+    HttpUtil::get(Api::publicWithdraws, this).send({{Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
 }
 
 void KorExchangeMainViewController::showCache()

@@ -19,13 +19,13 @@ RequestParams visitorParams(bool currentDeviceIdAsImei)
             p.set(key, *value);
     };
     const auto storedImei = DataUtil::readString(u"imei"_s);
-    add(u"users[phoneModel]"_s, Device::instance().modelName());
-    add(u"users[imei]"_s, currentDeviceIdAsImei ? std::optional(KorConfigDeviceInfo::getDeviceID()) : storedImei);
-    add(u"users[imsi]"_s, DataUtil::readString(u"imsi"_s));
+    add(Param::usersPhoneModel, Device::instance().modelName());
+    add(Param::usersImei, currentDeviceIdAsImei ? std::optional(KorConfigDeviceInfo::getDeviceID()) : storedImei);
+    add(Param::usersImsi, DataUtil::readString(u"imsi"_s));
     add(u"net"_s, UserDefaults::string(u"current_network_type"_s));
-    add(u"sign"_s, storedImei ? std::optional(KorConfigDeviceInfo::md5(*storedImei)) : std::nullopt);
-    add(u"token"_s, KorConfigDeviceInfo::getLoginToken());
-    add(u"users[referer]"_s, KorRefererUtil::readInfoPlist());
+    add(Param::sign, storedImei ? std::optional(KorConfigDeviceInfo::md5(*storedImei)) : std::nullopt);
+    add(Param::token, KorConfigDeviceInfo::getLoginToken());
+    add(Param::usersReferer, KorRefererUtil::readInfoPlist());
     return p;
 }
 
@@ -35,12 +35,12 @@ RequestParams mobileParams(const QJsonObject &user)
     const auto mobile = JsonValue::text(user.value(UserField::mobile));
     if (!mobile || mobile->isEmpty())
         return p;
-    p.set(u"users[mobile]"_s, *mobile);
+    p.set(Param::usersMobile, *mobile);
     const auto password = JsonValue::text(user.value(UserField::password));
     if (!password || password->isEmpty())
         return p;
-    p.set(u"users[password]"_s, *password);
-    p.set(u"token"_s, KorConfigDeviceInfo::getLoginToken());
+    p.set(Param::usersPassword, *password);
+    p.set(Param::token, KorConfigDeviceInfo::getLoginToken());
     return p;
 }
 

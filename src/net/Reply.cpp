@@ -1,6 +1,7 @@
 #include "net/Reply.h"
 
 #include "platform/Alert.h"
+#include "protocol/ApiNames.h"
 #include "store/AppConfig.h"
 #include "store/JsonValue.h"
 
@@ -18,9 +19,9 @@ Parsed parse(const std::optional<QString> &body)
     const QJsonDocument doc = QJsonDocument::fromJson(body->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || doc.isNull())
         return p;
-    if (doc.isObject() && doc.object().contains(u"error"_s)) {
+    if (doc.isObject() && doc.object().contains(ErrorCode::member)) {
         p.kind = Kind::Error;
-        p.errorText = JsonValue::textOr(doc.object().value(u"error"_s));
+        p.errorText = JsonValue::textOr(doc.object().value(ErrorCode::member));
         return p;
     }
     p.kind = Kind::Success;
@@ -30,7 +31,7 @@ Parsed parse(const std::optional<QString> &body)
 
 bool hasUsableUserId(const QJsonObject &record)
 {
-    const QJsonValue id = record.value(u"id"_s);
+    const QJsonValue id = record.value(UserField::id);
     if (!id.isDouble() && !id.isString())
         return false;
     const QString text = JsonValue::textOr(id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/HttpResult.h"
+#include "protocol/ErrorCodes.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,12 +14,12 @@ class Alert;
 
 // How every screen reads a reply: nothing parsed, an error object, or a success.
 namespace Reply {
-// The texts of the service's alerts and the error texts they answer.
+// The texts of the service's alerts and the error codes they answer.
 inline const QString kNoticeTitle = QStringLiteral("提示");
 inline const QString kOk = QStringLiteral("确定");
-inline const QString kSessionError = QStringLiteral("session_error");
+inline const QString &kSessionError = ErrorCode::sessionError;
 inline const QString kSessionFailed = QStringLiteral("身份验证失败，请退出重新登录");
-inline const QString kLockedAccount = QStringLiteral("帐号被封");
+inline const QString &kLockedAccount = ErrorCode::lockedAccount;
 
 enum class Kind { Unparsed, Error, Success };
 

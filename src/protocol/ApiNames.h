@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The service's endpoint names and the fields of its user record, spelled once for the
-// client and the sandbox. QString constants because both sides pass these to QString
+// The service's endpoint names, the request parameters both sides name and the fields of its
+// user record, spelled once for the client and the sandbox. QString constants because both sides pass these to QString
 // parameters, compare them and use them as keys: no conversion at any call site. A
 // file-scope value defined after the include may use them: inline variables come first.
 
@@ -64,6 +64,53 @@ inline const QString publicRefererRanking = QStringLiteral("public/referer_ranki
 inline const QString publicAllPointRanking = QStringLiteral("public/all_point_ranking");
 inline const QString publicChestTop30 = QStringLiteral("public/chestTop30");
 } // namespace Api
+
+// Request parameters, named the same way ("users[mobile]" -> usersMobile, "referer_code" ->
+// refererCode).
+namespace Param {
+// Sent with many requests
+inline const QString token = QStringLiteral("token"); // a login, common or finish token
+inline const QString imei = QStringLiteral("imei");
+inline const QString imsi = QStringLiteral("imsi");
+inline const QString taskId = QStringLiteral("taskId");
+inline const QString type = QStringLiteral("type");
+inline const QString data = QStringLiteral("data"); // an enciphered finish report
+inline const QString point = QStringLiteral("point");
+inline const QString sign = QStringLiteral("sign");
+inline const QString mobieType = QStringLiteral("mobie_type");
+inline const QString refererCode = QStringLiteral("referer_code");
+
+// Login and visitor registration
+inline const QString usersMobile = QStringLiteral("users[mobile]");
+inline const QString usersPassword = QStringLiteral("users[password]");
+inline const QString usersImei = QStringLiteral("users[imei]");
+inline const QString usersImsi = QStringLiteral("users[imsi]");
+inline const QString usersPhoneModel = QStringLiteral("users[phoneModel]");
+inline const QString usersReferer = QStringLiteral("users[referer]");
+
+// The profile, the password and its retrieval
+inline const QString userMobile = QStringLiteral("user[mobile]");
+inline const QString userPassword = QStringLiteral("user[password]");
+inline const QString userNewPassword = QStringLiteral("user[new_password]");
+inline const QString userNickname = QStringLiteral("user[nickname]");
+inline const QString userQq = QStringLiteral("user[qq]");
+inline const QString userAlipay = QStringLiteral("user[alipay]");
+inline const QString userImei = QStringLiteral("user[imei]");
+
+// An exchange order
+inline const QString withdrawWithdrawType = QStringLiteral("withdraw[withdraw_type]");
+inline const QString withdrawAccount = QStringLiteral("withdraw[account]");
+inline const QString withdrawImei = QStringLiteral("withdraw[imei]");
+
+// The web pages' and the game pages' addresses
+inline const QString id = QStringLiteral("id");
+inline const QString userId = QStringLiteral("userId");
+inline const QString sso = QStringLiteral("sso"); // the sign-on string
+inline const QString nickname = QStringLiteral("nickname");
+inline const QString currentPage = QStringLiteral("currentPage");
+inline const QString totalCount = QStringLiteral("totalCount");
+inline const QString jsp = QStringLiteral("jsp");
+} // namespace Param
 
 // Fields of the user record that login, visitor-login and refresh replies carry, named the
 // same way ("available_points_count" -> availablePointsCount).

@@ -7,6 +7,7 @@
 #include "platform/ViewController.h"
 #include "platform/ViewTag.h"
 #include "platform/Window.h"
+#include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "ui/widgets/BannerDownloadQueue.h"
@@ -291,7 +292,7 @@ void MyUIPageControlPic::pageTurn()
 
 QString MyUIPageControlPic::linkWithUserId(const QString &link)
 {
-    const QString userId = JsonValue::textOr(KorBusinessContext::sharedInstance().userDic.value(u"id"_s));
+    const QString userId = JsonValue::textOr(KorBusinessContext::sharedInstance().userDic.value(UserField::id));
     const QString joiner = link.contains(u'?') ? u"&userId="_s : u"?userId="_s;
     return link + joiner + QString::fromUtf8(QUrl::toPercentEncoding(userId));
 }

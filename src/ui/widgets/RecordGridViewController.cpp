@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TableCells.h"
 #include "platform/TextNumber.h"
+#include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
@@ -197,7 +198,7 @@ void RecordGridViewController::getData()
             if (self && load == self->m_loads)
                 self->listReply(result);
         })
-        .send({{u"token"_s, KorConfigDeviceInfo::getCommonlyToken()}});
+        .send({{Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
 }
 
 void RecordGridViewController::listReply(const HttpResult &result)
