@@ -134,7 +134,7 @@ void KorKingBoardViewController::clearBoard()
 {
     if (!m_myScrollView)
         return;
-    m_myScrollView->removeContentViews();
+    BoardGrid::clear(m_myScrollView);
 }
 
 void KorKingBoardViewController::getRewordBtnAction()
@@ -164,7 +164,7 @@ void KorKingBoardViewController::showBoard(const QJsonObject &reply)
     if (!m_myScrollView)
         return;
     const QStringList fields{u"orderNum"_s, u"nickname"_s, u"point"_s, m_descriptor.fourthField};
-    BoardGrid::fill(m_myScrollView, BoardGrid::rowsOf(rows, fields),
+    BoardGrid::fill(m_myScrollView, n, [rows, fields](int i) { return BoardGrid::rowOf(rows.at(i), fields); },
                     {.columns = kColumns,
                      .lines = kLines,
                      .width = 308,

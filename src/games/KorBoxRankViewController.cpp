@@ -132,7 +132,7 @@ void KorBoxRankViewController::clearRows()
 {
     if (!m_myScrollView)
         return;
-    m_myScrollView->removeContentViews();
+    BoardGrid::clear(m_myScrollView);
 }
 
 void KorBoxRankViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
@@ -160,7 +160,8 @@ void KorBoxRankViewController::showRows(const QJsonArray &records)
     m_allContentCount = int(records.size());
     if (!m_myScrollView)
         return;
-    BoardGrid::fill(m_myScrollView, BoardGrid::rowsOf(records, kFields),
+    BoardGrid::fill(m_myScrollView, m_allContentCount,
+                    [records](int i) { return BoardGrid::rowOf(records.at(i), kFields); },
                     {.columns = kColumns,
                      .lines = {0, 100, 240, 319},
                      .width = kWidth,

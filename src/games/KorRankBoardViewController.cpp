@@ -127,9 +127,10 @@ void KorRankBoardViewController::viewWillAppear(bool animated)
 
 void KorRankBoardViewController::clearBoard()
 {
+    m_boardDue = false;
     if (!m_myScrollView)
         return;
-    m_myScrollView->removeContentViews();
+    BoardGrid::clear(m_myScrollView);
 }
 
 void KorRankBoardViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
@@ -140,12 +141,14 @@ void KorRankBoardViewController::httpOk(const HttpResult &result)
         return;
     if (result.resultType != m_descriptor.endpoint)
         return;
+    m_boardDue = false;
     // An error object in place of the board is an empty board; its own alert says why.
-    if (Reply::parse(result).kind == Reply::Kind::Error) {
+    const Reply::Parsed parsed = Reply::parse(result);
+    if (parsed.kind == Reply::Kind::Error) {
         m_listArr = {};
         m_allContentCount = 0;
     }
-    const auto reply = m_relogin.ownReply(result);
+    const auto reply = m_relogin.ownReply(result, parsed);
     if (!reply)
         return;
     // Anything but a list holds no entries.
@@ -161,8 +164,13 @@ void KorRankBoardViewController::httpOk(const HttpResult &result)
             m_emptyAlertDue = true;
         return;
     }
-    showBoard(entries);
     showOwnPlace(entries);
+    // The rankings fetch all four boards at once: the pages out of view draw theirs when
+    // they come into view, so that the one shown is drawn first.
+    if (isInView())
+        showBoard(entries);
+    else
+        m_boardDue = true;
 }
 
 bool KorRankBoardViewController::isShownPage() const
@@ -172,6 +180,19 @@ bool KorRankBoardViewController::isShownPage() const
         page = this;
     const auto *strip = qobject_cast<const KorTopSlideViewController *>(page->parentViewController());
     return !strip || strip->currentViewController() == page;
+}
+
+bool KorRankBoardViewController::isInView()
+{
+    ViewController *page = navigationController();
+    if (!page)
+        page = this;
+    const auto *strip = qobject_cast<const KorTopSlideViewController *>(page->parentViewController());
+    const ScrollView *pages = strip ? strip->mainView() : nullptr;
+    if (!pages || !page->isViewLoaded())
+        return true;
+    const QRect shown(pages->contentOffset().toPoint(), pages->size());
+    return shown.intersects(page->view()->geometry());
 }
 
 void KorRankBoardViewController::watchStrip()
@@ -184,25 +205,35 @@ void KorRankBoardViewController::watchStrip()
     if (!strip)
         return;
     m_watchingStrip = true;
-    connect(strip, &KorTopSlideViewController::currentChanged, this, [this] {
-        if (m_emptyAlertDue && isShownPage()) {
-            m_emptyAlertDue = false;
-            Reply::showNotice(m_descriptor.emptyMessage);
-        }
-    });
+    connect(strip, &KorTopSlideViewController::currentChanged, this, &KorRankBoardViewController::pageMoved);
+    if (ScrollView *pages = strip->mainView())
+        connect(pages, &ScrollView::didScroll, this, &KorRankBoardViewController::pageMoved);
+}
+
+void KorRankBoardViewController::pageMoved()
+{
+    // A page selected is drawn before it slides in.
+    if (m_boardDue && (isShownPage() || isInView())) {
+        m_boardDue = false;
+        showBoard(m_listArr);
+    }
+    if (m_emptyAlertDue && isShownPage()) {
+        m_emptyAlertDue = false;
+        Reply::showNotice(m_descriptor.emptyMessage);
+    }
 }
 
 void KorRankBoardViewController::showBoard(const QJsonArray &entries)
 {
     if (!m_myScrollView)
         return;
-    QList<QStringList> rows;
-    for (int i = 0; i < entries.size(); ++i) {
+    const QString figure = m_descriptor.figureField;
+    auto row = [entries, figure](int i) -> QStringList {
         const QJsonObject entry = entries.at(i).toObject();
-        rows.append({QString::asprintf("%d", i + 1), JsonValue::textOr(entry.value(u"nickname"_s)),
-                     JsonValue::textOr(entry.value(m_descriptor.figureField))});
-    }
-    BoardGrid::fill(m_myScrollView, rows,
+        return {QString::asprintf("%d", i + 1), JsonValue::textOr(entry.value(u"nickname"_s)),
+                JsonValue::textOr(entry.value(figure))};
+    };
+    BoardGrid::fill(m_myScrollView, int(entries.size()), row,
                     {.columns = kColumns,
                      .lines = {0, 100, 210, 319},
                      .width = kWidth,

@@ -57,8 +57,12 @@ private:
     void showOwnPlace(const QJsonArray &entries);
     // Whether the rankings show this page now (a page on its own always counts as shown).
     bool isShownPage() const;
-    // Shows a waiting empty board's alert when the rankings select this page.
+    // Whether any of the page is in the rankings' view, as when it slides in.
+    bool isInView();
+    // Shows a waiting empty board's alert when the rankings select this page, and draws a
+    // waiting board when they select it or it comes into view.
     void watchStrip();
+    void pageMoved();
 
     const Descriptor m_descriptor;
     QPointer<KorUILabel> m_myRank;
@@ -69,5 +73,6 @@ private:
     QString m_myselfID;
     SilentReLogin m_relogin;
     bool m_emptyAlertDue = false; // an empty board's alert waits until the page is shown
+    bool m_boardDue = false;      // the board of m_listArr waits until the page is in view
     bool m_watchingStrip = false;
 };

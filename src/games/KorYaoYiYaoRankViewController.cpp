@@ -85,7 +85,7 @@ void KorYaoYiYaoRankViewController::clearRows()
     m_allContentCount = 0;
     if (!m_myScrollView)
         return;
-    m_myScrollView->removeContentViews();
+    BoardGrid::clear(m_myScrollView);
     m_myScrollView->setContentSize(QSizeF(320, 0));
 }
 
@@ -111,7 +111,7 @@ void KorYaoYiYaoRankViewController::showRows(const QJsonArray &rows)
         return;
     m_listArr = rows;
     m_allContentCount = static_cast<int>(rows.size());
-    BoardGrid::fill(m_myScrollView, BoardGrid::rowsOf(rows, kFields),
+    BoardGrid::fill(m_myScrollView, m_allContentCount, [rows](int i) { return BoardGrid::rowOf(rows.at(i), kFields); },
                     {.columns = kColumns,
                      .lines = {0, 100, 240, 319},
                      .width = 320,

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-class QJsonArray;
+class QJsonValue;
 class QWidget;
 class ScrollView;
 
@@ -50,12 +50,21 @@ QWidget *line(QWidget *parent, const QRectF &frame, const QString &name = QStrin
 // The strip of column heads, on the pattern of "a.png".
 QWidget *heads(QWidget *parent, const Heads &heads);
 
-// The rows of a reply's records: each record's fields as text, in order.
-QList<QStringList> rowsOf(const QJsonArray &records, const QStringList &fields);
+// A record's fields as text, in order.
+QStringList rowOf(const QJsonValue &record, const QStringList &fields);
 
-// Empties the scroll view and lists the rows in it, each a text per column.
-void fill(ScrollView *scroll, const QList<QStringList> &rows, const Body &body);
+// A row's texts, one per column, asked for when the row comes into view.
+using RowTexts = std::function<QStringList(int row)>;
 
-// The texts of the cells named `name` in the scroll view, in the order they were made.
+// Empties the scroll view and lists `count` rows in it. The content is sized and ruled for
+// every row, but only the rows in view and half a view above and below (TableView's band) are
+// built, again as the list scrolls or is resized; the widgets of rows that leave are used
+// again for those that come.
+void fill(ScrollView *scroll, int count, RowTexts texts, const Body &body);
+
+// Empties the scroll view, its rows and lines.
+void clear(ScrollView *scroll);
+
+// The texts of the cells named `name` among the rows built, in the order they were made.
 QStringList texts(const ScrollView *scroll, const QString &name);
 } // namespace BoardGrid

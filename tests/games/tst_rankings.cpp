@@ -138,6 +138,8 @@ void TestRankings::moreRowOpensTheFourBoards()
         QCOMPARE(sent[0].param("token")->size(), 64);
         QCOMPARE(sent[0].sessionUser, m_world->user().id);
 
+        // Each board is drawn when its page is shown.
+        QVERIFY(selectPage(rankings, i));
         KorRankBoardViewController *board = page(rankings, i);
         QVERIFY(board);
         QCOMPARE(board->rowTexts(0), firstRows[i]);
@@ -152,6 +154,7 @@ void TestRankings::moreRowOpensTheFourBoards()
     for (const QString &board : kBoards)
         QTRY_COMPARE(m_world->sent(board).size(), 2);
     QVERIFY(settled());
+    QVERIFY(selectPage(rankings, 1));
     QCOMPARE(page(rankings, 1)->rowTexts(0), firstRows[1]);
 }
 
@@ -187,6 +190,7 @@ void TestRankings::rowsAndOwnPlace()
     script(board, reply);
     KorRankMainViewController *rankings = open();
     QVERIFY(rankings);
+    QVERIFY(selectPage(rankings, board));
     KorRankBoardViewController *shown = page(rankings, board);
     QCOMPARE(shown->allContentCount(), rows.size());
     for (int i = 0; i < rows.size(); ++i)

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+#include <cmath>
 
 using Sandbox::ScriptedReply;
 
@@ -81,14 +82,18 @@ void TestShakeWinners::rowsOfTheReply_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("firstNickname");
     QTest::addColumn<QString>("firstPrize");
+    QTest::addColumn<QString>("lastNickname");
     QTest::newRow("empty") << QByteArray("[]") << 0 << ""
+                           << ""
                            << "";
     QTest::newRow("fifty") << rows(50) << 50 << "用户0"
-                           << "五等奖500Lumbi";
+                           << "五等奖500Lumbi"
+                           << "用户49";
     QTest::newRow("HTML in a nickname, a number for a prize")
         << QByteArray(R"([{"nickname":"<b>我</b><img src=x>","task_name":500,"date":null}])") << 1
         << "<b>我</b><img src=x>"
-        << "500";
+        << "500"
+        << "<b>我</b><img src=x>";
 }
 
 void TestShakeWinners::rowsOfTheReply()
@@ -97,6 +102,7 @@ void TestShakeWinners::rowsOfTheReply()
     QFETCH(int, count);
     QFETCH(QString, firstNickname);
     QFETCH(QString, firstPrize);
+    QFETCH(QString, lastNickname);
     m_world->sandbox().script(kWinners, ScriptedReply::json(reply));
     auto *screen = open();
     QVERIFY(screen);
@@ -108,10 +114,13 @@ void TestShakeWinners::rowsOfTheReply()
     QCOMPARE(sent.param("token")->size(), 64);
 
     QCOMPARE(screen->myScrollView()->contentSize(), QSizeF(320, count * 30 + 30));
+    // The rows in view are built (and a margin, but not every row of a long list).
+    ScrollView *scroll = screen->myScrollView();
     const QList<KorUILabel *> nicknames = labels(screen, "nickname");
-    QCOMPARE(nicknames.size(), count);
-    QCOMPARE(labels(screen, "task_name").size(), count);
-    QCOMPARE(labels(screen, "date").size(), count);
+    QVERIFY(nicknames.size() >= std::min(count, int(std::ceil(scroll->height() / 30))));
+    QVERIFY(nicknames.size() <= count);
+    QCOMPARE(labels(screen, "task_name").size(), nicknames.size());
+    QCOMPARE(labels(screen, "date").size(), nicknames.size());
     const QList<QWidget *> columns = UiTest::findAll(screen->myScrollView()->contentView(), "columnLine");
     QCOMPARE(columns.size(), 4);
     for (QWidget *line : columns)
@@ -121,8 +130,18 @@ void TestShakeWinners::rowsOfTheReply()
     QCOMPARE(nicknames.first()->text(), firstNickname);
     QCOMPARE(nicknames.first()->textFormat(), Qt::PlainText);
     QCOMPARE(labels(screen, "task_name").first()->text(), firstPrize);
-    QCOMPARE(Frame::of(nicknames.last()), QRectF(0, count * 30 - 25, 100, 20));
-    QCOMPARE(Frame::of(labels(screen, "date").last()), QRectF(240, count * 30 - 25, 80, 20));
+    // The last row, scrolled into view.
+    scroll->setContentOffset(scroll->maximumOffset());
+    const auto lowest = [&](const QString &column) {
+        KorUILabel *last = nullptr;
+        for (KorUILabel *label : labels(screen, column))
+            if (!last || Frame::of(label).y() > Frame::of(last).y())
+                last = label;
+        return last;
+    };
+    QCOMPARE(Frame::of(lowest("nickname")), QRectF(0, count * 30 - 25, 100, 20));
+    QCOMPARE(lowest("nickname")->text(), lastNickname);
+    QCOMPARE(Frame::of(lowest("date")), QRectF(240, count * 30 - 25, 80, 20));
 }
 
 void TestShakeWinners::repliesThatAreNoList_data()
