@@ -1,6 +1,6 @@
 #include "sandbox/OrderStore.h"
 
-#include "sandbox/Saturating.h"
+#include "protocol/Saturating.h"
 #include "sandbox/SqliteDb.h"
 #include "sandbox/User.h"
 
@@ -81,8 +81,8 @@ OrderStore::PlaceResult OrderStore::place(Order &order, qint64 nowMSecs)
                                       " exchanged_points_count = ?4 WHERE id = ?1");
             debit.bind(1, userId)
                 .bind(2, available - order.price)
-                .bind(3, saturatingAdd(exchanged, 1))
-                .bind(4, saturatingAdd(exchangedPoints, order.price));
+                .bind(3, Saturating::add(exchanged, 1))
+                .bind(4, Saturating::add(exchangedPoints, order.price));
             auto insert = m_db.prepare("INSERT INTO orders (user_id, item_id, item_name, account, imei, price,"
                                        " status, created_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
             insert.bind(1, userId)
@@ -170,9 +170,9 @@ OrderStore::ShareResult OrderStore::grantShareReward(const QString &userId, qint
             auto credit = m_db.prepare("UPDATE users SET available_points_count = ?2, points_count = ?3,"
                                        " tasks_count = ?4 WHERE id = ?1");
             credit.bind(1, user)
-                .bind(2, saturatingAdd(available, points))
-                .bind(3, saturatingAdd(total, points))
-                .bind(4, saturatingAdd(tasks, 1));
+                .bind(2, Saturating::add(available, points))
+                .bind(3, Saturating::add(total, points))
+                .bind(4, Saturating::add(tasks, 1));
             auto record = m_db.prepare(
                 "INSERT INTO share_rewards (order_id, user_id, points, rewarded_ms) VALUES (?1, ?2, ?3, ?4)");
             record.bind(1, orderId).bind(2, user).bind(3, points).bind(4, nowMSecs);

@@ -3,7 +3,7 @@
 #include "sandbox/DailyStore.h"
 #include "sandbox/EndpointTable.h"
 #include "sandbox/FinishReport.h"
-#include "sandbox/Saturating.h"
+#include "protocol/Saturating.h"
 #include "sandbox/Service.h"
 
 #include "protocol/ErrorCodes.h"
@@ -82,11 +82,11 @@ ApiReply finishReport(Service &service, const ApiCall &call)
     const qint64 points = report->rewardPoint.toLongLong(&pointsOk);
     const qint64 time = report->time.toLongLong(&timeOk);
     if (!wallOk || wall < kFirstWall || wall > kLastWall || !pointsOk || points < 1 || points > kMaxReportPoints
-        || !timeOk || time > saturatingAdd(now, service.tokenWindowMSecs()) || time < now - kMaxReportAgeMSecs)
+        || !timeOk || time > Saturating::add(now, service.tokenWindowMSecs()) || time < now - kMaxReportAgeMSecs)
         return ApiReply::error(ErrorCode::userTaskError);
 
     const bool doubled = service.doublePoints();
-    const qint64 credited = doubled ? saturatingAdd(points, points) : points;
+    const qint64 credited = doubled ? Saturating::add(points, points) : points;
     switch (service.points().creditReport(user->id, report->time, wall, credited, now)) {
     case PointStore::ReportResult::Credited:
         return pointReply(credited, doubled);

@@ -5,7 +5,7 @@
 #include "sandbox/HttpServer.h"
 #include "sandbox/RequestParser.h"
 #include "sandbox/RewardPrices.h"
-#include "sandbox/Saturating.h"
+#include "protocol/Saturating.h"
 #include "sandbox/Service.h"
 #include "sandbox/StaticPages.h"
 #include "sandbox/WebGamePages.h"
@@ -284,7 +284,7 @@ bool Server::creditWall(const QString &userId, int wallId, qint64 points)
     if (points < 1 || !user(userId))
         return false;
     const bool doubled = m_service->doublePoints();
-    return m_service->points().creditWall(userId, wallId, doubled ? saturatingAdd(points, points) : points, doubled,
+    return m_service->points().creditWall(userId, wallId, doubled ? Saturating::add(points, points) : points, doubled,
                                           m_service->nowMSecs());
 }
 

@@ -1,6 +1,6 @@
 #include "sandbox/SlotStore.h"
 
-#include "sandbox/Saturating.h"
+#include "protocol/Saturating.h"
 #include "sandbox/SqliteDb.h"
 #include "sandbox/User.h"
 
@@ -19,7 +19,7 @@ qint64 prize(qint64 bet, const QList<int> &reels)
     const qint64 times = most == 4 ? 4 : most == 3 ? 2 : 0;
     qint64 paid = 0;
     for (qint64 i = 0; i < times; ++i)
-        paid = saturatingAdd(paid, bet);
+        paid = Saturating::add(paid, bet);
     return paid;
 }
 
@@ -50,8 +50,8 @@ SlotStore::Result SlotStore::play(const QString &userId, qint64 bet, qint64 priz
             const qint64 points = user.intAt(1);
             auto settle = m_db.prepare("UPDATE users SET available_points_count = ?2, points_count = ?3 WHERE id = ?1");
             settle.bind(1, id)
-                .bind(2, saturatingAdd(available - bet, prize))
-                .bind(3, saturatingAdd(saturatingAdd(points, -bet), prize));
+                .bind(2, Saturating::add(available - bet, prize))
+                .bind(3, Saturating::add(Saturating::add(points, -bet), prize));
             if (settle.run() && m_db.changes() == 1)
                 result = Result::Played;
         }

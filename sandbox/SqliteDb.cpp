@@ -1,6 +1,6 @@
 #include "sandbox/SqliteDb.h"
 
-#include "sandbox/Saturating.h"
+#include "protocol/Saturating.h"
 
 #include <QFile>
 
@@ -15,14 +15,14 @@ constexpr std::size_t kMaxIdle = 512;
 
 void satAdd(sqlite3_context *context, int, sqlite3_value **args)
 {
-    sqlite3_result_int64(context, saturatingAdd(sqlite3_value_int64(args[0]), sqlite3_value_int64(args[1])));
+    sqlite3_result_int64(context, Saturating::add(sqlite3_value_int64(args[0]), sqlite3_value_int64(args[1])));
 }
 
 void satSumStep(sqlite3_context *context, int, sqlite3_value **args)
 {
     auto *sum = static_cast<qint64 *>(sqlite3_aggregate_context(context, sizeof(qint64)));
     if (sum && sqlite3_value_type(args[0]) != SQLITE_NULL)
-        *sum = saturatingAdd(*sum, sqlite3_value_int64(args[0]));
+        *sum = Saturating::add(*sum, sqlite3_value_int64(args[0]));
 }
 
 void satSumFinal(sqlite3_context *context)

@@ -1,6 +1,6 @@
 // The "more" menu's requests: what the user earned today, and signing out.
 #include "sandbox/EndpointTable.h"
-#include "sandbox/Saturating.h"
+#include "protocol/Saturating.h"
 #include "sandbox/Service.h"
 
 #include "protocol/ErrorCodes.h"
@@ -34,8 +34,8 @@ ApiReply earnedToday(Service &service, const ApiCall &call)
     const QString &user = call.request.sessionUser;
     const PointStore::Earned walls = service.points().earnedBetween(user, today.fromMSecs, today.toMSecs);
     const OrderStore::Rewarded shares = service.orders().shareRewardsBetween(user, today.fromMSecs, today.toMSecs);
-    return ApiReply::json(QJsonObject{{u"sum"_s, saturatingAdd(walls.points, shares.points)},
-                                      {u"count"_s, saturatingAdd(walls.tasks, shares.count)}});
+    return ApiReply::json(QJsonObject{{u"sum"_s, Saturating::add(walls.points, shares.points)},
+                                      {u"count"_s, Saturating::add(walls.tasks, shares.count)}});
 }
 
 ApiReply logOut(Service &service, const ApiCall &call)

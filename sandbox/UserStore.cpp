@@ -1,6 +1,6 @@
 #include "sandbox/UserStore.h"
 
-#include "sandbox/Saturating.h"
+#include "protocol/Saturating.h"
 #include "sandbox/SqliteDb.h"
 
 #include <QByteArray>
@@ -209,9 +209,9 @@ std::optional<qint64> UserStore::settleGame(const QString &id, qint64 points)
     }
     if (points < 0 && (available < 0 || points < -available))
         return std::nullopt;
-    const qint64 nowAvailable = saturatingAdd(available, points);
+    const qint64 nowAvailable = Saturating::add(available, points);
     auto s = m_db.prepare("UPDATE users SET available_points_count = ?2, points_count = ?3 WHERE id = ?1");
-    s.bind(1, userIdNumber(id)).bind(2, nowAvailable).bind(3, saturatingAdd(total, points));
+    s.bind(1, userIdNumber(id)).bind(2, nowAvailable).bind(3, Saturating::add(total, points));
     if (!s.run() || m_db.changes() != 1)
         return std::nullopt;
     return nowAvailable;

@@ -17,7 +17,7 @@
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "store/RewardBooking.h"
-#include "store/Saturating.h"
+#include "protocol/Saturating.h"
 
 #include <algorithm>
 

@@ -24,7 +24,7 @@
 #include "store/KorConfigDeviceInfo.h"
 #include "store/KorShareText.h"
 #include "store/RewardBooking.h"
-#include "store/Saturating.h"
+#include "protocol/Saturating.h"
 #include "store/UserRecord.h"
 #include "ui/KorUILabel.h"
 #include "ui/MyTabBarViewController.h"

@@ -11,7 +11,7 @@
 #include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
 #include "store/RewardBooking.h"
-#include "store/Saturating.h"
+#include "protocol/Saturating.h"
 #include "ui/widgets/WidgetTap.h"
 
 #include <QCoreApplication>

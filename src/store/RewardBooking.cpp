@@ -3,7 +3,7 @@
 #include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
-#include "store/Saturating.h"
+#include "protocol/Saturating.h"
 
 #include <cmath>
 #include <functional>

@@ -3,8 +3,9 @@
 #include <QtNumeric>
 #include <limits>
 
-// Sums of numbers that come from the server or the stored record: they stop at the ends of
-// the 64-bit range instead of overflowing (undefined, and a wrapped sum changes its sign).
+// Sums of point counts, in the app (numbers from the server or the stored record) and in the
+// sandbox: they stop at the ends of the 64-bit range instead of overflowing (undefined, and a
+// wrapped sum changes its sign).
 namespace Saturating {
 inline qint64 add(qint64 a, qint64 b)
 {
