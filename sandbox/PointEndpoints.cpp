@@ -1,9 +1,9 @@
 // Offer-wall points: the point query after a wall was opened, and the finish reports of
 // wall SDKs (and of the daily liveness reward).
+#include "protocol/Saturating.h"
 #include "sandbox/DailyStore.h"
 #include "sandbox/EndpointTable.h"
 #include "sandbox/FinishReport.h"
-#include "protocol/Saturating.h"
 #include "sandbox/Service.h"
 
 #include "protocol/ErrorCodes.h"

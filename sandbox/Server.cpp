@@ -1,11 +1,11 @@
 #include "sandbox/Server.h"
 
+#include "protocol/Saturating.h"
 #include "sandbox/ControlEndpoints.h"
 #include "sandbox/EndpointTable.h"
 #include "sandbox/HttpServer.h"
 #include "sandbox/RequestParser.h"
 #include "sandbox/RewardPrices.h"
-#include "protocol/Saturating.h"
 #include "sandbox/Service.h"
 #include "sandbox/StaticPages.h"
 #include "sandbox/WebGamePages.h"

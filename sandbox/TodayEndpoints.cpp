@@ -1,6 +1,6 @@
 // The "more" menu's requests: what the user earned today, and signing out.
-#include "sandbox/EndpointTable.h"
 #include "protocol/Saturating.h"
+#include "sandbox/EndpointTable.h"
 #include "sandbox/Service.h"
 
 #include "protocol/ErrorCodes.h"

@@ -13,11 +13,11 @@
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
 #include "protocol/ApiNames.h"
+#include "protocol/Saturating.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "store/RewardBooking.h"
-#include "protocol/Saturating.h"
 
 #include <algorithm>
 

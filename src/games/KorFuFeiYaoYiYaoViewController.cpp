@@ -9,9 +9,9 @@
 #include "platform/ScreenFactory.h"
 #include "platform/Timer.h"
 #include "protocol/ApiNames.h"
+#include "protocol/Saturating.h"
 #include "store/JsonValue.h"
 #include "store/RewardBooking.h"
-#include "protocol/Saturating.h"
 #include "ui/widgets/WidgetTap.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "store/RewardBooking.h"
 
 #include "protocol/ApiNames.h"
+#include "protocol/Saturating.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
-#include "protocol/Saturating.h"
 
 #include <cmath>
 #include <functional>
