@@ -90,10 +90,9 @@ void KorConfigDeviceInfo::setRunSessionId(const QString &sessionId)
 QString KorConfigDeviceInfo::getFinishToken()
 {
     QString sessionId = runSessionId.isDestroyed() ? QString() : *runSessionId;
-    if (!sessionId.isEmpty())
-        return getCommonlyToken() + md5(md5(sessionId));
-    if (const auto bytes = SecureFile::read(AppPaths::documentFile(u"kCookie.json"_s)))
-        sessionId = QJsonDocument::fromJson(*bytes).object().value(u"JSESSIONID"_s).toString();
+    if (sessionId.isEmpty())
+        if (const auto bytes = SecureFile::read(AppPaths::documentFile(u"kCookie.json"_s)))
+            sessionId = QJsonDocument::fromJson(*bytes).object().value(u"JSESSIONID"_s).toString();
     return getCommonlyToken() + md5(md5(sessionId));
 }
 
