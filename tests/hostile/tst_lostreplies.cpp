@@ -463,13 +463,11 @@ void TestLostReplies::signInLostThenSessionLost()
 void TestLostReplies::webGameRoundSettledOnce()
 {
     constexpr int kEngineTimeoutMs = 60000; // the engine's first start is slow on a busy machine
-    // A server time whose second makes the server's hand scissors: rock wins 10.
-    constexpr qint64 kScissorsMSecs = (1700000004LL - 1700000004LL % 12 + 1) * 1000;
     m_world = std::make_unique<SignedInWorld>();
     SignedInWorld &world = *m_world;
     QVERIFY(world.sandbox().creditWall(world.user().id, 1, 100));
     QVERIFY(world.start());
-    world.sandbox().setNowMSecs(kScissorsMSecs);
+    world.sandbox().server().scriptGameOutcomes({1}); // the server's hand: scissors, so rock wins 10
 
     auto *game = new KorCaiQuanViewController;
     world.tabs()->presentViewController(game, false);
