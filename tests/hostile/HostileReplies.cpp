@@ -57,11 +57,11 @@ QList<Reply> replies()
 
 bool settled()
 {
-    if (!QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }, 20000))
+    if (!Wait::until([] { return HttpUtil::inFlightCount() == 0; }, 20000))
         return false;
     bool ticked = false;
     QTimer::singleShot(0, [&ticked] { ticked = true; });
-    return QTest::qWaitFor([&ticked] { return ticked; }, 1000);
+    return Wait::until([&ticked] { return ticked; }, 1000);
 }
 
 void checkStoredFiles(const QString &userId)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "QuickTry.h"
 #include "SandboxFixture.h"
 #include "SignedInWorld.h"
 

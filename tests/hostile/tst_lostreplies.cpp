@@ -483,7 +483,7 @@ void TestLostReplies::webGameRoundSettledOnce()
     page.setFragment("rock");
     QVERIFY(web->load(page));
     QTRY_VERIFY_WITH_TIMEOUT(world.serverAvailable() != before, kEngineTimeoutMs);
-    if (!QTest::qWaitFor([&] { return world.storedAvailable() != before; }, 5000)) {
+    if (!Wait::until([&] { return world.storedAvailable() != before; }, 5000)) {
         qInfo("the round was not resent by the engine; the player plays the same hand again");
         page.setFragment("again");
         QVERIFY(web->load(page));
