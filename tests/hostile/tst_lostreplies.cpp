@@ -487,6 +487,8 @@ void TestLostReplies::webGameRoundSettledOnce()
         qInfo("the round was not resent by the engine; the player plays the same hand again");
         page.setFragment("again");
         QVERIFY(web->load(page));
+        // Once it is there: from "rock" straight to "rock" the page would see no change.
+        QTRY_COMPARE_WITH_TIMEOUT(web->url().fragment(), QStringLiteral("again"), kEngineTimeoutMs);
         page.setFragment("rock");
         QVERIFY(web->load(page));
     }
