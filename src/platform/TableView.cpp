@@ -1,5 +1,6 @@
 #include "platform/TableView.h"
 
+#include "platform/Animation.h"
 #include "platform/Background.h"
 #include "platform/TableViewCell.h"
 
@@ -329,7 +330,9 @@ void TableView::cellTapped(TableViewCell *cell)
     selectRowAtIndexPath(*path, false);
     if (m_deselectDelay >= 0) {
         const IndexPath tapped = *path;
-        QTimer::singleShot(m_deselectDelay, this, [this, tapped] { deselectRowAtIndexPath(tapped, true); });
+        // Part of how the tap shows: tests that make the animations near-instant make it so too.
+        QTimer::singleShot(Animation::scaled(m_deselectDelay), this,
+                           [this, tapped] { deselectRowAtIndexPath(tapped, true); });
     }
     if (TableViewDelegate *del = delegate())
         del->didSelectRowAtIndexPath(this, *path);

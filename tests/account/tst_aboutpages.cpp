@@ -47,7 +47,7 @@ private:
         if (!UiTest::tap(more->tableView2()->cellForRowAtIndexPath(row)))
             return nullptr;
         NavigationController *nav = m_world->tabStack(kMoreTab);
-        if (!QTest::qWaitFor([&] { return qobject_cast<T *>(m_world->visibleScreen()) && !nav->isTransitioning(); }))
+        if (!Wait::until([&] { return qobject_cast<T *>(m_world->visibleScreen()) && !nav->isTransitioning(); }))
             return nullptr;
         return qobject_cast<T *>(m_world->visibleScreen());
     }

@@ -101,11 +101,11 @@ void TestLogin::init()
 KorLoginViewController *TestLogin::openLogin()
 {
     app().launch();
-    const bool shown = QTest::qWaitFor(
-        [this] { return app().topName() == QLatin1String("KorLoginViewController") && app().settled(); });
+    const bool shown =
+        Wait::until([this] { return app().topName() == QLatin1String("KorLoginViewController") && app().settled(); });
     m_screen = shown ? qobject_cast<KorLoginViewController *>(app().top()) : nullptr;
     if (m_screen)
-        m_screen = QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }) ? m_screen : nullptr;
+        m_screen = Wait::until([] { return HttpUtil::inFlightCount() == 0; }) ? m_screen : nullptr;
     app().sandbox().clearRequests();
     return m_screen;
 }

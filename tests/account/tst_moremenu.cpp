@@ -94,7 +94,7 @@ private:
         TableViewCell *cell = table->cellForRowAtIndexPath(path);
         if (!cell || !UiTest::tap(cell))
             return false;
-        return QTest::qWaitFor([&] { return !table || !table->indexPathForSelectedRow(); });
+        return Wait::until([&] { return !table || !table->indexPathForSelectedRow(); });
     }
 
     std::unique_ptr<SignedInWorld> m_world;

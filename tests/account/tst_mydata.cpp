@@ -102,7 +102,7 @@ private:
     {
         if (!UiTest::tap(UiTest::find(page->view(), "refreshBtn")))
             return false;
-        return QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; });
+        return Wait::until([] { return HttpUtil::inFlightCount() == 0; });
     }
 
     std::unique_ptr<SignedInWorld> m_world;

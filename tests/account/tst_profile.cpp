@@ -116,7 +116,7 @@ private:
     bool tapAndWait(QWidget *button, const QString &endpoint);
     bool idle() const
     {
-        return QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; });
+        return Wait::until([] { return HttpUtil::inFlightCount() == 0; });
     }
     NavigationController *stack() const { return m_world->tabStack(kExchangeTab); }
     // Relaunches; the sign-in requests the launch made, as "METHOD endpoint status".
@@ -147,7 +147,7 @@ bool TestProfile::showPasswordPage()
         if (label->text() == QString("修改密码")) {
             if (!UiTest::tap(label))
                 return false;
-            return QTest::qWaitFor([this] { return m_settings->mainView()->contentOffset() == QPointF(320, 0); });
+            return Wait::until([this] { return m_settings->mainView()->contentOffset() == QPointF(320, 0); });
         }
     }
     return false;
@@ -158,7 +158,7 @@ bool TestProfile::tapAndWait(QWidget *button, const QString &endpoint)
     const qsizetype before = m_world->sent(endpoint).size();
     if (!UiTest::tap(button))
         return false;
-    return QTest::qWaitFor([&] { return m_world->sent(endpoint).size() > before && HttpUtil::inFlightCount() == 0; });
+    return Wait::until([&] { return m_world->sent(endpoint).size() > before && HttpUtil::inFlightCount() == 0; });
 }
 
 bool TestProfile::bind(const QString &mobile, const QString &password)
@@ -173,7 +173,7 @@ bool TestProfile::bind(const QString &mobile, const QString &password)
         return false;
     const qsizetype before = m_world->sent(kUpdate2).size();
     Alert::topAlert()->press(1);
-    return QTest::qWaitFor([&] { return m_world->sent(kUpdate2).size() > before && HttpUtil::inFlightCount() == 0; });
+    return Wait::until([&] { return m_world->sent(kUpdate2).size() > before && HttpUtil::inFlightCount() == 0; });
 }
 
 QStringList TestProfile::relaunchSignIns()

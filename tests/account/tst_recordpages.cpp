@@ -138,15 +138,14 @@ private:
         const int index = pageOf(endpoint);
         if (!select(index) || !settled(endpoint, before + 1))
             return nullptr;
-        if (!QTest::qWaitFor([&] { return m_records->mainView()->contentOffset().x() == 320.0 * index; }))
+        if (!Wait::until([&] { return m_records->mainView()->contentOffset().x() == 320.0 * index; }))
             qWarning("the page did not come into view");
         return page(pageOf(endpoint));
     }
     // `count` requests to the endpoint arrived and every reply has been handled.
     bool settled(const QString &endpoint, qsizetype count)
     {
-        return QTest::qWaitFor(
-            [&] { return m_world->sent(endpoint).size() >= count && HttpUtil::inFlightCount() == 0; });
+        return Wait::until([&] { return m_world->sent(endpoint).size() >= count && HttpUtil::inFlightCount() == 0; });
     }
     static QStringList rowTexts(RecordGridViewController *grid, int row)
     {

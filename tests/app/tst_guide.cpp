@@ -34,8 +34,8 @@ private:
 KorUIGuideViewController *TestGuide::openGuide()
 {
     app().launch();
-    const bool shown = QTest::qWaitFor(
-        [this] { return app().topName() == QLatin1String("KorUIGuideViewController") && app().settled(); });
+    const bool shown =
+        Wait::until([this] { return app().topName() == QLatin1String("KorUIGuideViewController") && app().settled(); });
     return shown ? qobject_cast<KorUIGuideViewController *>(app().top()) : nullptr;
 }
 

@@ -103,7 +103,7 @@ private:
 
 bool TestLayout::settle()
 {
-    return QTest::qWaitFor(
+    return Wait::until(
         [this] {
             NavigationController *root = m_world->root();
             return HttpUtil::inFlightCount() == 0 && Animation::runningCount() == 0
@@ -158,9 +158,9 @@ void TestLayout::launchAt(Device::Model model)
         Device::instance().setModel(model);
         RecordingWebView::install();
     });
-    QVERIFY(QTest::qWaitFor([this] { return nameOf(m_world->root()->topViewController()) == kLoading; }));
+    QVERIFY(Wait::until([this] { return nameOf(m_world->root()->topViewController()) == kLoading; }));
     look(kLoading, false);
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(Wait::until(
         [this] {
             return m_world->tabs() && m_world->root()->topViewController() == m_world->tabs()
                    && HttpUtil::inFlightCount() == 0;

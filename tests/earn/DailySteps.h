@@ -42,5 +42,5 @@ inline QString labelText(QObject *root, const QString &name)
 // Nothing in flight and nothing more will come: the last reply has been handled.
 inline bool settled()
 {
-    return QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; });
+    return Wait::until([] { return HttpUtil::inFlightCount() == 0; });
 }

@@ -51,7 +51,7 @@ private:
     {
         const qsizetype before = m_world->sent(endpoint).size();
         auto *screen = openDailyScreen<KorKingBoardViewController>(*m_world, className);
-        if (screen && !QTest::qWaitFor([&] { return m_world->sent(endpoint).size() > before && settled(); }))
+        if (screen && !Wait::until([&] { return m_world->sent(endpoint).size() > before && settled(); }))
             return nullptr;
         return screen;
     }

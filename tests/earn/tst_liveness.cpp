@@ -51,7 +51,7 @@ private:
         const qsizetype before = m_world->sent(kLiveness).size();
         auto *screen =
             openDailyScreen<KorEverydayLivenessViewController>(*m_world, "KorEverydayLivenessViewController");
-        if (screen && !QTest::qWaitFor([&] { return m_world->sent(kLiveness).size() > before && settled(); }))
+        if (screen && !Wait::until([&] { return m_world->sent(kLiveness).size() > before && settled(); }))
             return nullptr;
         return screen;
     }

@@ -71,7 +71,7 @@ private:
     {
         const qsizetype before = m_world->sent(kLevels).size();
         auto *screen = openDailyScreen<KorEverydaySignInViewController>(*m_world, "KorEverydaySignInViewController");
-        if (screen && !QTest::qWaitFor([&] { return m_world->sent(kLevels).size() > before && settled(); }))
+        if (screen && !Wait::until([&] { return m_world->sent(kLevels).size() > before && settled(); }))
             return nullptr;
         return screen;
     }

@@ -118,7 +118,7 @@ private:
         if (!SignedInWorld::takeAlert("兑换确认", "本次兑换账号为：" + account))
             return false;
         const qsizetype before = m_world->sent(kOrder).size();
-        return QTest::qWaitFor([&] { return m_world->sent(kOrder).size() > before && HttpUtil::inFlightCount() == 0; });
+        return Wait::until([&] { return m_world->sent(kOrder).size() > before && HttpUtil::inFlightCount() == 0; });
     }
 
     std::unique_ptr<SignedInWorld> m_world;

@@ -22,7 +22,7 @@ const QString kChests = "public/chestTop30";
 
 bool settled()
 {
-    return QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; });
+    return Wait::until([] { return HttpUtil::inFlightCount() == 0; });
 }
 
 QList<QRectF> framesOf(QWidget *parent, const QString &name)
@@ -65,7 +65,7 @@ private:
             return nullptr;
         stack->finishTransition();
         auto *list = qobject_cast<KorBoxRankViewController *>(stack->topViewController());
-        if (!list || !QTest::qWaitFor([&] { return !m_world->sent(kChests).isEmpty(); }) || !settled())
+        if (!list || !Wait::until([&] { return !m_world->sent(kChests).isEmpty(); }) || !settled())
             return nullptr;
         return list;
     }

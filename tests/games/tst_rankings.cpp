@@ -26,7 +26,7 @@ const QByteArray kMe = "%ME%"; // the signed-in user's id in a scripted reply
 
 bool settled()
 {
-    return QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; });
+    return Wait::until([] { return HttpUtil::inFlightCount() == 0; });
 }
 
 QList<QRectF> framesOf(QWidget *parent, const QString &name)
@@ -70,10 +70,10 @@ private:
         if (!cell || !UiTest::tap(cell))
             return nullptr;
         NavigationController *stack = m_world->tabStack(kMoreTab);
-        if (!QTest::qWaitFor([&] { return qobject_cast<KorRankMainViewController *>(stack->topViewController()); }))
+        if (!Wait::until([&] { return qobject_cast<KorRankMainViewController *>(stack->topViewController()); }))
             return nullptr;
         stack->finishTransition();
-        const bool sent = QTest::qWaitFor([&] {
+        const bool sent = Wait::until([&] {
             for (const QString &board : kBoards)
                 if (m_world->sent(board).isEmpty())
                     return false;

@@ -88,7 +88,7 @@ private:
     T *open(const char *screen)
     {
         auto *shown = qobject_cast<T *>(openScreen(screen));
-        if (!shown || !QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }))
+        if (!shown || !Wait::until([] { return HttpUtil::inFlightCount() == 0; }))
             return nullptr;
         return shown;
     }
@@ -97,8 +97,7 @@ private:
         const qsizetype before = m_world->sent(endpoint).size();
         if (!UiTest::shake())
             return false;
-        return QTest::qWaitFor(
-            [&] { return m_world->sent(endpoint).size() > before && HttpUtil::inFlightCount() == 0; });
+        return Wait::until([&] { return m_world->sent(endpoint).size() > before && HttpUtil::inFlightCount() == 0; });
     }
     // The record's text of a field exactly as it is stored.
     QString storedText(const QString &field) const { return m_world->storedUser().value(field).toString(); }
@@ -261,7 +260,7 @@ void TestShake::onlyAShakeCounts()
     ViewController::sendMotionEnded(Motion::Shake);
     QVERIFY(m_sounds->played().isEmpty());
     QCOMPARE(Animation::runningCount(), 0);
-    QVERIFY(QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }));
+    QVERIFY(Wait::until([] { return HttpUtil::inFlightCount() == 0; }));
     QVERIFY(m_world->sent(kFree).isEmpty());
 }
 
@@ -305,7 +304,7 @@ void TestShake::paidShakeWithNoTryLeftSendsNothing()
     QCOMPARE(m_sounds->played(), QStringList{kShakeSound});
     QVERIFY(Animation::runningCount() >= 2);
     QCOMPARE(SignedInWorld::alertTexts(), QStringList{kNoTriesLeft});
-    QVERIFY(QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }));
+    QVERIFY(Wait::until([] { return HttpUtil::inFlightCount() == 0; }));
     QVERIFY(m_world->sent(kPaid).isEmpty());
 }
 
@@ -436,7 +435,7 @@ void TestShake::lostReplyIsBookedAsTheServerBookedIt()
     QVERIFY(KorBusinessContext::writeUserRecord(record));
     const qint64 tasks = m_world->storedNumber("tasks_count");
     QVERIFY(openScreen(screen.toLatin1().constData()));
-    QVERIFY(QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }));
+    QVERIFY(Wait::until([] { return HttpUtil::inFlightCount() == 0; }));
 
     // the server draws and books, then the connection breaks before its reply goes out
     m_world->sandbox().script(endpoint, ScriptedReply::lostAfterEndpointRuns());
@@ -457,7 +456,7 @@ void TestShake::lostReplyIsBookedAsTheServerBookedIt()
     Timer::advance(KorFreeHaveAShakeViewController::kRewardDelayMs);
     while (Alert::topAlert())
         Alert::topAlert()->press(0);
-    QVERIFY(QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }));
+    QVERIFY(Wait::until([] { return HttpUtil::inFlightCount() == 0; }));
     if (auto *paid = qobject_cast<KorFuFeiYaoYiYaoViewController *>(m_world->visibleScreen()))
         QCOMPARE(paid->yaoYiYaoCountLabel()->text(), count);
     QVERIFY(shakeAndWait(endpoint));

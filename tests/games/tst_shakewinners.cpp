@@ -60,7 +60,7 @@ private:
     {
         m_world->tabStack(kHomeTab)->pushViewController(ScreenFactory::create("KorYaoYiYaoRankViewController"), false);
         auto *screen = qobject_cast<KorYaoYiYaoRankViewController *>(m_world->visibleScreen());
-        if (!screen || !QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }))
+        if (!screen || !Wait::until([] { return HttpUtil::inFlightCount() == 0; }))
             return nullptr;
         return screen;
     }
@@ -199,7 +199,7 @@ void TestShakeWinners::winnersOfTheServersDraws()
     m_world->tabStack(kHomeTab)->pushViewController(free, false);
     QVERIFY(ViewController::sendMotionBegan(ViewController::MotionSubtype::Shake));
     QTRY_COMPARE(m_world->sent("finish_user_task_yaoyiyao").size(), 1);
-    QVERIFY(QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }));
+    QVERIFY(Wait::until([] { return HttpUtil::inFlightCount() == 0; }));
 
     auto *screen = open();
     QVERIFY(screen);

@@ -277,7 +277,7 @@ void TestSlotMachine::shakeFromTheDeviceMenuSpins()
     QVERIFY(UiTest::tap(UiTest::find(screen->view(), "backButton")));
     QTRY_VERIFY(!screen);
     QVERIFY(UiTest::shake());
-    QVERIFY(QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }));
+    QVERIFY(Wait::until([] { return HttpUtil::inFlightCount() == 0; }));
     QCOMPARE(m_world->sent(kSpin).size(), 1);
 }
 
@@ -407,7 +407,7 @@ void TestSlotMachine::leavingBooksTheSpinOnce()
     QTRY_VERIFY(!screen);
     if (leaving == "request")
         QCOMPARE(HttpUtil::inFlightCount(), 1); // the reply comes after the screen has gone
-    QVERIFY(QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }));
+    QVERIFY(Wait::until([] { return HttpUtil::inFlightCount() == 0; }));
     // the stake left once, the prize the server settled joined once
     QCOMPARE(storedText(*m_world, "available_points_count"), "205000");
     QCOMPARE(storedText(*m_world, "points_count"), "305000.000000");

@@ -4,6 +4,7 @@
 // spin, and a lost reply booked as the server settled it.
 #include "SandboxFixture.h"
 #include "TestEnv.h"
+#include "Wait.h"
 
 #include "games/SlotMachineModel.h"
 #include "net/HttpUtil.h"

@@ -15,7 +15,7 @@ using Sandbox::ScriptedReply;
 
 namespace {
 constexpr int kEngineTimeoutMs = 60000; // the engine's first start is slow on a busy machine
-constexpr int kTapRetryMs = 2000;
+constexpr int kTapRetryMs = 200;        // a frame takes taps about half a second after it loaded
 const QByteArray kBridge = "gap://XXXClass.XXXmethod#";
 
 ScriptedReply html(const QByteArray &body)
@@ -72,7 +72,7 @@ WebView *TestWebGameEngine::openGame(SignedInWorld &world)
         return nullptr;
     WebView *web = game->webView();
     QSignalSpy loaded(web, &WebView::loadFinished);
-    if (!QTest::qWaitFor([&] { return !loaded.isEmpty(); }, kEngineTimeoutMs))
+    if (!Wait::until([&] { return !loaded.isEmpty(); }, kEngineTimeoutMs))
         return nullptr;
     return web;
 }
@@ -87,7 +87,7 @@ bool TestWebGameEngine::tapUntilBridgeAsked(WebView *web, QSignalSpy &refused, q
     while (timer.elapsed() < kEngineTimeoutMs) {
         QWidget *input = engine->focusProxy() ? engine->focusProxy() : engine;
         QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
-        if (QTest::qWaitFor([&] { return refused.size() > already; }, kTapRetryMs))
+        if (Wait::until([&] { return refused.size() > already; }, kTapRetryMs))
             return refused.last().first().toUrl().scheme() == QLatin1String("gap");
     }
     return false;

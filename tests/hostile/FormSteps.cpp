@@ -87,7 +87,7 @@ bool openPasswordPage(SignedInWorld &world)
     for (KorUILabel *label : screen->view()->findChildren<KorUILabel *>()) {
         if (label->text() == QString("修改密码")) {
             return UiTest::tap(label)
-                   && QTest::qWaitFor([screen] { return screen->mainView()->contentOffset() == QPointF(320, 0); });
+                   && Wait::until([screen] { return screen->mainView()->contentOffset() == QPointF(320, 0); });
         }
     }
     return false;
@@ -141,7 +141,7 @@ bool orderBooked(SignedInWorld &world)
     if (!affordOneOrder(world) || !placeOrder(world))
         return false;
     KorExchangeDetailViewController *form = orderForm(world);
-    return QTest::qWaitFor([form] { return form->successAlert() && form->successAlert()->isVisible(); });
+    return Wait::until([form] { return form->successAlert() && form->successAlert()->isVisible(); });
 }
 
 bool openFormAndOrder(SignedInWorld &world) { return openOrderForm(world) && orderBooked(world); }

@@ -1,5 +1,6 @@
 #include "HostileReplies.h"
 #include "SignedInWorld.h"
+#include "TestParts.h"
 
 #include "net/HttpUtil.h"
 #include "platform/Alert.h"
@@ -56,11 +57,11 @@ QList<Reply> replies()
 
 bool settled()
 {
-    if (!QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }, 20000))
+    if (!Wait::until([] { return HttpUtil::inFlightCount() == 0; }, 20000))
         return false;
     bool ticked = false;
     QTimer::singleShot(0, [&ticked] { ticked = true; });
-    return QTest::qWaitFor([&ticked] { return ticked; }, 1000);
+    return Wait::until([&ticked] { return ticked; }, 1000);
 }
 
 void checkStoredFiles(const QString &userId)
@@ -88,13 +89,32 @@ void addRows(const QStringList &names, int largeEvery)
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<ScriptedReply>("hostile");
+    int rows = 0;
     for (int n = 0; n < names.size(); ++n)
         for (const Reply &h : replies())
-            if (h.everywhere || n % largeEvery == 0)
+            if ((h.everywhere || n % largeEvery == 0) && TestParts::takes(rows++))
                 QTest::addRow("%s: %s", qPrintable(names[n]), h.name) << n << h.reply;
 }
 
 void quickTimeouts() { AppConfig::instance().requestTimeoutMs = 400; }
+
+bool endsByDeadline(const ScriptedReply &reply)
+{
+    if (reply.delayMs > 0 || reply.trickleBytes > 0 || reply.endless)
+        return true;
+    for (const auto &header : reply.headers)
+        if (header.first.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            return header.second.toLongLong() > reply.body.size();
+    return false;
+}
+
+void timeoutsFor(const ScriptedReply &hostile)
+{
+    if (endsByDeadline(hostile))
+        AppConfig::instance().requestTimeoutMs = 150;
+    else
+        quickTimeouts();
+}
 
 std::unique_ptr<SignedInWorld> startWorld(SignedInWorld::Account account)
 {
@@ -154,9 +174,11 @@ void checkFormAction(SignedInWorld &world, const FormAction &action, const Scrip
     const qint64 points = world.storedAvailable();
     const qsizetype before = world.sent(action.endpoint).size();
     world.sandbox().script(action.endpoint, hostile.always());
+    timeoutsFor(hostile);
     QVERIFY2(action.send(world), "the request could not be sent");
     QTRY_VERIFY(world.sent(action.endpoint).size() > before);
     QVERIFY(settled());
+    quickTimeouts();
     QVERIFY(world.window()->isVisible());
     checkStoredFiles(world.user().id);
     if (QTest::currentTestFailed())
@@ -203,10 +225,12 @@ void checkFormAction(SignedInWorld &world, const FormAction &action, const Scrip
 void checkOpening(SignedInWorld &world, const Opening &opening, const ScriptedReply &hostile)
 {
     world.sandbox().script(opening.endpoint, hostile.always());
+    timeoutsFor(hostile);
     QVERIFY(opening.open(world));
     QTRY_VERIFY(!world.sent(opening.endpoint).isEmpty());
     // Answered or timed out, and the event loop still runs.
     QVERIFY(settled());
+    quickTimeouts();
     QVERIFY(world.window()->isVisible());
     checkStoredFiles(world.user().id);
     if (QTest::currentTestFailed())

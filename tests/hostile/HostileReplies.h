@@ -33,12 +33,19 @@ void checkStoredFiles(const QString &userId);
 void closeAlerts();
 
 // One row per name and hostile reply, named "name: reply"; the large replies only for every
-// largeEvery-th name. The int column "row" is the name's index.
+// largeEvery-th name. The int column "row" is the name's index. Only the running part's rows
+// (TestParts.h).
 void addRows(const QStringList &names, int largeEvery);
 
 // Requests give up after 400 ms, so that a reply that never comes ends its request soon
 // instead of after ten seconds. A launch resets it: pass it as the relaunch's settings.
 void quickTimeouts();
+// The reply never completes (held, trickled, endless, or shorter than it says it is): only the
+// request's deadline ends it.
+bool endsByDeadline(const Sandbox::ScriptedReply &reply);
+// The time-outs for the requests that meet the hostile reply: 150 ms when only the deadline
+// ends it, so that the wait for it is short; else those of quickTimeouts().
+void timeoutsFor(const Sandbox::ScriptedReply &hostile);
 
 // A started world with quick time-outs; null when it did not start.
 std::unique_ptr<SignedInWorld> startWorld(SignedInWorld::Account account = SignedInWorld::Account::Member);

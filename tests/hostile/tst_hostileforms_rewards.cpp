@@ -1,6 +1,7 @@
 #include "FormSteps.h"
 #include "HostileReplies.h"
 #include "SignedInWorld.h"
+#include "TestParts.h"
 #include "UiTest.h"
 
 #include "earn/KorEverydayLivenessViewController.h"
@@ -144,9 +145,11 @@ void TestHostileFormsRewards::rewardBooksOnlyAPositivePoint_data()
         {"huge", "1e30", -1}, {"text", R"("lots")", 0},
     };
     const QList<RewardPath> paths = rewardPaths();
+    int rows = 0;
     for (int n = 0; n < paths.size(); ++n)
         for (const auto &[name, point, booked] : points)
-            QTest::addRow("%s: %s", paths[n].name, name) << n << point << booked;
+            if (TestParts::takes(rows++))
+                QTest::addRow("%s: %s", paths[n].name, name) << n << point << booked;
 }
 
 // A reward never takes points away: the server's "point" is booked only when it is a positive

@@ -72,7 +72,7 @@ private:
         m_world->sandbox().script(QStringLiteral("users/ios/login"),
                                   ScriptedReply::json(R"({"error":"用户名或密码错误"})"));
         m_world->relaunchOnly(Hostile::quickTimeouts);
-        if (!QTest::qWaitFor([this] { return topName(*m_world) == kLogin && !m_world->root()->isTransitioning(); })
+        if (!Wait::until([this] { return topName(*m_world) == kLogin && !m_world->root()->isTransitioning(); })
             || !Hostile::settled()
             || !SignedInWorld::takeAlert(QStringLiteral("提示"), QStringLiteral("用户名或密码错误")))
             return nullptr;

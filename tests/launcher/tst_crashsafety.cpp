@@ -1,4 +1,5 @@
 #include "LaunchedBinary.h"
+#include "Wait.h"
 
 #include "sandbox/WallTask.h"
 
@@ -130,19 +131,33 @@ bool shotTaken(const LaunchedBinary &bin, const QString &screen)
 void TestCrashSafety::killedAtAnyMomentLosesNothing_data()
 {
     QTest::addColumn<QString>("moment");
+    QTest::addColumn<int>("firstTrial");
     QTest::addColumn<int>("trials");
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("maxDelayMs"); // the kill lands up to this long after the moment is seen
-    // Rows are named by the moment: CTest runs each on its own.
-    QTest::newRow("launch") << "launch" << 8 << 11u << 0;   // a signed-in visitor's launch
-    QTest::newRow("signup") << "signup" << 8 << 23u << 500; // one-tap sign-up on a fresh phone
-    QTest::newRow("credit") << "credit" << 6 << 37u << 400; // a wall's credit booked on return
-    QTest::newRow("report") << "report" << 8 << 41u << 40;  // a wall's finish report
+    // A moment's trials, a few to a row: each row starts from its own tour, and its trials kill
+    // as late as the same trials of the whole seeded sequence. Rows are named by the moment and
+    // their place ("report-2"): CTest runs each on its own (tests/launcher/CMakeLists.txt), side
+    // by side.
+    const auto add = [](const char *moment, int trials, int perRow, quint32 seed, int maxDelayMs) {
+        for (int first = 0; first < trials; first += perRow) {
+            const QByteArray name = perRow >= trials
+                                        ? QByteArray(moment)
+                                        : moment + QByteArray("-") + QByteArray::number(first / perRow + 1);
+            QTest::newRow(name.constData())
+                << moment << first << std::min(perRow, trials - first) << seed << maxDelayMs;
+        }
+    };
+    add("launch", 8, 8, 11u, 0);   // a signed-in visitor's launch
+    add("signup", 8, 4, 23u, 500); // one-tap sign-up on a fresh phone
+    add("credit", 6, 1, 37u, 400); // a wall's credit booked on return
+    add("report", 8, 1, 41u, 40);  // a wall's finish report
 }
 
 void TestCrashSafety::killedAtAnyMomentLosesNothing()
 {
     QFETCH(QString, moment);
+    QFETCH(int, firstTrial);
     QFETCH(int, trials);
     QFETCH(quint32, seed);
     QFETCH(int, maxDelayMs);
@@ -185,8 +200,10 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing()
     const WallStatement wallAtStart = wallStatement(bin, wallAndUser);
     int kept = 0;
     QRandomGenerator random(seed);
+    for (int trial = 0; trial < firstTrial; ++trial)
+        random.bounded(maxDelayMs + 1); // the earlier trials' delays
     int killed = 0;
-    for (int trial = 0; trial < trials; ++trial) {
+    for (int trial = firstTrial; trial < firstTrial + trials; ++trial) {
         const QString at = QString("%1 trial %2: ").arg(moment).arg(trial);
         if (moment == "signup") {
             QVERIFY(QDir(bin.path("app")).removeRecursively());
@@ -221,7 +238,7 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing()
         // Woken by the app's output as it comes, so a moment it logs is caught at once.
         for (QDeadlineTimer limit(kStartTimeoutMs);
              !seen() && app->state() != QProcess::NotRunning && !limit.hasExpired();)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            Wait::briefly();
         QVERIFY2(seen(), qPrintable(at + output));
         // The trial's own randomness: how far past the moment the kill lands.
         QTest::qWait(static_cast<int>(random.bounded(maxDelayMs + 1)));

@@ -1,6 +1,7 @@
 #include "NetTestSupport.h"
 #include "SandboxFixture.h"
 #include "TestEnv.h"
+#include "Wait.h"
 
 #include "net/AlertUtil.h"
 #include "net/RequestQueue.h"

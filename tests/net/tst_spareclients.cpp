@@ -2,6 +2,7 @@
 #include "RecordingNetworkDelegate.h"
 #include "SandboxFixture.h"
 #include "TestEnv.h"
+#include "Wait.h"
 
 #include "net/HttpCaller.h"
 #include "net/KorConfigGlobalConfig.h"

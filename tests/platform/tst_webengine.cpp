@@ -1,5 +1,6 @@
 #include "SandboxFixture.h"
 #include "TestEnv.h"
+#include "Wait.h"
 
 #include "platform/Font.h"
 #include "platform/UrlOpener.h"

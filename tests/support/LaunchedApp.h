@@ -2,6 +2,7 @@
 
 #include "SandboxFixture.h"
 #include "TestEnv.h"
+#include "Wait.h"
 
 #include "app/KorAppDelegate.h"
 #include "platform/NavigationController.h"

@@ -55,7 +55,7 @@ void SignedInWorld::relaunchOnly(const std::function<void()> &settings)
 
 bool SignedInWorld::signedInAtTabs(const char *step)
 {
-    const bool atTabs = QTest::qWaitFor(
+    const bool atTabs = Wait::until(
         [this] {
             return m_app.topName() == QLatin1String("MyTabBarViewController") && m_app.settled()
                    && HttpUtil::inFlightCount() == 0;

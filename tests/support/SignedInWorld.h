@@ -28,7 +28,8 @@
 // request log emptied: what a case finds there, its own steps sent. State a screen reads when
 // it is built (stored lists, stamps, flags) is arranged after start() and before showTab().
 // The test binary is declared with lumeno_add_screen_test() (tests/support/CMakeLists.txt),
-// which links the application's own screens the launch needs.
+// which links the application's own screens the launch needs. QTRY_* and Wait::until look at
+// their condition again as soon as an event came (Wait.h).
 
 #include "LaunchedApp.h"
 #include "UiTest.h"

@@ -1,4 +1,5 @@
 #include "TestEnv.h"
+#include "Wait.h"
 #include "WidgetTestSupport.h"
 
 #include "platform/Button.h"

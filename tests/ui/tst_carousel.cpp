@@ -1,5 +1,6 @@
 #include "SandboxFixture.h"
 #include "TestEnv.h"
+#include "Wait.h"
 #include "WidgetTestSupport.h"
 
 #include "platform/AppPaths.h"
