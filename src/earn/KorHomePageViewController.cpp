@@ -277,8 +277,7 @@ void KorHomePageViewController::announcementReply(const HttpResult &result)
         if (old && !KorDateUtil::dateCheck1(*date, *old))
             return;
     }
-    if (!SecureFile::write(announcementPath(), QJsonDocument(announcement).toJson(QJsonDocument::Compact)))
-        Log::write(u"the announcement could not be stored"_s);
+    SecureFile::writeLater(announcementPath(), QJsonDocument(announcement).toJson(QJsonDocument::Compact));
     m_announcementAlert = Alert::show(JsonValue::textOr(title), JsonValue::textOr(body), {Reply::kOk});
 }
 

@@ -203,8 +203,7 @@ void KorExchangeMainViewController::httpOk(const HttpResult &result)
     }
     m_rows = reply->array();
     const QByteArray json = QJsonDocument(m_rows).toJson(QJsonDocument::Compact);
-    if (!SecureFile::write(AppPaths::documentFile(kCacheFile), json))
-        Log::write(u"the exchange list could not be cached"_s);
+    SecureFile::writeLater(AppPaths::documentFile(kCacheFile), json);
     m_isServerData = true;
     if (m_myTableView)
         m_myTableView->reloadData();

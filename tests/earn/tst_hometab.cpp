@@ -1,3 +1,4 @@
+#include "DiskWriter.h"
 #include "SignedInWorld.h"
 #include "UiTest.h"
 
@@ -47,11 +48,7 @@ void storeAnnouncement(const QString &date)
     file.write(QJsonDocument(QJsonObject{{"title", "旧公告"}, {"body", "旧"}, {"create_at", date}}).toJson());
 }
 
-QJsonObject storedAnnouncement()
-{
-    QFile file(announcementPath());
-    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-}
+QJsonObject storedAnnouncement() { return QJsonDocument::fromJson(onDisk(announcementPath())).object(); }
 
 QStringList stored(const QString &key) { return DataUtil::readObject(key).value_or(QVariant()).toStringList(); }
 } // namespace

@@ -1,7 +1,9 @@
+#include "DiskWriter.h"
 #include "EarnSteps.h"
 
 #include "earn/PendingScoreReports.h"
 #include "earn/QudaoUtil.h"
+#include "platform/Archive.h"
 #include "platform/Button.h"
 #include "platform/Device.h"
 #include "platform/sdk/OfferWallFake.h"
@@ -95,9 +97,14 @@ private:
     {
         KorQuDao2ViewController *screen = open("226");
         RecordingOfferWall::last()->reportBalance(points);
+        diskCaughtUp(); // the wall gives its points up once the held report is on disk
         return screen;
     }
-    void settle() { QTRY_COMPARE(HttpUtil::inFlightCount(), 0); }
+    void settle()
+    {
+        diskCaughtUp();
+        QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
+    }
     std::unique_ptr<SignedInWorld> m_world;
 };
 
@@ -225,7 +232,8 @@ void TestWallPoints::nothingToReport()
     RecordingOfferWall::setRemainingAfterConsume(50);
     RecordingOfferWall::last()->reportBalance(300);
     QCOMPARE(RecordingOfferWall::last()->consumed(), QList<int>{300});
-    QVERIFY(m_world->env().logLines().contains("offer wall: consuming points failed, 50 left"));
+    // The wall gives the points up once the held report is on disk.
+    QTRY_VERIFY(m_world->env().logLines().contains("offer wall: consuming points failed, 50 left"));
     QCOMPARE(HttpUtil::inFlightCount(), 0);
     QVERIFY(m_world->sandbox().requestsTo(kFinish).isEmpty());
     QVERIFY(PendingScoreReports::all().isEmpty());
@@ -304,7 +312,7 @@ void TestWallPoints::finishReply()
     const qint64 tasks = m_world->storedNumber("tasks_count");
     KorQuDao2ViewController *screen = reportFrom226(300);
     // Stored before it is sent.
-    QCOMPARE(PendingScoreReports::all().size(), 1);
+    QTRY_COMPARE(PendingScoreReports::all().size(), 1);
     QCOMPARE(PendingScoreReports::all().first().wallId, QString("226"));
     QCOMPARE(PendingScoreReports::all().first().points, QString("300"));
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
@@ -646,12 +654,23 @@ void TestWallPoints::reportIsHeldWhileTheWallConsumes()
 {
     KorQuDao2ViewController *screen = open("226");
     QCOMPARE(screen->wall()->checks(), 1); // asked for what it holds as it starts
-    // The report is on disk before the wall gives its points up.
+    // The report is on disk before the wall gives its points up: while the disk is busy, the
+    // wall waits.
     QList<ScoreReport> heldWhileConsuming;
+    bool onDiskWhileConsuming = false;
     RecordingOfferWall::setRemainingAfterConsume(0);
-    RecordingOfferWall::setOnConsume([&heldWhileConsuming] { heldWhileConsuming = PendingScoreReports::held(); });
+    RecordingOfferWall::setOnConsume([&] {
+        heldWhileConsuming = PendingScoreReports::held();
+        onDiskWhileConsuming = QFile::exists(Archive::filePath("held_scores"));
+    });
+    auto busy = std::make_unique<HeldWriter>();
     RecordingOfferWall::last()->reportBalance(300);
-    QCOMPARE(heldWhileConsuming.size(), 1);
+    QCOMPARE(RecordingOfferWall::last()->consumed(), QList<int>{300});
+    QCoreApplication::processEvents();
+    QVERIFY(heldWhileConsuming.isEmpty());
+    busy.reset();
+    QTRY_COMPARE(heldWhileConsuming.size(), 1);
+    QVERIFY(onDiskWhileConsuming);
     QCOMPARE(heldWhileConsuming.first().points, QString("300"));
     QCOMPARE(heldWhileConsuming.first().wallId, QString("226"));
     // Consumed: the same report goes out and is held no more.
@@ -664,7 +683,7 @@ void TestWallPoints::reportIsHeldWhileTheWallConsumes()
     // A consume that fails leaves the points on the wall and nothing held.
     RecordingOfferWall::setRemainingAfterConsume(200);
     RecordingOfferWall::last()->reportBalance(200);
-    QVERIFY(PendingScoreReports::held().isEmpty());
+    QTRY_VERIFY(PendingScoreReports::held().isEmpty());
     QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
 }
 

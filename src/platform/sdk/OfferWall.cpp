@@ -1,5 +1,6 @@
 #include "platform/sdk/OfferWall.h"
 
+#include "platform/SecureFile.h"
 #include "platform/Singletons.h"
 #include "platform/sdk/OfferWallDesktop.h"
 
@@ -96,7 +97,8 @@ void OfferWall::open(ViewController *host, const OfferWallShow &show)
 void OfferWall::consumePoints(int points)
 {
     m_consumed.append(points);
-    consume(points);
+    // The wall gives the points up only once what was written down for them is on disk.
+    SecureFile::whenWritten(this, [this, points] { consume(points); });
 }
 
 void OfferWall::checkPoints()
