@@ -1,6 +1,6 @@
 #include "exchange/KorExchangeMainViewController.h"
 
-#include "app/KorAppDelegate.h"
+#include "app/AppNavigation.h"
 #include "exchange/KorConfigDictUtil.h"
 #include "net/HttpUtil.h"
 #include "net/Reply.h"
@@ -151,8 +151,7 @@ void KorExchangeMainViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
     // The shell draws no tab as chosen by itself; each tab marks its own button.
-    if (KorAppDelegate *app = KorAppDelegate::shared(); app && app->tabBarViewController)
-        app->tabBarViewController->selectIndex(1);
+    AppNavigation::selectTab(1);
     m_relogin.noteAppearance();
     showBalance();
     const qint64 now = Clock::currentSecsSinceEpoch();

@@ -59,6 +59,7 @@ private slots:
     void pointQueryReply();
     void deviceGateKeepsTheMarker();
     void pointQuerySessionErrorLogsInAgain();
+    void pointQueryIsBookedAfterTheScreenWent();
 
     void finishReportCarriesTheRecord();
     void nothingToReport();
@@ -198,6 +199,26 @@ void TestWallPoints::pointQuerySessionErrorLogsInAgain()
     QCOMPARE(m_world->storedUser().value("id").toVariant().toString(), m_world->user().id);
 }
 
+// The user leaves the channel screen while its point query is out: the credit the server
+// handed over is booked and announced all the same.
+void TestWallPoints::pointQueryIsBookedAfterTheScreenWent()
+{
+    QVERIFY(m_world->sandbox().creditWall(m_world->user().id, 212, 500));
+    const qint64 available = m_world->storedAvailable();
+    QPointer<KorQuDao2ViewController> screen = open("212");
+    QVERIFY(UiTest::tap(screen->appListBtn()));
+    UiTest::reappear(screen);
+    QCOMPARE(HttpUtil::inFlightCount(), 1);
+    m_world->back();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!screen);
+    settle();
+    QTRY_VERIFY(Alert::topAlert());
+    QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得500Lumbi奖励。"));
+    QCOMPARE(m_world->storedAvailable(), available + 500);
+    QCOMPARE(m_world->serverAvailable(), available + 500);
+}
+
 void TestWallPoints::finishReportCarriesTheRecord()
 {
     const qint64 available = m_world->storedAvailable();
@@ -214,13 +235,13 @@ void TestWallPoints::finishReportCarriesTheRecord()
                                  .arg(KorConfigDeviceInfo::getDeviceID(), Device::instance().sharedDeviceIdentifier())
                                  .arg(TestEnv::kStartMSecs);
     QCOMPARE(decipheredRecord(req), expected);
-    QCOMPARE(screen->str_date(), QString::number(TestEnv::kStartMSecs));
+    QCOMPARE(screen->ledger()->str_date(), QString::number(TestEnv::kStartMSecs));
 
     QTRY_VERIFY(Alert::topAlert());
     QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
     QCOMPARE(m_world->storedAvailable(), available + 300);
     QCOMPARE(m_world->serverAvailable(), qint64(300));
-    QCOMPARE(screen->currentScore(), 0);
+    QCOMPARE(screen->ledger()->currentScore(), 0);
     QVERIFY(PendingScoreReports::all().isEmpty());
 }
 
@@ -237,7 +258,7 @@ void TestWallPoints::nothingToReport()
     QCOMPARE(HttpUtil::inFlightCount(), 0);
     QVERIFY(m_world->sandbox().requestsTo(kFinish).isEmpty());
     QVERIFY(PendingScoreReports::all().isEmpty());
-    QCOMPARE(screen->currentScore(), 300);
+    QCOMPARE(screen->ledger()->currentScore(), 300);
 }
 
 void TestWallPoints::scoreThenSpendReports()
@@ -250,7 +271,7 @@ void TestWallPoints::scoreThenSpendReports()
     sdk->reportSpend(false);
     sdk->reportSpendFailure();
     QCOMPARE(HttpUtil::inFlightCount(), 0);
-    QCOMPARE(screen->currentScore(), 150);
+    QCOMPARE(screen->ledger()->currentScore(), 150);
     sdk->reportSpend(true);
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
     const auto sent = report(m_world->sandbox().requestsTo(kFinish).first());
@@ -329,7 +350,7 @@ void TestWallPoints::finishReply()
     QCOMPARE(PendingScoreReports::all().size(), kept ? 1 : 0);
     // The score goes back to 0 only after a success.
     const bool success = !body.contains("error") && status == 200;
-    QCOMPARE(screen->currentScore(), success ? 0 : 300);
+    QCOMPARE(screen->ledger()->currentScore(), success ? 0 : 300);
 }
 
 void TestWallPoints::retriesAcrossFailureRestartAndAnotherWall()
@@ -647,7 +668,7 @@ void TestWallPoints::bookingAfterReLoginStartsFromTheNewRecord()
     QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
     QCOMPARE(m_world->storedAvailable(), 800);
     QCOMPARE(m_world->serverAvailable(), qint64(800));
-    QCOMPARE(screen->currentScore(), 0);
+    QCOMPARE(screen->ledger()->currentScore(), 0);
 }
 
 void TestWallPoints::reportIsHeldWhileTheWallConsumes()
