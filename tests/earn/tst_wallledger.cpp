@@ -1,6 +1,7 @@
 // An offer wall's points without a screen: the point query of an opened wall, finish reports
 // of the points a wall SDK gives up, a server that credits a report and loses its reply, and
 // reports held while the SDK gave points up when the run ended, settled at the next start.
+#include "DiskWriter.h"
 #include "SandboxFixture.h"
 #include "TestEnv.h"
 #include "Wait.h"
@@ -165,6 +166,7 @@ GivingWall *TestWallLedger::startWall(int balance)
     auto *wall = new GivingWall(OfferWallCatalogue::setup(226, m_userId, &ledger, nullptr), balance);
     m_walls.append(wall);
     ledger.started(wall);
+    diskCaughtUp(); // the wall gives its points up once the held report is on disk
     return wall;
 }
 
