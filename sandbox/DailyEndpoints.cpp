@@ -95,13 +95,13 @@ ApiReply taskBoard(Service &service, const ApiCall &call)
     QJsonArray rows;
     int rank = 0;
     for (const DailyStore::TaskRow &row : service.daily().taskBoard(day, kBoardRows))
-        rows.append(QJsonObject{{u"orderNum"_s, ++rank},
-                                {UserField::nickname, row.nickname},
-                                {u"point"_s, row.points},
-                                {u"taskCount"_s, row.tasks},
-                                {UserField::id, row.userId}});
+        rows.append(QJsonObject{{BoardField::orderNum, ++rank},
+                                {BoardField::nickname, row.nickname},
+                                {BoardField::point, row.points},
+                                {BoardField::taskCount, row.tasks},
+                                {BoardField::id, row.userId}});
     const qint64 mine = call.hasSession() ? service.daily().taskPointsOf(call.request.sessionUser, day) : 0;
-    return ApiReply::json(QJsonObject{{u"dayTop"_s, rows}, {u"mypoint"_s, QString::number(mine)}});
+    return ApiReply::json(QJsonObject{{BoardField::dayTop, rows}, {BoardField::mypoint, QString::number(mine)}});
 }
 
 ApiReply spreadBoard(Service &service, const ApiCall &call)
@@ -110,13 +110,13 @@ ApiReply spreadBoard(Service &service, const ApiCall &call)
     QJsonArray rows;
     int rank = 0;
     for (const DailyStore::SpreadRow &row : service.daily().spreadBoard(day, kBoardRows))
-        rows.append(QJsonObject{{u"orderNum"_s, ++rank},
-                                {UserField::nickname, row.nickname},
-                                {u"point"_s, row.invited},
-                                {u"spreadCount"_s, row.valid},
-                                {UserField::id, row.userId}});
+        rows.append(QJsonObject{{BoardField::orderNum, ++rank},
+                                {BoardField::nickname, row.nickname},
+                                {BoardField::point, row.invited},
+                                {BoardField::spreadCount, row.valid},
+                                {BoardField::id, row.userId}});
     const qint64 mine = call.hasSession() ? service.daily().spreadOf(call.request.sessionUser, day).valid : 0;
-    return ApiReply::json(QJsonObject{{u"dayTop"_s, rows}, {u"mypoint"_s, QString::number(mine)}});
+    return ApiReply::json(QJsonObject{{BoardField::dayTop, rows}, {BoardField::mypoint, QString::number(mine)}});
 }
 
 ApiReply bindReferer(Service &service, const ApiCall &call)

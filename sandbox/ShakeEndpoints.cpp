@@ -132,8 +132,9 @@ ApiReply winners(Service &service)
 {
     QJsonArray rows;
     for (const ShakeStore::Winner &w : service.shakes().latestWinners(kWinnersShown))
-        rows.append(QJsonObject{
-            {UserField::nickname, w.nickname}, {u"task_name"_s, w.prize}, {u"date"_s, listTime(w.drawnMSecs)}});
+        rows.append(QJsonObject{{BoardField::nickname, w.nickname},
+                                {BoardField::taskName, w.prize},
+                                {BoardField::date, listTime(w.drawnMSecs)}});
     return ApiReply::json(rows);
 }
 
