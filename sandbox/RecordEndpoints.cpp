@@ -71,10 +71,10 @@ ApiReply userInvitees(Service &service, const ApiCall &call)
         return refusal;
     QJsonArray list;
     for (const Invitee &invitee : service.users().invitees(user->id))
-        list.append(QJsonObject{{UserField::id, invitee.id},
-                                {u"created_at"_s, listTime(invitee.joinedMSecs)},
-                                {u"point"_s, invitee.reward},
-                                {u"all_point"_s, invitee.pointsCount}});
+        list.append(QJsonObject{{InviteeField::id, invitee.id},
+                                {InviteeField::createdAt, listTime(invitee.joinedMSecs)},
+                                {InviteeField::point, invitee.reward},
+                                {InviteeField::allPoint, invitee.pointsCount}});
     return ApiReply::json(list);
 }
 

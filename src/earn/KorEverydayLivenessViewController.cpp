@@ -171,8 +171,9 @@ void KorEverydayLivenessViewController::excecuteTransctionForFinishedTheScoreWal
     // The day's claim, whatever time its record names.
     HttpUtil::post(Api::finishUserTask1001, this)
         .idempotent(m_claimKey.keyFor({wallId, points}))
-        .send(
-            {{u"phone_type"_s, u"ios"_s}, {Param::data, *data}, {Param::token, KorConfigDeviceInfo::getFinishToken()}});
+        .send({{Param::phoneType, u"ios"_s},
+               {Param::data, *data},
+               {Param::token, KorConfigDeviceInfo::getFinishToken()}});
 }
 
 void KorEverydayLivenessViewController::executeLoginAction() { m_relogin.executeLoginAction(); }

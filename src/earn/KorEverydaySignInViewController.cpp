@@ -18,6 +18,7 @@
 #include "platform/sdk/ShareSdk.h"
 #include "protocol/ApiNames.h"
 #include "protocol/DailyRewards.h"
+#include "protocol/ErrorCodes.h"
 #include "protocol/Saturating.h"
 #include "store/AppConfig.h"
 #include "store/JsonValue.h"
@@ -239,7 +240,7 @@ void KorEverydaySignInViewController::sendSignIn(bool shared)
     // A user's action may log in again once, as an appearance may.
     m_relogin.noteAppearance();
     RequestParams params{{Param::token, KorConfigDeviceInfo::getFinishToken()},
-                         {u"phone_type"_s, u"ios"_s},
+                         {Param::phoneType, u"ios"_s},
                          {Param::imei, KorConfigDeviceInfo::getDeviceID()}};
     if (shared)
         params.set(Param::type, u"1"_s);
@@ -272,7 +273,7 @@ void KorEverydaySignInViewController::getScoreBtnAction(int tag)
         .cancellable()
         .idempotent(m_giftKey.keyFor({taskId}))
         .send({{Param::token, KorConfigDeviceInfo::getFinishToken()},
-               {u"phone_type"_s, u"ios"_s},
+               {Param::phoneType, u"ios"_s},
                {Param::imei, KorConfigDeviceInfo::getDeviceID()},
                {Param::taskId, taskId}});
 }
@@ -310,8 +311,8 @@ void KorEverydaySignInViewController::levelReply(const HttpResult &result)
     const Reply::Parsed reply = Reply::parse(result);
     const QJsonArray list = reply.value.isArray() ? reply.array() : QJsonArray();
     const QJsonObject first = list.isEmpty() ? QJsonObject() : list.first().toObject();
-    if (first.contains(u"error"_s)) {
-        Reply::showNotice(JsonValue::textOr(first.value(u"error"_s)));
+    if (first.contains(ErrorCode::member)) {
+        Reply::showNotice(JsonValue::textOr(first.value(ErrorCode::member)));
         return;
     }
     for (const QJsonValue &entry : list) {

@@ -239,7 +239,7 @@ void KorHomePageViewController::insertDeviceToken()
         return;
     HttpUtil::get(Api::apipushInserttoken, this)
         .quiet()
-        .send({{Param::token, *token}, {u"userid"_s, KorBusinessContext::sharedInstance().getUserId()}});
+        .send({{Param::token, *token}, {Param::userid, KorBusinessContext::sharedInstance().getUserId()}});
 }
 
 void KorHomePageViewController::httpOk(const HttpResult &result)

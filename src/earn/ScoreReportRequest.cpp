@@ -40,9 +40,9 @@ bool ScoreReportRequest::send(const ScoreReport &stored, bool resend, QObject *g
         Log::write(u"finish report: the record could not be enciphered"_s);
         return false;
     }
-    RequestParams params{{u"phone_type"_s, u"ios"_s}, {Param::data, *data}};
+    RequestParams params{{Param::phoneType, u"ios"_s}, {Param::data, *data}};
     if (resend)
-        params.set(u"finish_type"_s, u"1"_s);
+        params.set(Param::finishType, u"1"_s);
     params.set(Param::token, KorConfigDeviceInfo::getFinishToken());
     PendingScoreReports::setSending(report.time, true);
     HttpUtil::post(Api::finishUserTask1001)

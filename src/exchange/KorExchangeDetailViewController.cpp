@@ -352,7 +352,7 @@ void KorExchangeDetailViewController::excecuteTransctionForFinishedTheScoreWall(
     HttpUtil::post(Api::finishUserTaskSharewx, this)
         .quiet()
         .idempotent(m_shareKey.keyFor({QString::fromLatin1(m_acceptedOrderKey)}))
-        .send({{u"phone_model"_s, u"ios"_s},
+        .send({{Param::phoneModel, u"ios"_s},
                {Param::imsi, Device::instance().sharedDeviceIdentifier()},
                {Param::imei, KorConfigDeviceInfo::getDeviceID()},
                {Param::taskId, kShareTaskId},

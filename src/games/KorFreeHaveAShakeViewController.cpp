@@ -11,6 +11,7 @@
 #include "platform/ScreenFactory.h"
 #include "platform/Timer.h"
 #include "protocol/ApiNames.h"
+#include "protocol/ErrorCodes.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
@@ -123,9 +124,9 @@ void KorFreeHaveAShakeViewController::addAnimations()
     HttpUtil::post(Api::finishUserTaskYaoyiyao, this)
         .quiet()
         .idempotent()
-        .send({{u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
-               {u"token"_s, KorConfigDeviceInfo::getFinishToken()},
-               {u"phone_type"_s, u"ios"_s}});
+        .send({{Param::imei, KorConfigDeviceInfo::getDeviceID()},
+               {Param::token, KorConfigDeviceInfo::getFinishToken()},
+               {Param::phoneType, u"ios"_s}});
 }
 
 void KorFreeHaveAShakeViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
@@ -165,7 +166,7 @@ QString KorFreeHaveAShakeViewController::prizeMessage(const QString &point)
 
 void KorFreeHaveAShakeViewController::showRewardAlertView(const QJsonObject &reply)
 {
-    if (reply.contains(u"error"_s)) {
+    if (reply.contains(ErrorCode::member)) {
         Reply::showNotice(kNoPrize);
         return;
     }

@@ -98,7 +98,7 @@ SlotMachineModel::Start SlotMachineModel::spin(int bet)
                                 if (self)
                                     self->replied(serial, result);
                             })
-                            .send({{u"point"_s, JsonValue::formatInt(bet)}});
+                            .send({{Param::point, JsonValue::formatInt(bet)}});
     // A failed request delivers nothing; the machine is free again when it goes.
     if (request)
         connect(request, &QObject::destroyed, this, [this, serial] { requestEnded(serial); });

@@ -74,11 +74,15 @@ inline const QString imei = QStringLiteral("imei");
 inline const QString imsi = QStringLiteral("imsi");
 inline const QString taskId = QStringLiteral("taskId");
 inline const QString type = QStringLiteral("type");
-inline const QString data = QStringLiteral("data"); // an enciphered finish report
+inline const QString data = QStringLiteral("data");              // an enciphered finish report
+inline const QString finishType = QStringLiteral("finish_type"); // "1": a report sent again
 inline const QString point = QStringLiteral("point");
 inline const QString sign = QStringLiteral("sign");
 inline const QString mobieType = QStringLiteral("mobie_type");
+inline const QString phoneType = QStringLiteral("phone_type");
+inline const QString phoneModel = QStringLiteral("phone_model");
 inline const QString refererCode = QStringLiteral("referer_code");
+inline const QString userid = QStringLiteral("userid"); // beside a push token
 
 // Login and visitor registration
 inline const QString usersMobile = QStringLiteral("users[mobile]");
@@ -161,6 +165,14 @@ inline const QString taskName = QStringLiteral("task_name");
 inline const QString createdAt = QStringLiteral("created_at");
 inline const QString rewardPoint = QStringLiteral("reward_point");
 } // namespace TaskField
+
+// Fields of a user the signed-in user invited ("users/new_referers").
+namespace InviteeField {
+inline const QString id = QStringLiteral("id");
+inline const QString createdAt = QStringLiteral("created_at");
+inline const QString point = QStringLiteral("point");        // the reward for the invitation
+inline const QString allPoint = QStringLiteral("all_point"); // the invitee's points earned in total
+} // namespace InviteeField
 
 // Fields of the boards' rows. The user boards (level, spendable points, people brought in,
 // total points) rank by a user field: their rows carry id, nickname and that UserField.
