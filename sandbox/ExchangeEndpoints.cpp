@@ -6,6 +6,7 @@
 #include "sandbox/Service.h"
 
 #include "protocol/ErrorCodes.h"
+#include "protocol/ReplyFields.h"
 
 using namespace Qt::StringLiterals;
 
@@ -102,7 +103,7 @@ ApiReply shareReward(Service &service, const ApiCall &call)
     const qint64 points = service.shareRewardPoints();
     switch (service.orders().grantShareReward(user->id, points, service.nowMSecs())) {
     case OrderStore::ShareResult::Granted:
-        return ApiReply::json(QJsonObject{{u"point"_s, points}});
+        return ApiReply::json(QJsonObject{{ReplyField::point, points}});
     case OrderStore::ShareResult::NoOrder:
         return ApiReply::error(u"兑换成功后才能领取分享奖励"_s);
     case OrderStore::ShareResult::AlreadyGranted:

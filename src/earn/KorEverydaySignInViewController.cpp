@@ -19,6 +19,7 @@
 #include "protocol/ApiNames.h"
 #include "protocol/DailyRewards.h"
 #include "protocol/ErrorCodes.h"
+#include "protocol/ReplyFields.h"
 #include "protocol/Saturating.h"
 #include "store/AppConfig.h"
 #include "store/JsonValue.h"
@@ -316,7 +317,7 @@ void KorEverydaySignInViewController::levelReply(const HttpResult &result)
         return;
     }
     for (const QJsonValue &entry : list) {
-        const qint64 task = JsonValue::intValue(entry.toObject().value(u"level"_s));
+        const qint64 task = JsonValue::intValue(entry.toObject().value(ReplyField::level));
         if (const Protocol::LevelGift *gift = Protocol::levelGiftOfTask(int(std::clamp<qint64>(task, -1, 1000))))
             markClaimed(gift->tag);
     }
@@ -347,7 +348,7 @@ void KorEverydaySignInViewController::signInReply(const HttpResult &result)
     }
     if (reply.kind == Reply::Kind::Unparsed || !reply.value.isObject())
         return;
-    const QJsonValue point = reply.object().value(u"point"_s);
+    const QJsonValue point = reply.object().value(ReplyField::point);
     // The answer to a sign-in sent again after a re-login may be the server's first answer, and
     // the record the re-login brought then has the day booked already.
     const bool booked = m_signInKey.serverRecordSince() && UserRecord::reloaded().signCount() > m_signCountAtSignIn;
@@ -373,7 +374,7 @@ void KorEverydaySignInViewController::giftReply(const HttpResult &result)
     }
     if (reply.kind == Reply::Kind::Unparsed || !reply.value.isObject())
         return;
-    const QJsonValue point = reply.object().value(u"point"_s);
+    const QJsonValue point = reply.object().value(ReplyField::point);
     RewardBooking::bookEarnedReward(point);
     viewWillAppear(true);
     Reply::showNotice(u"恭喜您获得%1Lumbi"_s.arg(JsonValue::textOr(point)));

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "protocol/ApiNames.h"
 #include "protocol/ErrorCodes.h"
+#include "protocol/ReplyFields.h"
 #include "store/JsonValue.h"
 #include "store/KorConfigDeviceInfo.h"
 
@@ -86,7 +87,7 @@ void ScoreReportRequest::httpOk(const HttpResult &result)
     // Only what the server credited is booked and announced (already doubled in a
     // double-points event): a replay of a report it had already credited settles with 0,
     // which books no task and shows nothing.
-    WallReward::credit(reply.value(u"point"_s), reply);
+    WallReward::credit(reply.value(ReplyField::point), reply);
     if (ScoreReportListener *l = listener())
         l->scoreReportSucceeded(m_report);
 }

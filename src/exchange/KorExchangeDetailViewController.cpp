@@ -17,6 +17,7 @@
 #include "platform/ViewTag.h"
 #include "platform/sdk/ShareSdk.h"
 #include "protocol/ApiNames.h"
+#include "protocol/ReplyFields.h"
 #include "store/AppConfig.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
@@ -365,7 +366,7 @@ void KorExchangeDetailViewController::shareRewardReply(const HttpResult &result)
     const auto reply = Reply::triage(result, {.unparsed = [] { Log::write(u"share reward: reply ignored"_s); }});
     if (!reply)
         return;
-    const QJsonValue point = reply->object().value(u"point"_s);
+    const QJsonValue point = reply->object().value(ReplyField::point);
     if (RewardBooking::bookEarnedReward(point))
         Reply::showNotice(u"分享微信朋友圈，获得%1Lumbi"_s.arg(JsonValue::intValue(point)));
 }

@@ -12,6 +12,7 @@
 #include "platform/Timer.h"
 #include "protocol/ApiNames.h"
 #include "protocol/ErrorCodes.h"
+#include "protocol/ReplyFields.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
@@ -151,7 +152,7 @@ void KorFreeHaveAShakeViewController::lotteryReply(const HttpResult &result)
         return;
     }
     const QJsonObject prize = reply.object();
-    RewardBooking::bookEarnedReward(prize.value(u"point"_s));
+    RewardBooking::bookEarnedReward(prize.value(ReplyField::point));
     // The announcement outlives the screen: the user learns the prize even after leaving.
     Timer::singleShot(kRewardDelayMs, QCoreApplication::instance(), [prize] { showRewardAlertView(prize); });
 }
@@ -171,7 +172,7 @@ void KorFreeHaveAShakeViewController::showRewardAlertView(const QJsonObject &rep
         return;
     }
     ShakeStage::playSound1();
-    Reply::showNotice(prizeMessage(JsonValue::textOr(reply.value(u"point"_s))));
+    Reply::showNotice(prizeMessage(JsonValue::textOr(reply.value(ReplyField::point))));
 }
 
 void KorFreeHaveAShakeViewController::backAction()

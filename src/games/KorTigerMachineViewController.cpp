@@ -15,6 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "protocol/ApiNames.h"
+#include "protocol/ReplyFields.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/UserRecord.h"
@@ -272,7 +273,7 @@ void KorTigerMachineViewController::slotMachineDidEndSliding(SlotMachineView *)
     m_popRewardInfoViewController = new KorPopRewardInfoViewController(this);
     m_popRewardInfoViewController->setDelegate(this);
     QVariantMap &params = KorBusinessContext::sharedInstance().sendDictionaryData;
-    if (const auto title = JsonValue::text(m_tigerMachineResultdic.value(u"title"_s)))
+    if (const auto title = JsonValue::text(m_tigerMachineResultdic.value(ReplyField::title)))
         params.insert(KorPopRewardInfoViewController::kMessageKey, *title);
     else
         params.remove(KorPopRewardInfoViewController::kMessageKey);
