@@ -138,7 +138,7 @@ ApiReply rockPaperScissors(const RecordedRequest &request, const User &user, Ser
 ApiReply like(const RecordedRequest &request, const User &user, Service &service)
 {
     bool ok = false;
-    const int id = text(request, u"id"_s).toInt(&ok);
+    const int id = text(request, Param::id).toInt(&ok);
     if (!ok || id < 1 || id > posts().size())
         return ApiReply::error(ErrorCode::badRequest);
     qint64 available = 0;

@@ -20,6 +20,7 @@
 #include "platform/ViewTag.h"
 #include "platform/sdk/OfferWall.h"
 #include "protocol/ApiNames.h"
+#include "protocol/ReplyFields.h"
 #include "store/DataUtil.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
@@ -259,7 +260,7 @@ void KorQuDao2ViewController::httpOk(const HttpResult &result)
         return;
     if (const auto reply = m_relogin.ownReply(result)) {
         // The whole points are booked, as they are announced.
-        WallReward::credit(QJsonValue(JsonValue::intValue(reply->object().value(u"point"_s))), reply->object());
+        WallReward::credit(QJsonValue(JsonValue::intValue(reply->object().value(ReplyField::point))), reply->object());
         showBtn();
     }
 }
