@@ -6,6 +6,7 @@
 #include "protocol/Crypto.h"
 #include "protocol/ErrorCodes.h"
 #include "protocol/ProtocolDefaults.h"
+#include "protocol/ReplyFields.h"
 
 #include <QRandomGenerator>
 
@@ -124,7 +125,7 @@ ApiReply retrievePassword(Service &service, const ApiCall &call)
         return ApiReply::error(ErrorCode::serverError, 500);
     // the old password's sessions end with it
     service.sessions().expire(user->id, call.request.sessionId);
-    return ApiReply::json(QJsonObject{{u"newPassword"_s, password}});
+    return ApiReply::json(QJsonObject{{ReplyField::newPassword, password}});
 }
 
 } // namespace

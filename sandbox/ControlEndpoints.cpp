@@ -87,9 +87,9 @@ ApiReply handleControl(Server &server, const QString &method, const QString &nam
         const auto order = server.addOrder(arg(u"user"), arg(u"item"), arg(u"status"), arg(u"account"));
         if (!order)
             return ApiReply::error(u"order_refused"_s, 400);
-        return ApiReply::json(QJsonObject{{u"id"_s, QString::number(order->id)},
-                                          {u"withdraw_type"_s, order->itemName},
-                                          {u"status"_s, order->status}});
+        return ApiReply::json(QJsonObject{{OrderField::id, QString::number(order->id)},
+                                          {OrderField::withdrawType, order->itemName},
+                                          {OrderField::status, order->status}});
     }
     if (name == u"invitees"_s) {
         const auto reward = amount(valueOf(params, u"reward"_s));

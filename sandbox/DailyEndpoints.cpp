@@ -5,6 +5,7 @@
 #include "sandbox/Service.h"
 
 #include "protocol/ErrorCodes.h"
+#include "protocol/ReplyFields.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,7 +31,7 @@ ApiReply claimedGifts(Service &service, const ApiCall &call)
 {
     QJsonArray list;
     for (const int task : service.daily().claimedGiftTasks(call.request.sessionUser))
-        list.append(QJsonObject{{u"level"_s, task}});
+        list.append(QJsonObject{{ReplyField::level, task}});
     return ApiReply::json(list);
 }
 
@@ -40,7 +41,7 @@ ApiReply signIn(Service &service, const ApiCall &call)
     const qint64 points = call.text(Param::type) == u"1"_s ? Protocol::kSignInSharedPoints : Protocol::kSignInPoints;
     switch (service.daily().signIn(call.request.sessionUser, today(service), points)) {
     case DailyStore::Outcome::Granted:
-        return ApiReply::json(QJsonObject{{u"point"_s, points}});
+        return ApiReply::json(QJsonObject{{ReplyField::point, points}});
     case DailyStore::Outcome::Already:
     case DailyStore::Outcome::Refused:
         return ApiReply::error(kSignedInToday);
@@ -62,7 +63,7 @@ ApiReply claimGift(Service &service, const ApiCall &call)
     const QString userId = call.request.sessionUser;
     switch (service.daily().claimGift(userId, *gift)) {
     case DailyStore::Outcome::Granted:
-        return ApiReply::json(QJsonObject{{u"point"_s, gift->reward}});
+        return ApiReply::json(QJsonObject{{ReplyField::point, gift->reward}});
     case DailyStore::Outcome::Already:
         return ApiReply::error(kGiftClaimed);
     case DailyStore::Outcome::Refused: {
@@ -82,10 +83,10 @@ ApiReply claimGift(Service &service, const ApiCall &call)
 ApiReply liveness(Service &service, const ApiCall &call)
 {
     const DailyStore::Liveness l = service.daily().liveness(call.request.sessionUser, today(service));
-    return ApiReply::json(QJsonObject{{u"signActive"_s, l.sign},
-                                      {u"yaoyiyaoActive"_s, l.shake},
-                                      {u"taskActive"_s, l.task},
-                                      {u"refererActive"_s, l.referer}});
+    return ApiReply::json(QJsonObject{{ReplyField::signActive, l.sign},
+                                      {ReplyField::yaoyiyaoActive, l.shake},
+                                      {ReplyField::taskActive, l.task},
+                                      {ReplyField::refererActive, l.referer}});
 }
 
 // A public board: anyone may look; a signed-in caller also gets its own figure.
@@ -95,13 +96,13 @@ ApiReply taskBoard(Service &service, const ApiCall &call)
     QJsonArray rows;
     int rank = 0;
     for (const DailyStore::TaskRow &row : service.daily().taskBoard(day, kBoardRows))
-        rows.append(QJsonObject{{u"orderNum"_s, ++rank},
-                                {UserField::nickname, row.nickname},
-                                {u"point"_s, row.points},
-                                {u"taskCount"_s, row.tasks},
-                                {UserField::id, row.userId}});
+        rows.append(QJsonObject{{BoardField::orderNum, ++rank},
+                                {BoardField::nickname, row.nickname},
+                                {BoardField::point, row.points},
+                                {BoardField::taskCount, row.tasks},
+                                {BoardField::id, row.userId}});
     const qint64 mine = call.hasSession() ? service.daily().taskPointsOf(call.request.sessionUser, day) : 0;
-    return ApiReply::json(QJsonObject{{u"dayTop"_s, rows}, {u"mypoint"_s, QString::number(mine)}});
+    return ApiReply::json(QJsonObject{{BoardField::dayTop, rows}, {BoardField::mypoint, QString::number(mine)}});
 }
 
 ApiReply spreadBoard(Service &service, const ApiCall &call)
@@ -110,13 +111,13 @@ ApiReply spreadBoard(Service &service, const ApiCall &call)
     QJsonArray rows;
     int rank = 0;
     for (const DailyStore::SpreadRow &row : service.daily().spreadBoard(day, kBoardRows))
-        rows.append(QJsonObject{{u"orderNum"_s, ++rank},
-                                {UserField::nickname, row.nickname},
-                                {u"point"_s, row.invited},
-                                {u"spreadCount"_s, row.valid},
-                                {UserField::id, row.userId}});
+        rows.append(QJsonObject{{BoardField::orderNum, ++rank},
+                                {BoardField::nickname, row.nickname},
+                                {BoardField::point, row.invited},
+                                {BoardField::spreadCount, row.valid},
+                                {BoardField::id, row.userId}});
     const qint64 mine = call.hasSession() ? service.daily().spreadOf(call.request.sessionUser, day).valid : 0;
-    return ApiReply::json(QJsonObject{{u"dayTop"_s, rows}, {u"mypoint"_s, QString::number(mine)}});
+    return ApiReply::json(QJsonObject{{BoardField::dayTop, rows}, {BoardField::mypoint, QString::number(mine)}});
 }
 
 ApiReply bindReferer(Service &service, const ApiCall &call)
@@ -130,7 +131,7 @@ ApiReply bindReferer(Service &service, const ApiCall &call)
     qint64 granted = 0;
     switch (service.daily().bindReferer(userId, code, today(service), &granted)) {
     case DailyStore::Outcome::Granted:
-        return ApiReply::json(QJsonObject{{u"point"_s, granted}});
+        return ApiReply::json(QJsonObject{{ReplyField::point, granted}});
     case DailyStore::Outcome::Already:
         return ApiReply::error(kRefererDone);
     case DailyStore::Outcome::Refused:

@@ -6,6 +6,7 @@
 #include "sandbox/Service.h"
 
 #include "protocol/ErrorCodes.h"
+#include "protocol/ReplyFields.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,9 +36,9 @@ ApiReply latestOrders(Service &service)
 {
     QJsonArray list;
     for (const Order &order : service.orders().latest(kLatestCount))
-        list.append(QJsonObject{{UserField::nickname, order.nickname},
-                                {u"withdraw_type"_s, order.itemName},
-                                {u"created_at"_s, listTime(order.createdMSecs)}});
+        list.append(QJsonObject{{OrderField::nickname, order.nickname},
+                                {OrderField::withdrawType, order.itemName},
+                                {OrderField::createdAt, listTime(order.createdMSecs)}});
     return ApiReply::json(list);
 }
 
@@ -67,10 +68,10 @@ ApiReply placeOrder(Service &service, const ApiCall &call)
     case OrderStore::PlaceResult::Placed: {
         const auto after = service.users().byId(user->id); // the balance as it is now, whoever moved it
         return ApiReply::json(
-            QJsonObject{{u"id"_s, QString::number(order.id)},
-                        {u"withdraw_type"_s, order.itemName},
-                        {u"status"_s, order.status},
-                        {u"created_at"_s, listTime(order.createdMSecs)},
+            QJsonObject{{OrderField::id, QString::number(order.id)},
+                        {OrderField::withdrawType, order.itemName},
+                        {OrderField::status, order.status},
+                        {OrderField::createdAt, listTime(order.createdMSecs)},
                         {UserField::availablePointsCount, after ? after->availablePointsCount : qint64(0)}});
     }
     case OrderStore::PlaceResult::Short:
@@ -102,7 +103,7 @@ ApiReply shareReward(Service &service, const ApiCall &call)
     const qint64 points = service.shareRewardPoints();
     switch (service.orders().grantShareReward(user->id, points, service.nowMSecs())) {
     case OrderStore::ShareResult::Granted:
-        return ApiReply::json(QJsonObject{{u"point"_s, points}});
+        return ApiReply::json(QJsonObject{{ReplyField::point, points}});
     case OrderStore::ShareResult::NoOrder:
         return ApiReply::error(u"兑换成功后才能领取分享奖励"_s);
     case OrderStore::ShareResult::AlreadyGranted:

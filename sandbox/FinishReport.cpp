@@ -1,6 +1,7 @@
 #include "sandbox/FinishReport.h"
 
 #include "protocol/Crypto.h"
+#include "protocol/FinishRecord.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -42,24 +43,23 @@ std::optional<FinishReport> FinishReport::decipher(const QString &data, const QB
         const auto m = it.next();
         fields.insert(m.captured(1), m.captured(2));
     }
-    const QStringList required{u"imei"_s, u"task_id"_s, u"reward_point"_s, u"time"_s};
+    const QStringList required{FinishRecord::imei, FinishRecord::taskId, FinishRecord::rewardPoint, FinishRecord::time};
     for (const QString &name : required)
         if (!fields.contains(name))
             return std::nullopt;
     FinishReport r;
-    r.imei = fields.value(u"imei"_s);
-    r.imsi = fields.value(u"imsi"_s);
-    r.phoneModel = fields.value(u"phone_model"_s);
-    r.taskId = fields.value(u"task_id"_s);
-    r.rewardPoint = fields.value(u"reward_point"_s);
-    r.time = fields.value(u"time"_s);
+    r.imei = fields.value(FinishRecord::imei);
+    r.imsi = fields.value(FinishRecord::imsi);
+    r.phoneModel = fields.value(FinishRecord::phoneModel);
+    r.taskId = fields.value(FinishRecord::taskId);
+    r.rewardPoint = fields.value(FinishRecord::rewardPoint);
+    r.time = fields.value(FinishRecord::time);
     return r;
 }
 
 QString FinishReport::encipher(const QByteArray &reportKey) const
 {
-    const QString record = u"{'imei':'%1','imsi':'%2','android_id':'','phone_model':'%3','task_id':'%4',"
-                           u"'reward_point':'%5','time':'%6'}"_s.arg(imei, imsi, phoneModel, taskId, rewardPoint, time);
+    const QString record = FinishRecord::text({imei, imsi, phoneModel, taskId, rewardPoint, time});
     const auto cipher = Crypto::des(record.toUtf8(), desKey(reportKey), Crypto::DesOperation::Encrypt);
     return cipher ? QString::fromLatin1(cipher->toHex()) : QString();
 }

@@ -7,8 +7,7 @@
 namespace Sandbox {
 
 // The record inside a finish report's "data": lower-case hex of the DES-enciphered
-// one-line record {'imei':'..','imsi':'..','android_id':'','phone_model':'..','task_id':'..',
-// 'reward_point':'..','time':'..'}.
+// one-line record of protocol/FinishRecord.h.
 struct FinishReport {
     QString imei;
     QString imsi;

@@ -5,6 +5,7 @@
 
 #include "protocol/ErrorCodes.h"
 #include "protocol/ProtocolDefaults.h"
+#include "protocol/ReplyFields.h"
 #include "protocol/WebPages.h"
 
 #include <QDateTime>
@@ -41,9 +42,9 @@ ApiReply announcement(const Service &service, const ApiCall &call)
     if (call.text(Param::mobieType) != u"ios"_s)
         return ApiReply::error(kNoAnnouncement);
     const Config &config = service.config();
-    return ApiReply::json(QJsonObject{{u"title"_s, config.announcementTitle},
-                                      {u"body"_s, config.announcementBody},
-                                      {u"create_at"_s, config.announcementCreatedAt}});
+    return ApiReply::json(QJsonObject{{ReplyField::title, config.announcementTitle},
+                                      {ReplyField::body, config.announcementBody},
+                                      {ReplyField::createAt, config.announcementCreatedAt}});
 }
 
 ApiReply banners(const ApiCall &call)
@@ -53,7 +54,7 @@ ApiReply banners(const ApiCall &call)
     for (int n = 1; n <= kBannerCount; ++n) {
         const QString url = WebPages::address(root, WebPages::activity) + u"?id=%1"_s.arg(n);
         const QString picture = root + QLatin1String(Protocol::kApiPath) + bannerPicturePath(n);
-        list.append(QJsonObject{{u"url"_s, url}, {u"picture"_s, picture}});
+        list.append(QJsonObject{{ReplyField::url, url}, {ReplyField::picture, picture}});
     }
     return ApiReply::json(list);
 }
@@ -81,9 +82,9 @@ ApiReply loginReward(Service &service, const ApiCall &call)
     switch (
         service.loginRewards().claim(user->id, now.toString(u"yyyy-MM-dd"_s), points, doubled, service.nowMSecs())) {
     case LoginRewardStore::ClaimResult::Credited:
-        return ApiReply::json(QJsonObject{{u"point"_s, points}, {u"isDouble"_s, doubled ? 1 : 0}});
+        return ApiReply::json(QJsonObject{{ReplyField::point, points}, {ReplyField::isDouble, doubled ? 1 : 0}});
     case LoginRewardStore::ClaimResult::AlreadyClaimed:
-        return ApiReply::json(QJsonObject{{u"point"_s, 0}, {u"isDouble"_s, 0}});
+        return ApiReply::json(QJsonObject{{ReplyField::point, 0}, {ReplyField::isDouble, 0}});
     case LoginRewardStore::ClaimResult::Failed:
         break;
     }

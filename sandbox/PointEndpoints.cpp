@@ -7,6 +7,7 @@
 #include "sandbox/Service.h"
 
 #include "protocol/ErrorCodes.h"
+#include "protocol/ReplyFields.h"
 
 #include <cstdlib>
 
@@ -28,7 +29,7 @@ constexpr qint64 kMaxReportAgeMSecs = 30LL * 24 * 3600 * 1000;
 
 ApiReply pointReply(qint64 points, bool doubled)
 {
-    return ApiReply::json(QJsonObject{{u"point"_s, points}, {u"isDouble"_s, doubled ? 1 : 0}});
+    return ApiReply::json(QJsonObject{{ReplyField::point, points}, {ReplyField::isDouble, doubled ? 1 : 0}});
 }
 
 ApiReply selectPoint(Service &service, const ApiCall &call)

@@ -19,7 +19,7 @@ ApiReply board(Service &service, RankingStore::Figure figure, const QString &fie
     QJsonArray rows;
     for (const RankingStore::Entry &entry : service.rankings().board(figure, kBoardRows))
         rows.append(
-            QJsonObject{{UserField::id, entry.userId}, {UserField::nickname, entry.nickname}, {field, entry.figure}});
+            QJsonObject{{BoardField::id, entry.userId}, {BoardField::nickname, entry.nickname}, {field, entry.figure}});
     return ApiReply::json(rows);
 }
 
@@ -27,8 +27,9 @@ ApiReply chestTop(Service &service)
 {
     QJsonArray rows;
     for (const RankingStore::ChestDraw &draw : service.rankings().latestChestDraws(kChestRows))
-        rows.append(QJsonObject{
-            {UserField::nickname, draw.nickname}, {u"task_name"_s, draw.prize}, {u"date"_s, listTime(draw.atMSecs)}});
+        rows.append(QJsonObject{{BoardField::nickname, draw.nickname},
+                                {BoardField::taskName, draw.prize},
+                                {BoardField::date, listTime(draw.atMSecs)}});
     return ApiReply::json(rows);
 }
 

@@ -42,9 +42,9 @@ ApiReply userTasks(Service &service, const ApiCall &call)
     const QList<WallTask> walls = service.tasks();
     QJsonArray list;
     for (const FinishedTask &task : service.points().finishedTasks(user->id))
-        list.append(QJsonObject{{u"task_name"_s, taskName(task, walls)},
-                                {u"created_at"_s, listTime(task.finishedMSecs)},
-                                {u"reward_point"_s, QString::number(task.points)}});
+        list.append(QJsonObject{{TaskField::taskName, taskName(task, walls)},
+                                {TaskField::createdAt, listTime(task.finishedMSecs)},
+                                {TaskField::rewardPoint, QString::number(task.points)}});
     return ApiReply::json(list);
 }
 
@@ -56,10 +56,10 @@ ApiReply userOrders(Service &service, const ApiCall &call)
         return refusal;
     QJsonArray list;
     for (const Order &order : service.orders().ofUser(user->id))
-        list.append(QJsonObject{{u"id"_s, QString::number(order.id)},
-                                {u"withdraw_type"_s, order.itemName},
-                                {u"created_at"_s, listTime(order.createdMSecs)},
-                                {u"status"_s, order.status}});
+        list.append(QJsonObject{{OrderField::id, QString::number(order.id)},
+                                {OrderField::withdrawType, order.itemName},
+                                {OrderField::createdAt, listTime(order.createdMSecs)},
+                                {OrderField::status, order.status}});
     return ApiReply::json(list);
 }
 
@@ -71,10 +71,10 @@ ApiReply userInvitees(Service &service, const ApiCall &call)
         return refusal;
     QJsonArray list;
     for (const Invitee &invitee : service.users().invitees(user->id))
-        list.append(QJsonObject{{UserField::id, invitee.id},
-                                {u"created_at"_s, listTime(invitee.joinedMSecs)},
-                                {u"point"_s, invitee.reward},
-                                {u"all_point"_s, invitee.pointsCount}});
+        list.append(QJsonObject{{InviteeField::id, invitee.id},
+                                {InviteeField::createdAt, listTime(invitee.joinedMSecs)},
+                                {InviteeField::point, invitee.reward},
+                                {InviteeField::allPoint, invitee.pointsCount}});
     return ApiReply::json(list);
 }
 

@@ -5,6 +5,7 @@
 #include "sandbox/Service.h"
 
 #include "protocol/ErrorCodes.h"
+#include "protocol/ReplyFields.h"
 
 #include <QRandomGenerator>
 
@@ -77,7 +78,7 @@ ApiReply freeShake(Service &service, const ApiCall &call)
                                       service.nowMSecs())) {
     case ShakeStore::Outcome::Granted:
         service.daily().noteActivity(userId, day, kShakeActivity);
-        return ApiReply::json(QJsonObject{{u"point"_s, QString::number(prize->points)}});
+        return ApiReply::json(QJsonObject{{ReplyField::point, QString::number(prize->points)}});
     case ShakeStore::Outcome::Already:
         return ApiReply::error(kFreeUsed);
     case ShakeStore::Outcome::NoUser:
@@ -93,7 +94,7 @@ ApiReply paidCount(Service &service, const ApiCall &call)
     if (call.text(Param::taskId) != kPaidTaskId)
         return ApiReply::error(ErrorCode::userTaskError);
     const int count = service.shakes().paidCount(call.request.sessionUser, today(service).name);
-    return ApiReply::json(QJsonObject{{u"taskCount"_s, count}});
+    return ApiReply::json(QJsonObject{{ReplyField::taskCount, count}});
 }
 
 ApiReply paidShake(Service &service, const ApiCall &call)
@@ -113,9 +114,9 @@ ApiReply paidShake(Service &service, const ApiCall &call)
     case ShakeStore::Outcome::Granted:
         service.daily().noteActivity(userId, day, kShakeActivity);
         // "point" is what the balance moved by, the price taken off, as the client books it.
-        return ApiReply::json(QJsonObject{{u"point"_s, won.points - kPaidPrice},
-                                          {u"title"_s, prize ? QString::fromUtf16(prize->title) : kNoPaidPrize},
-                                          {u"taskCount"_s, count}});
+        return ApiReply::json(QJsonObject{{ReplyField::point, won.points - kPaidPrice},
+                                          {ReplyField::title, prize ? QString::fromUtf16(prize->title) : kNoPaidPrize},
+                                          {ReplyField::taskCount, count}});
     case ShakeStore::Outcome::LimitReached:
         return ApiReply::error(kNoTriesLeft);
     case ShakeStore::Outcome::Short:
@@ -132,8 +133,9 @@ ApiReply winners(Service &service)
 {
     QJsonArray rows;
     for (const ShakeStore::Winner &w : service.shakes().latestWinners(kWinnersShown))
-        rows.append(QJsonObject{
-            {UserField::nickname, w.nickname}, {u"task_name"_s, w.prize}, {u"date"_s, listTime(w.drawnMSecs)}});
+        rows.append(QJsonObject{{BoardField::nickname, w.nickname},
+                                {BoardField::taskName, w.prize},
+                                {BoardField::date, listTime(w.drawnMSecs)}});
     return ApiReply::json(rows);
 }
 

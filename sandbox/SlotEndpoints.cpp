@@ -4,6 +4,7 @@
 #include "sandbox/SlotStore.h"
 
 #include "protocol/ErrorCodes.h"
+#include "protocol/ReplyFields.h"
 
 #include <QRandomGenerator>
 
@@ -41,8 +42,9 @@ ApiReply spin(Service &service, const ApiCall &call)
     const qint64 prize = SlotRules::prize(bet, reels);
     switch (service.slotMachine().play(user->id, bet, prize)) {
     case SlotStore::Result::Played:
-        return ApiReply::json(
-            QJsonObject{{u"data"_s, SlotRules::text(reels)}, {u"point"_s, prize}, {u"title"_s, message(prize)}});
+        return ApiReply::json(QJsonObject{{ReplyField::data, SlotRules::text(reels)},
+                                          {ReplyField::point, prize},
+                                          {ReplyField::title, message(prize)}});
     case SlotStore::Result::Short:
         return ApiReply::error(kPointsShort);
     case SlotStore::Result::NoUser:

@@ -4,6 +4,7 @@
 #include "sandbox/Service.h"
 
 #include "protocol/ErrorCodes.h"
+#include "protocol/ReplyFields.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -34,8 +35,8 @@ ApiReply earnedToday(Service &service, const ApiCall &call)
     const QString &user = call.request.sessionUser;
     const PointStore::Earned walls = service.points().earnedBetween(user, today.fromMSecs, today.toMSecs);
     const OrderStore::Rewarded shares = service.orders().shareRewardsBetween(user, today.fromMSecs, today.toMSecs);
-    return ApiReply::json(QJsonObject{{u"sum"_s, Saturating::add(walls.points, shares.points)},
-                                      {u"count"_s, Saturating::add(walls.tasks, shares.count)}});
+    return ApiReply::json(QJsonObject{{ReplyField::sum, Saturating::add(walls.points, shares.points)},
+                                      {ReplyField::count, Saturating::add(walls.tasks, shares.count)}});
 }
 
 ApiReply logOut(Service &service, const ApiCall &call)

@@ -1,6 +1,8 @@
 #include "sandbox/EndpointTable.h"
 #include "sandbox/Service.h"
 
+#include "protocol/ReplyFields.h"
+
 using namespace Qt::StringLiterals;
 
 namespace Sandbox {
@@ -9,7 +11,8 @@ void addVersionEndpoints(EndpointTable &table, Service &service)
 {
     table.add(u"GET"_s, Api::iosVersion, [&service](const ApiCall &) {
         const Service::Version v = service.version();
-        return ApiReply::json(QJsonObject{{u"versionName"_s, v.name}, {u"content"_s, v.content}, {u"url"_s, v.url}});
+        return ApiReply::json(
+            QJsonObject{{ReplyField::versionName, v.name}, {ReplyField::content, v.content}, {ReplyField::url, v.url}});
     });
 }
 

@@ -1,5 +1,7 @@
 #include "sandbox/WallTask.h"
 
+#include "protocol/ApiNames.h"
+
 #include <QJsonObject>
 
 using namespace Qt::StringLiterals;
@@ -20,7 +22,8 @@ QJsonArray WallTask::toJson(const QList<WallTask> &tasks)
 {
     QJsonArray a;
     for (const WallTask &t : tasks)
-        a.append(QJsonObject{{u"id"_s, t.id}, {u"state"_s, t.state}, {u"title"_s, t.title}, {u"key"_s, t.key}});
+        a.append(QJsonObject{
+            {TaskField::id, t.id}, {TaskField::state, t.state}, {TaskField::title, t.title}, {TaskField::key, t.key}});
     return a;
 }
 

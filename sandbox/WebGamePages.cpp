@@ -4,6 +4,7 @@
 #include "protocol/ErrorCodes.h"
 #include "protocol/GamePages.h"
 #include "protocol/ProtocolDefaults.h"
+#include "protocol/ReplyFields.h"
 #include "sandbox/Service.h"
 #include "sandbox/SignOnCheck.h"
 
@@ -94,7 +95,7 @@ ApiReply settle(Service &service, const User &user, qint64 points, QJsonObject r
     const auto available = service.users().settleGame(user.id, points);
     if (!available)
         return ApiReply::error(ErrorCode::pointsNotEnough);
-    reply.insert(u"point"_s, points);
+    reply.insert(ReplyField::point, points);
     reply.insert(UserField::availablePointsCount, *available);
     return ApiReply::json(reply);
 }
@@ -137,13 +138,14 @@ ApiReply rockPaperScissors(const RecordedRequest &request, const User &user, Ser
 ApiReply like(const RecordedRequest &request, const User &user, Service &service)
 {
     bool ok = false;
-    const int id = text(request, u"id"_s).toInt(&ok);
+    const int id = text(request, Param::id).toInt(&ok);
     if (!ok || id < 1 || id > posts().size())
         return ApiReply::error(ErrorCode::badRequest);
     qint64 available = 0;
     switch (service.webGames().like(user.id, id, kLikeReward, service.nowMSecs(), &available)) {
     case WebGameStore::LikeResult::Rewarded:
-        return ApiReply::json(QJsonObject{{u"point"_s, kLikeReward}, {UserField::availablePointsCount, available}});
+        return ApiReply::json(
+            QJsonObject{{ReplyField::point, kLikeReward}, {UserField::availablePointsCount, available}});
     case WebGameStore::LikeResult::AlreadyLiked:
         return ApiReply::error(ErrorCode::alreadyLiked);
     case WebGameStore::LikeResult::Failed:

@@ -2,21 +2,11 @@
 
 #include "platform/ScreenFactory.h"
 #include "protocol/ApiNames.h"
-#include "protocol/OrderStates.h"
-#include "store/JsonValue.h"
+#include "store/OrderRecord.h"
 
 using namespace Qt::StringLiterals;
 
 LUMENO_REGISTER_SCREEN(KorExchangeRcdViewController)
-
-namespace {
-// A state the table does not list shows nothing rather than a bare code.
-QString stateText(const QJsonObject &record)
-{
-    const auto code = JsonValue::text(record.value(u"status"_s));
-    return code ? Protocol::orderStateText(*code) : QString();
-}
-} // namespace
 
 KorExchangeRcdViewController::KorExchangeRcdViewController(QObject *parent)
     : RecordGridViewController(
@@ -27,9 +17,9 @@ KorExchangeRcdViewController::KorExchangeRcdViewController(QObject *parent)
          .clearOnWillAppear = true,
          .willAppearLogLine = {},
          .currentDeviceIdAsImei = true,
-         .columns = {fieldColumn(u"兑换内容"_s, {u"withdrawTypeLabel"_s, 0, 140}, u"withdraw_type"_s),
-                     fieldColumn(u"兑换时间"_s, {u"createdAtLabel"_s, 140, 90}, u"created_at"_s),
-                     {u"兑换状态"_s, {u"statusLabel"_s, 230, 90}, stateText}}},
+         .columns = {recordColumn(u"兑换内容"_s, {u"withdrawTypeLabel"_s, 0, 140}, &OrderRecord::withdrawType),
+                     recordColumn(u"兑换时间"_s, {u"createdAtLabel"_s, 140, 90}, &OrderRecord::createdAt),
+                     recordColumn(u"兑换状态"_s, {u"statusLabel"_s, 230, 90}, &OrderRecord::statusText)}},
         parent)
 {
 }

@@ -19,6 +19,7 @@
 #include "platform/TextNumber.h"
 #include "platform/ViewTag.h"
 #include "protocol/ApiNames.h"
+#include "protocol/ReplyFields.h"
 #include "store/AppConfig.h"
 #include "store/JsonValue.h"
 #include "store/KorConfigDeviceInfo.h"
@@ -249,7 +250,7 @@ void KorLoginViewController::retrievalReply(const Reply::Parsed &reply)
     const auto answer = Reply::triage(reply);
     if (!answer)
         return;
-    const QString newPassword = JsonValue::textOr(answer->object().value(u"newPassword"_s));
+    const QString newPassword = JsonValue::textOr(answer->object().value(ReplyField::newPassword));
     Reply::showNotice(u"您的新密码为:"_s + newPassword);
     // Filled in so that "登录" signs in with it at once.
     if (userPhone)

@@ -2,6 +2,7 @@
 
 #include "platform/ScreenFactory.h"
 #include "protocol/ApiNames.h"
+#include "store/TaskRecord.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,9 +17,9 @@ KorMissionRecordViewController::KorMissionRecordViewController(QObject *parent)
          .clearOnWillAppear = false,
          .willAppearLogLine = u"pass missionRecord"_s,
          .currentDeviceIdAsImei = false,
-         .columns = {fieldColumn(u"任务名称"_s, {u"taskNameLabel"_s, 0, 140}, u"task_name"_s),
-                     fieldColumn(u"完成时间"_s, {u"createdAtLabel"_s, 140, 90}, u"created_at"_s),
-                     fieldColumn(u"赚取Lumbi"_s, {u"rewardPointLabel"_s, 230, 90}, u"reward_point"_s)}},
+         .columns = {recordColumn(u"任务名称"_s, {u"taskNameLabel"_s, 0, 140}, &TaskRecord::taskName),
+                     recordColumn(u"完成时间"_s, {u"createdAtLabel"_s, 140, 90}, &TaskRecord::createdAt),
+                     recordColumn(u"赚取Lumbi"_s, {u"rewardPointLabel"_s, 230, 90}, &TaskRecord::rewardPoint)}},
         parent)
 {
 }

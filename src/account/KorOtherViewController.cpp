@@ -20,6 +20,7 @@
 #include "platform/sdk/FeedbackSdk.h"
 #include "platform/sdk/ShareSdk.h"
 #include "protocol/ApiNames.h"
+#include "protocol/ReplyFields.h"
 #include "store/AppConfig.h"
 #include "store/DataUtil.h"
 #include "store/JsonValue.h"
@@ -212,10 +213,11 @@ void KorOtherViewController::showTodayEarnings(const HttpResult &result)
         return;
     const QJsonObject earned = reply->object();
     const QString zero = u"0"_s;
-    Alert::show(u"温馨提示"_s,
-                u"今日已赚Lumbi数:%1\n今日完成任务数:%2"_s.arg(JsonValue::textOr(earned.value(u"sum"_s), zero),
-                                                               JsonValue::textOr(earned.value(u"count"_s), zero)),
-                {u"知道了"_s});
+    Alert::show(
+        u"温馨提示"_s,
+        u"今日已赚Lumbi数:%1\n今日完成任务数:%2"_s.arg(JsonValue::textOr(earned.value(ReplyField::sum), zero),
+                                                       JsonValue::textOr(earned.value(ReplyField::count), zero)),
+        {u"知道了"_s});
 }
 
 void KorOtherViewController::rate()

@@ -16,6 +16,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "protocol/ApiNames.h"
+#include "protocol/ReplyFields.h"
 #include "store/AppConfig.h"
 #include "store/DataUtil.h"
 #include "store/JsonValue.h"
@@ -198,12 +199,12 @@ void KorLoadingViewController::versionReply(const Reply::Parsed &reply)
     const QJsonObject offer = answer->object();
     const QString installed = AppConfig::instance().bundleVersion;
     Log::write(u"version:"_s + installed);
-    if (compareVersions(installed, JsonValue::textOr(offer.value(u"versionName"_s))) >= 0) {
+    if (compareVersions(installed, JsonValue::textOr(offer.value(ReplyField::versionName))) >= 0) {
         skip();
         return;
     }
-    newVersionURL = JsonValue::textOr(offer.value(u"url"_s));
-    updateAlert = Alert::show(u"检测到新版本，是否更新？"_s, JsonValue::textOr(offer.value(u"content"_s)),
+    newVersionURL = JsonValue::textOr(offer.value(ReplyField::url));
+    updateAlert = Alert::show(u"检测到新版本，是否更新？"_s, JsonValue::textOr(offer.value(ReplyField::content)),
                               {u"取消"_s, Reply::kOk}, [guard = QPointer(this)](int index) {
                                   if (guard)
                                       guard->updateAlertClicked(index);

@@ -13,6 +13,7 @@
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
 #include "protocol/ApiNames.h"
+#include "protocol/ReplyFields.h"
 #include "protocol/Saturating.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
@@ -171,8 +172,9 @@ void KorEverydayLivenessViewController::excecuteTransctionForFinishedTheScoreWal
     // The day's claim, whatever time its record names.
     HttpUtil::post(Api::finishUserTask1001, this)
         .idempotent(m_claimKey.keyFor({wallId, points}))
-        .send(
-            {{u"phone_type"_s, u"ios"_s}, {Param::data, *data}, {Param::token, KorConfigDeviceInfo::getFinishToken()}});
+        .send({{Param::phoneType, u"ios"_s},
+               {Param::data, *data},
+               {Param::token, KorConfigDeviceInfo::getFinishToken()}});
 }
 
 void KorEverydayLivenessViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
@@ -193,10 +195,10 @@ void KorEverydayLivenessViewController::livenessReply(const HttpResult &result)
     if (!reply)
         return;
     const QJsonObject figures = reply->object();
-    const QList<std::pair<QString, KorUILabel *>> shares{{u"signActive"_s, m_signActive},
-                                                         {u"yaoyiyaoActive"_s, m_yaoyiyaoActive},
-                                                         {u"taskActive"_s, m_taskActive},
-                                                         {u"refererActive"_s, m_refererActive}};
+    const QList<std::pair<QString, KorUILabel *>> shares{{ReplyField::signActive, m_signActive},
+                                                         {ReplyField::yaoyiyaoActive, m_yaoyiyaoActive},
+                                                         {ReplyField::taskActive, m_taskActive},
+                                                         {ReplyField::refererActive, m_refererActive}};
     qint64 total = 0;
     for (const auto &[field, label] : shares) {
         const qint64 value = JsonValue::intValue(figures.value(field));
@@ -219,7 +221,7 @@ void KorEverydayLivenessViewController::claimReply(const HttpResult &result)
     const auto reply = Reply::triage(result);
     if (!reply)
         return;
-    const QJsonValue point = reply->object().value(u"point"_s);
+    const QJsonValue point = reply->object().value(ReplyField::point);
     RewardBooking::bookEarnedReward(point);
     // Claimed: the server pays it once a day, so the button has done its work.
     if (m_rewardButton)

@@ -18,6 +18,8 @@
 #include "platform/sdk/ShareSdk.h"
 #include "protocol/ApiNames.h"
 #include "protocol/DailyRewards.h"
+#include "protocol/ErrorCodes.h"
+#include "protocol/ReplyFields.h"
 #include "protocol/Saturating.h"
 #include "store/AppConfig.h"
 #include "store/JsonValue.h"
@@ -238,7 +240,7 @@ void KorEverydaySignInViewController::sendSignIn(bool shared)
     // A user's action may log in again once, as an appearance may.
     m_relogin.noteAppearance();
     RequestParams params{{Param::token, KorConfigDeviceInfo::getFinishToken()},
-                         {u"phone_type"_s, u"ios"_s},
+                         {Param::phoneType, u"ios"_s},
                          {Param::imei, KorConfigDeviceInfo::getDeviceID()}};
     if (shared)
         params.set(Param::type, u"1"_s);
@@ -271,7 +273,7 @@ void KorEverydaySignInViewController::getScoreBtnAction(int tag)
         .cancellable()
         .idempotent(m_giftKey.keyFor({taskId}))
         .send({{Param::token, KorConfigDeviceInfo::getFinishToken()},
-               {u"phone_type"_s, u"ios"_s},
+               {Param::phoneType, u"ios"_s},
                {Param::imei, KorConfigDeviceInfo::getDeviceID()},
                {Param::taskId, taskId}});
 }
@@ -309,12 +311,12 @@ void KorEverydaySignInViewController::levelReply(const HttpResult &result)
     const Reply::Parsed reply = Reply::parse(result);
     const QJsonArray list = reply.value.isArray() ? reply.array() : QJsonArray();
     const QJsonObject first = list.isEmpty() ? QJsonObject() : list.first().toObject();
-    if (first.contains(u"error"_s)) {
-        Reply::showNotice(JsonValue::textOr(first.value(u"error"_s)));
+    if (first.contains(ErrorCode::member)) {
+        Reply::showNotice(JsonValue::textOr(first.value(ErrorCode::member)));
         return;
     }
     for (const QJsonValue &entry : list) {
-        const qint64 task = JsonValue::intValue(entry.toObject().value(u"level"_s));
+        const qint64 task = JsonValue::intValue(entry.toObject().value(ReplyField::level));
         if (const Protocol::LevelGift *gift = Protocol::levelGiftOfTask(int(std::clamp<qint64>(task, -1, 1000))))
             markClaimed(gift->tag);
     }
@@ -345,7 +347,7 @@ void KorEverydaySignInViewController::signInReply(const HttpResult &result)
     }
     if (reply.kind == Reply::Kind::Unparsed || !reply.value.isObject())
         return;
-    const QJsonValue point = reply.object().value(u"point"_s);
+    const QJsonValue point = reply.object().value(ReplyField::point);
     // The answer to a sign-in sent again after a re-login may be the server's first answer, and
     // the record the re-login brought then has the day booked already.
     const bool booked = m_signInKey.serverRecordSince() && UserRecord::reloaded().signCount() > m_signCountAtSignIn;
@@ -371,7 +373,7 @@ void KorEverydaySignInViewController::giftReply(const HttpResult &result)
     }
     if (reply.kind == Reply::Kind::Unparsed || !reply.value.isObject())
         return;
-    const QJsonValue point = reply.object().value(u"point"_s);
+    const QJsonValue point = reply.object().value(ReplyField::point);
     RewardBooking::bookEarnedReward(point);
     viewWillAppear(true);
     Reply::showNotice(u"恭喜您获得%1Lumbi"_s.arg(JsonValue::textOr(point)));

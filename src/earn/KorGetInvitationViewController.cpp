@@ -11,6 +11,7 @@
 #include "platform/ScreenFactory.h"
 #include "platform/UserDefaults.h"
 #include "protocol/ApiNames.h"
+#include "protocol/ReplyFields.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
@@ -154,7 +155,7 @@ void KorGetInvitationViewController::httpOk(const HttpResult &result)
 void KorGetInvitationViewController::rewarded(const QJsonObject &reply)
 {
     UserDefaults::setFlag(kFlag, false);
-    const QJsonValue point = reply.value(u"point"_s);
+    const QJsonValue point = reply.value(ReplyField::point);
     // The answer to a claim sent again after a re-login may be the server's first answer, and
     // the record the re-login brought then has the reward booked already.
     const UserRecord record = UserRecord::reloaded();

@@ -19,6 +19,7 @@
 #include "platform/TextNumber.h"
 #include "platform/ViewTag.h"
 #include "protocol/ApiNames.h"
+#include "protocol/ReplyFields.h"
 #include "store/DataUtil.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
@@ -172,7 +173,7 @@ void KorHomePageViewController::viewWillAppear(bool animated)
     if (QFile::exists(announcementPath())) {
         const auto bytes = SecureFile::read(announcementPath());
         const QJsonObject stored = bytes ? QJsonDocument::fromJson(*bytes).object() : QJsonObject();
-        m_oldAnnoucement = JsonValue::textOr(stored.value(u"create_at"_s));
+        m_oldAnnoucement = JsonValue::textOr(stored.value(ReplyField::createAt));
     }
     checkAnnoucement();
     UserRecord::reloaded();
@@ -236,7 +237,7 @@ void KorHomePageViewController::insertDeviceToken()
         return;
     HttpUtil::get(Api::apipushInserttoken, this)
         .quiet()
-        .send({{Param::token, *token}, {u"userid"_s, KorBusinessContext::sharedInstance().getUserId()}});
+        .send({{Param::token, *token}, {Param::userid, KorBusinessContext::sharedInstance().getUserId()}});
 }
 
 void KorHomePageViewController::httpOk(const HttpResult &result)
@@ -260,13 +261,13 @@ void KorHomePageViewController::announcementReply(const HttpResult &result)
     if (!reply || !reply->value.isObject())
         return;
     const QJsonObject announcement = reply->object();
-    const QJsonValue title = announcement.value(u"title"_s);
-    const QJsonValue body = announcement.value(u"body"_s);
+    const QJsonValue title = announcement.value(ReplyField::title);
+    const QJsonValue body = announcement.value(ReplyField::body);
     DataUtil::wrtiteString(JsonValue::text(title), u"annoucement_title"_s);
     DataUtil::wrtiteString(JsonValue::text(body), u"annoucement_body"_s);
 
     if (QFile::exists(announcementPath())) {
-        const auto date = KorDateUtil::strToDate(JsonValue::textOr(announcement.value(u"create_at"_s)));
+        const auto date = KorDateUtil::strToDate(JsonValue::textOr(announcement.value(ReplyField::createAt)));
         // A date that cannot be read is no news; a stored one that cannot be read is older.
         if (!date)
             return;
@@ -290,10 +291,10 @@ void KorHomePageViewController::bannerReply(const HttpResult &result)
     for (const QJsonValue &element : reply.array()) {
         const QJsonObject banner = element.toObject();
         // A banner without a picture has nothing to show; one without a link opens nothing.
-        if (!JsonValue::hasText(banner.value(u"picture"_s)))
+        if (!JsonValue::hasText(banner.value(ReplyField::picture)))
             continue;
-        pictures.append(JsonValue::textOr(banner.value(u"picture"_s)));
-        urls.append(JsonValue::textOr(banner.value(u"url"_s)));
+        pictures.append(JsonValue::textOr(banner.value(ReplyField::picture)));
+        urls.append(JsonValue::textOr(banner.value(ReplyField::url)));
     }
     DataUtil::wrtiteObject(urls, kBannerUrls);
     DataUtil::wrtiteObject(pictures, kBannerPictures);
@@ -309,10 +310,10 @@ void KorHomePageViewController::loginPointReply(const HttpResult &result)
     if (!reply)
         return;
     const QJsonObject object = reply->object();
-    const qint64 point = JsonValue::intValue(object.value(u"point"_s));
+    const qint64 point = JsonValue::intValue(object.value(ReplyField::point));
     if (!RewardBooking::bookEarnedReward(QJsonValue(point)))
         return;
-    const bool doubled = JsonValue::intValue(object.value(u"isDouble"_s)) == 1;
+    const bool doubled = JsonValue::intValue(object.value(ReplyField::isDouble)) == 1;
     const QString text = doubled ? u"完成任务成功,双倍活动获得%1Lumbi奖励,详情查看任务记录。"_s
                                  : u"完成任务成功,获得%1Lumbi奖励,详情查看任务记录。"_s;
     Reply::showNotice(text.arg(JsonValue::formatInt(point)));

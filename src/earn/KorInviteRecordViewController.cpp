@@ -20,18 +20,19 @@ RecordGridViewController::Column points(const QString &caption, const QString &n
 } // namespace
 
 KorInviteRecordViewController::KorInviteRecordViewController(QObject *parent)
-    : RecordGridViewController({.endpoint = Api::usersNewReferers,
-                                .pageNotification = kPageNotification,
-                                .pageIndex = 3,
-                                .firstLoad = FirstLoad::WillAppear,
-                                .clearOnWillAppear = false,
-                                .willAppearLogLine = {},
-                                .currentDeviceIdAsImei = false,
-                                .columns = {fieldColumn(u"被邀请人ID"_s, {u"inviteeIdLabel"_s, 0, 120}, UserField::id),
-                                            fieldColumn(u"注册时间"_s, {u"createdAtLabel"_s, 120, 80}, u"created_at"_s),
-                                            points(u"奖励Lumbi"_s, u"pointLabel"_s, 200, u"point"_s),
-                                            points(u"实时Lumbi"_s, u"allPointLabel"_s, 260, u"all_point"_s)}},
-                               parent)
+    : RecordGridViewController(
+        {.endpoint = Api::usersNewReferers,
+         .pageNotification = kPageNotification,
+         .pageIndex = 3,
+         .firstLoad = FirstLoad::WillAppear,
+         .clearOnWillAppear = false,
+         .willAppearLogLine = {},
+         .currentDeviceIdAsImei = false,
+         .columns = {fieldColumn(u"被邀请人ID"_s, {u"inviteeIdLabel"_s, 0, 120}, InviteeField::id),
+                     fieldColumn(u"注册时间"_s, {u"createdAtLabel"_s, 120, 80}, InviteeField::createdAt),
+                     points(u"奖励Lumbi"_s, u"pointLabel"_s, 200, InviteeField::point),
+                     points(u"实时Lumbi"_s, u"allPointLabel"_s, 260, InviteeField::allPoint)}},
+        parent)
 {
 }
 

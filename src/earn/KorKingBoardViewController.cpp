@@ -12,6 +12,8 @@
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
+#include "protocol/ApiNames.h"
+#include "store/BoardRecord.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/UserRecord.h"
@@ -156,13 +158,17 @@ void KorKingBoardViewController::httpOk(const HttpResult &result)
 
 void KorKingBoardViewController::showBoard(const QJsonObject &reply)
 {
-    const QJsonArray rows = reply.value(u"dayTop"_s).toArray();
+    const QJsonArray rows = reply.value(BoardField::dayTop).toArray();
     const int n = int(rows.size());
     m_allContentCount = n;
     if (!m_myScrollView)
         return;
-    const QStringList fields{u"orderNum"_s, u"nickname"_s, u"point"_s, m_descriptor.fourthField};
-    BoardGrid::fill(m_myScrollView, n, [rows, fields](int i) { return BoardGrid::rowOf(rows.at(i), fields); },
+    const QString fourth = m_descriptor.fourthField;
+    auto texts = [rows, fourth](int i) -> QStringList {
+        const BoardRecord record(rows.at(i));
+        return {record.place(), record.nickname(), record.point(), record.text(fourth)};
+    };
+    BoardGrid::fill(m_myScrollView, n, texts,
                     {.columns = kColumns,
                      .lines = kLines,
                      .width = 308,
@@ -172,11 +178,11 @@ void KorKingBoardViewController::showBoard(const QJsonObject &reply)
                      .cellName = [](int row, int) -> QString { return kRowName + QString::number(row); }});
 
     if (m_income)
-        m_income->setText(JsonValue::textOr(reply.value(u"mypoint"_s)));
+        m_income->setText(JsonValue::textOr(reply.value(BoardField::mypoint)));
     if (n == 0 || !m_rank)
         return;
     for (int i = 0; i < n; ++i) {
-        if (JsonValue::text(rows.at(i).toObject().value(u"id"_s)) == m_myselfID) {
+        if (BoardRecord(rows.at(i)).isOf(m_myselfID)) {
             m_rank->setText(QString::number(i + 1));
             return;
         }

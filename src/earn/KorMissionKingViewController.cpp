@@ -22,7 +22,7 @@ KorMissionKingViewController::KorMissionKingViewController(QObject *parent)
             .thirdColumn = u"赚取Lumbi"_s,
             .fourthColumn = u"任务数"_s,
             .endpoint = Api::publicDayUserTasks,
-            .fourthField = u"taskCount"_s,
+            .fourthField = BoardField::taskCount,
             .idAtEachAppearance = false,
         },
         parent)

@@ -22,7 +22,7 @@ KorSpreadKingViewController::KorSpreadKingViewController(QObject *parent)
             .thirdColumn = u"总数"_s,
             .fourthColumn = u"有效数"_s,
             .endpoint = Api::publicDayUserSpread,
-            .fourthField = u"spreadCount"_s,
+            .fourthField = BoardField::spreadCount,
             .idAtEachAppearance = true,
         },
         parent)

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Singletons.h"
+#include "protocol/FinishRecord.h"
 #include "store/AppConfig.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
@@ -67,8 +68,12 @@ std::optional<QString> ScoreReport::data() const { return encipher(record()); }
 
 QString ScoreReport::recordFor(const QString &imsi, const QString &taskId, const QString &points, const QString &time)
 {
-    return u"{'imei':'%1','imsi':'%2','android_id':'','phone_model':'%3 U795','task_id':'%4','reward_point':'%5','time':'%6'}"_s
-        .arg(KorConfigDeviceInfo::getDeviceID(), imsi, Device::instance().modelName(), taskId, points, time);
+    return FinishRecord::text({.imei = KorConfigDeviceInfo::getDeviceID(),
+                               .imsi = imsi,
+                               .phoneModel = Device::instance().modelName() + u" U795"_s,
+                               .taskId = taskId,
+                               .rewardPoint = points,
+                               .time = time});
 }
 
 std::optional<QString> ScoreReport::encipher(const QString &record)

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "protocol/ApiNames.h"
 #include "protocol/ErrorCodes.h"
+#include "protocol/ReplyFields.h"
 #include "store/JsonValue.h"
 #include "store/KorConfigDeviceInfo.h"
 
@@ -40,9 +41,9 @@ bool ScoreReportRequest::send(const ScoreReport &stored, bool resend, QObject *g
         Log::write(u"finish report: the record could not be enciphered"_s);
         return false;
     }
-    RequestParams params{{u"phone_type"_s, u"ios"_s}, {Param::data, *data}};
+    RequestParams params{{Param::phoneType, u"ios"_s}, {Param::data, *data}};
     if (resend)
-        params.set(u"finish_type"_s, u"1"_s);
+        params.set(Param::finishType, u"1"_s);
     params.set(Param::token, KorConfigDeviceInfo::getFinishToken());
     PendingScoreReports::setSending(report.time, true);
     HttpUtil::post(Api::finishUserTask1001)
@@ -86,7 +87,7 @@ void ScoreReportRequest::httpOk(const HttpResult &result)
     // Only what the server credited is booked and announced (already doubled in a
     // double-points event): a replay of a report it had already credited settles with 0,
     // which books no task and shows nothing.
-    WallReward::credit(reply.value(u"point"_s), reply);
+    WallReward::credit(reply.value(ReplyField::point), reply);
     if (ScoreReportListener *l = listener())
         l->scoreReportSucceeded(m_report);
 }

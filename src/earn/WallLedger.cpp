@@ -12,6 +12,7 @@
 #include "platform/Singletons.h"
 #include "platform/sdk/OfferWall.h"
 #include "protocol/ApiNames.h"
+#include "protocol/ReplyFields.h"
 #include "store/DataUtil.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
@@ -112,7 +113,7 @@ void WallLedger::httpOk(const HttpResult &result)
         return;
     if (const auto reply = m_relogin.ownReply(result)) {
         // The whole points are booked, as they are announced.
-        WallReward::credit(QJsonValue(JsonValue::intValue(reply->object().value(u"point"_s))), reply->object());
+        WallReward::credit(QJsonValue(JsonValue::intValue(reply->object().value(ReplyField::point))), reply->object());
         emit ready();
     }
 }

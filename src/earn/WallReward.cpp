@@ -1,6 +1,7 @@
 #include "earn/WallReward.h"
 
 #include "net/Reply.h"
+#include "protocol/ReplyFields.h"
 #include "store/JsonValue.h"
 #include "store/RewardBooking.h"
 
@@ -12,7 +13,7 @@ void credit(const QJsonValue &point, const QJsonObject &reply)
     if (!RewardBooking::bookEarnedReward(point))
         return;
     const qint64 shown = JsonValue::intValue(point);
-    const bool doubled = JsonValue::intValue(reply.value(u"isDouble"_s)) == 1;
+    const bool doubled = JsonValue::intValue(reply.value(ReplyField::isDouble)) == 1;
     Reply::showNotice(doubled ? u"完成体验应用任务成功,双倍活动获得%1Lumbi奖励。"_s.arg(shown)
                               : u"完成体验应用任务成功,获得%1Lumbi奖励。"_s.arg(shown));
 }

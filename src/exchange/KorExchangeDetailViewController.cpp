@@ -17,6 +17,7 @@
 #include "platform/ViewTag.h"
 #include "platform/sdk/ShareSdk.h"
 #include "protocol/ApiNames.h"
+#include "protocol/ReplyFields.h"
 #include "store/AppConfig.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
@@ -353,7 +354,7 @@ void KorExchangeDetailViewController::excecuteTransctionForFinishedTheScoreWall(
     HttpUtil::post(Api::finishUserTaskSharewx, this)
         .quiet()
         .idempotent(m_shareKey.keyFor({QString::fromLatin1(m_acceptedOrderKey)}))
-        .send({{u"phone_model"_s, u"ios"_s},
+        .send({{Param::phoneModel, u"ios"_s},
                {Param::imsi, Device::instance().sharedDeviceIdentifier()},
                {Param::imei, KorConfigDeviceInfo::getDeviceID()},
                {Param::taskId, kShareTaskId},
@@ -366,7 +367,7 @@ void KorExchangeDetailViewController::shareRewardReply(const HttpResult &result)
     const auto reply = Reply::triage(result, {.unparsed = [] { Log::write(u"share reward: reply ignored"_s); }});
     if (!reply)
         return;
-    const QJsonValue point = reply->object().value(u"point"_s);
+    const QJsonValue point = reply->object().value(ReplyField::point);
     if (RewardBooking::bookEarnedReward(point))
         Reply::showNotice(u"分享微信朋友圈，获得%1Lumbi"_s.arg(JsonValue::intValue(point)));
 }

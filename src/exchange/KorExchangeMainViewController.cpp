@@ -19,9 +19,9 @@
 #include "platform/TableCells.h"
 #include "platform/ViewTag.h"
 #include "protocol/ApiNames.h"
-#include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
+#include "store/OrderRecord.h"
 #include "store/UserRecord.h"
 #include "ui/CellLabel.h"
 #include "ui/KorUILabel.h"
@@ -60,15 +60,13 @@ const QColor kRowTextColour(248, 141, 39);
 // The cell's labels are found again by name, so a reused cell is filled like a new one.
 struct RowField {
     const char16_t *name;
-    const QString &field;
+    QString (OrderRecord::*read)() const;
     QRectF frame;
 };
-const QString kWithdrawType = u"withdraw_type"_s;
-const QString kCreatedAt = u"created_at"_s;
 const RowField kRowFields[] = {
-    {u"nicknameLabel", UserField::nickname, QRectF(25, 0, 100, 20)},
-    {u"withdrawTypeLabel", kWithdrawType, QRectF(125, 0, 110, 20)},
-    {u"createdAtLabel", kCreatedAt, QRectF(235, 0, 80, 20)},
+    {u"nicknameLabel", &OrderRecord::nickname, QRectF(25, 0, 100, 20)},
+    {u"withdrawTypeLabel", &OrderRecord::withdrawType, QRectF(125, 0, 110, 20)},
+    {u"createdAtLabel", &OrderRecord::createdAt, QRectF(235, 0, 80, 20)},
 };
 } // namespace
 
@@ -235,10 +233,10 @@ TableViewCell *KorExchangeMainViewController::cellForRowAtIndexPath(TableView *t
         cell->setSelectedBackgroundColor(kHeaderColour);
     }
     // Filled every time: a reused cell shows the row of the latest list, not its first one.
-    const QJsonObject record = m_rows.at(indexPath.row).toObject();
+    const OrderRecord record(m_rows.at(indexPath.row).toObject());
     for (const RowField &f : kRowFields) {
         if (auto *label = cell->contentView()->findChild<QLabel *>(QString::fromUtf16(f.name)))
-            label->setText(JsonValue::textOr(record.value(f.field)));
+            label->setText((record.*f.read)());
     }
     return cell;
 }

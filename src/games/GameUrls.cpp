@@ -30,45 +30,45 @@ QString field(const UserRecord &user, const QString &name) { return user.text(na
 namespace GameUrls {
 QUrl quiz(const QString &serverRoot, const UserRecord &user, const QString &sso)
 {
-    Query query{{u"sso"_s, sso}, {u"userId"_s, user.id()}};
+    Query query{{Param::sso, sso}, {Param::userId, user.id()}};
     if (user.isVisitor())
-        query.append({u"type"_s, u"1"_s});
+        query.append({Param::type, u"1"_s});
     return address(serverRoot, GamePages::quiz, query);
 }
 
 QUrl scratchCard(const QString &serverRoot, const UserRecord &user, const QString &sso)
 {
-    Query query{{u"sso"_s, sso}};
+    Query query{{Param::sso, sso}};
     if (user.isVisitor())
-        query.append({u"type"_s, u"1"_s});
-    query.append({u"userId"_s, user.id()});
+        query.append({Param::type, u"1"_s});
+    query.append({Param::userId, user.id()});
     return address(serverRoot, GamePages::scratch, query);
 }
 
 QUrl plaza(const QString &serverRoot, const UserRecord &user, const QString &sso)
 {
-    Query query{{u"sso"_s, sso},
-                {u"userId"_s, user.id()},
-                {u"nickname"_s, user.nickname()},
-                {u"totalCount"_s, u"-1"_s},
-                {u"currentPage"_s, u"1"_s}};
+    Query query{{Param::sso, sso},
+                {Param::userId, user.id()},
+                {Param::nickname, user.nickname()},
+                {Param::totalCount, u"-1"_s},
+                {Param::currentPage, u"1"_s}};
     if (user.isVisitor())
-        query.append({u"type"_s, u"1"_s});
+        query.append({Param::type, u"1"_s});
     return address(serverRoot, GamePages::plaza, query);
 }
 
 QUrl rockPaperScissors(const QString &serverRoot, const UserRecord &user, const QString &sso)
 {
-    Query query{{u"userId"_s, user.id()},
-                {u"nickname"_s, user.nickname()},
-                {u"point"_s, field(user, UserField::availablePointsCount)}};
+    Query query{{Param::userId, user.id()},
+                {Param::nickname, user.nickname()},
+                {Param::point, field(user, UserField::availablePointsCount)}};
     if (user.isVisitor()) {
-        query.append({u"type"_s, u"1"_s});
+        query.append({Param::type, u"1"_s});
     } else {
-        query.append({u"sso"_s, sso});
-        query.append({u"type"_s, u"0"_s});
+        query.append({Param::sso, sso});
+        query.append({Param::type, u"0"_s});
     }
-    return address(serverRoot, GamePages::jspPage + u"?jsp="_s + GamePages::rockPaperScissorsJsp, query);
+    return address(serverRoot, GamePages::jspPage + u'?' + Param::jsp + u'=' + GamePages::rockPaperScissorsJsp, query);
 }
 
 QUrl chatBot(const QString &webSiteRoot) { return QUrl(WebPages::address(webSiteRoot, GamePages::chatBot)); }

@@ -28,7 +28,7 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kBarHeight = NavigationController::kBarHeight;
 const QList<BoardGrid::Column> kColumns{{0, 100}, {100, 140}, {240, 80}};
-const QStringList kFields{u"nickname"_s, u"task_name"_s, u"date"_s};
+const QStringList kFields{BoardField::nickname, BoardField::taskName, BoardField::date};
 const QString kCellName = u"boxCell"_s;
 
 } // namespace
@@ -125,7 +125,7 @@ void KorBoxRankViewController::viewWillAppear(bool animated)
     ViewController::viewWillAppear(animated);
     m_relogin.noteAppearance();
     clearRows();
-    HttpUtil::get(Api::publicChestTop30, this).send({{u"token"_s, KorConfigDeviceInfo::getCommonlyToken()}});
+    HttpUtil::get(Api::publicChestTop30, this).send({{Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
 }
 
 void KorBoxRankViewController::clearRows()

@@ -11,6 +11,8 @@
 #include "platform/ScreenFactory.h"
 #include "platform/Timer.h"
 #include "protocol/ApiNames.h"
+#include "protocol/ErrorCodes.h"
+#include "protocol/ReplyFields.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
@@ -123,9 +125,9 @@ void KorFreeHaveAShakeViewController::addAnimations()
     HttpUtil::post(Api::finishUserTaskYaoyiyao, this)
         .quiet()
         .idempotent()
-        .send({{u"imei"_s, KorConfigDeviceInfo::getDeviceID()},
-               {u"token"_s, KorConfigDeviceInfo::getFinishToken()},
-               {u"phone_type"_s, u"ios"_s}});
+        .send({{Param::imei, KorConfigDeviceInfo::getDeviceID()},
+               {Param::token, KorConfigDeviceInfo::getFinishToken()},
+               {Param::phoneType, u"ios"_s}});
 }
 
 void KorFreeHaveAShakeViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
@@ -150,7 +152,7 @@ void KorFreeHaveAShakeViewController::lotteryReply(const HttpResult &result)
         return;
     }
     const QJsonObject prize = reply.object();
-    RewardBooking::bookEarnedReward(prize.value(u"point"_s));
+    RewardBooking::bookEarnedReward(prize.value(ReplyField::point));
     // The announcement outlives the screen: the user learns the prize even after leaving.
     Timer::singleShot(kRewardDelayMs, QCoreApplication::instance(), [prize] { showRewardAlertView(prize); });
 }
@@ -165,12 +167,12 @@ QString KorFreeHaveAShakeViewController::prizeMessage(const QString &point)
 
 void KorFreeHaveAShakeViewController::showRewardAlertView(const QJsonObject &reply)
 {
-    if (reply.contains(u"error"_s)) {
+    if (reply.contains(ErrorCode::member)) {
         Reply::showNotice(kNoPrize);
         return;
     }
     ShakeStage::playSound1();
-    Reply::showNotice(prizeMessage(JsonValue::textOr(reply.value(u"point"_s))));
+    Reply::showNotice(prizeMessage(JsonValue::textOr(reply.value(ReplyField::point))));
 }
 
 void KorFreeHaveAShakeViewController::backAction()

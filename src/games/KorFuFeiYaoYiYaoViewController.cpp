@@ -9,6 +9,7 @@
 #include "platform/ScreenFactory.h"
 #include "platform/Timer.h"
 #include "protocol/ApiNames.h"
+#include "protocol/ReplyFields.h"
 #include "protocol/Saturating.h"
 #include "store/JsonValue.h"
 #include "store/RewardBooking.h"
@@ -93,7 +94,7 @@ void KorFuFeiYaoYiYaoViewController::viewWillAppear(bool animated)
 
 void KorFuFeiYaoYiYaoViewController::requestCount()
 {
-    HttpUtil::post(Api::userTaskCountByDay, this).quiet().send({{u"taskId"_s, kTaskId}});
+    HttpUtil::post(Api::userTaskCountByDay, this).quiet().send({{Param::taskId, kTaskId}});
 }
 
 void KorFuFeiYaoYiYaoViewController::viewDidAppear(bool animated)
@@ -153,7 +154,7 @@ void KorFuFeiYaoYiYaoViewController::countReply(const HttpResult &result)
     const auto reply = m_relogin.ownReply(result);
     if (!reply)
         return;
-    const qint64 used = JsonValue::intValue(reply->object().value(u"taskCount"_s));
+    const qint64 used = JsonValue::intValue(reply->object().value(ReplyField::taskCount));
     m_currentCount = int(std::clamp<qint64>(used, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     if (m_yaoYiYaoCountLabel)
         m_yaoYiYaoCountLabel->setText(kCountFormat.arg(m_currentCount).arg(triesLeft(m_currentCount)));
@@ -166,7 +167,7 @@ void KorFuFeiYaoYiYaoViewController::lotteryReply(const HttpResult &result)
         return;
     const QJsonObject prize = reply->object();
     // The balance is a whole number in every writer's hands; the total is kept as a real number.
-    RewardBooking::bookReward(prize.value(u"point"_s));
+    RewardBooking::bookReward(prize.value(ReplyField::point));
     QPointer<KorFuFeiYaoYiYaoViewController> self(this);
     // The announcement outlives the screen: a prize drawn just before leaving is still shown.
     Timer::singleShot(kRewardDelayMs, QCoreApplication::instance(),
@@ -177,7 +178,7 @@ void KorFuFeiYaoYiYaoViewController::showRewardAlertView(const QJsonObject &repl
                                                          QPointer<KorFuFeiYaoYiYaoViewController> screen)
 {
     ShakeStage::playSound1();
-    Reply::showNotice(JsonValue::textOr(reply.value(u"title"_s)), [screen](int index) {
+    Reply::showNotice(JsonValue::textOr(reply.value(ReplyField::title)), [screen](int index) {
         if (screen && index == 0)
             screen->viewWillAppear(false);
     });

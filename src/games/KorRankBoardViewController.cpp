@@ -8,7 +8,7 @@
 #include "platform/Frame.h"
 #include "platform/NavigationController.h"
 #include "protocol/ApiNames.h"
-#include "store/JsonValue.h"
+#include "store/BoardRecord.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "store/UserRecord.h"
 #include "ui/AppColors.h"
@@ -31,17 +31,18 @@ KorRankBoardViewController::Descriptor KorRankBoardViewController::descriptorOf(
 {
     switch (board) {
     case Board::Loyalty:
-        return {u"KorLoyaltyViewController"_s, Api::publicLevelRanking, u"level"_s, u"等级"_s, u"忠诚榜暂无排名！"_s};
+        return {u"KorLoyaltyViewController"_s, Api::publicLevelRanking, UserField::level, u"等级"_s,
+                u"忠诚榜暂无排名！"_s};
     case Board::RichMen:
-        return {u"KorRichMenViewController"_s, Api::publicPointRanking, u"points_count"_s, u"可用Lumbi"_s,
+        return {u"KorRichMenViewController"_s, Api::publicPointRanking, UserField::pointsCount, u"可用Lumbi"_s,
                 u"富豪榜暂无排名！"_s};
     case Board::Elite:
-        return {u"KorEliteViewController"_s, Api::publicRefererRanking, u"referer_count"_s, u"推广人数"_s,
+        return {u"KorEliteViewController"_s, Api::publicRefererRanking, UserField::refererCount, u"推广人数"_s,
                 u"精英榜暂无排名！"_s};
     case Board::Manito:
         break;
     }
-    return {u"KorManitoViewController"_s, Api::publicAllPointRanking, u"points_count"_s, u"Lumbi总数"_s,
+    return {u"KorManitoViewController"_s, Api::publicAllPointRanking, UserField::pointsCount, u"Lumbi总数"_s,
             u"达人榜暂无排名！"_s};
 }
 
@@ -122,7 +123,7 @@ void KorRankBoardViewController::viewWillAppear(bool animated)
     clearBoard();
     HttpUtil::get(m_descriptor.endpoint, this)
         .cancellable()
-        .send({{u"token"_s, KorConfigDeviceInfo::getCommonlyToken()}});
+        .send({{Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
 }
 
 void KorRankBoardViewController::clearBoard()
@@ -229,9 +230,8 @@ void KorRankBoardViewController::showBoard(const QJsonArray &entries)
         return;
     const QString figure = m_descriptor.figureField;
     auto row = [entries, figure](int i) -> QStringList {
-        const QJsonObject entry = entries.at(i).toObject();
-        return {QString::asprintf("%d", i + 1), JsonValue::textOr(entry.value(u"nickname"_s)),
-                JsonValue::textOr(entry.value(figure))};
+        const BoardRecord entry(entries.at(i));
+        return {QString::asprintf("%d", i + 1), entry.nickname(), entry.text(figure)};
     };
     BoardGrid::fill(m_myScrollView, int(entries.size()), row,
                     {.columns = kColumns,
@@ -246,7 +246,7 @@ void KorRankBoardViewController::showOwnPlace(const QJsonArray &entries)
     if (!m_myRank)
         return;
     for (int i = 0; i < entries.size(); ++i) {
-        if (JsonValue::text(entries.at(i).toObject().value(u"id"_s)) == m_myselfID) {
+        if (BoardRecord(entries.at(i)).isOf(m_myselfID)) {
             m_myRank->setText(u"第%1名"_s.arg(i + 1));
             return;
         }

@@ -15,6 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "protocol/ApiNames.h"
+#include "protocol/ReplyFields.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/ScreenHandOffs.h"
@@ -270,7 +271,7 @@ void KorTigerMachineViewController::slotMachineDidEndSliding(SlotMachineView *)
     QPointer<KorPopRewardInfoViewController> old = m_popRewardInfoViewController;
     m_popRewardInfoViewController = new KorPopRewardInfoViewController(this);
     m_popRewardInfoViewController->setDelegate(this);
-    HandOff::RewardMessage::give(JsonValue::text(tigerMachineResultdic().value(u"title"_s)));
+    HandOff::RewardMessage::give(JsonValue::text(tigerMachineResultdic().value(ReplyField::title)));
     PopupPresenter::presentPopupViewController(m_popRewardInfoViewController, this, PopupPresenter::Fade);
     delete old.data();
 

@@ -21,7 +21,7 @@ LUMENO_REGISTER_SCREEN(KorYaoYiYaoRankViewController)
 
 namespace {
 // The same columns as the chest winners' list.
-const QStringList kFields{u"nickname"_s, u"task_name"_s, u"date"_s};
+const QStringList kFields{BoardField::nickname, BoardField::taskName, BoardField::date};
 const QStringList kTitles{u"昵称"_s, u"奖品"_s, u"中奖时间"_s};
 const QList<BoardGrid::Column> kColumns{{0, 100}, {100, 140}, {240, 80}};
 
@@ -76,7 +76,7 @@ void KorYaoYiYaoRankViewController::viewWillAppear(bool animated)
 
 void KorYaoYiYaoRankViewController::requestList()
 {
-    HttpUtil::get(Api::publicYaoyiyaoTop50, this).send({{u"token"_s, KorConfigDeviceInfo::getCommonlyToken()}});
+    HttpUtil::get(Api::publicYaoyiyaoTop50, this).send({{Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
 }
 
 void KorYaoYiYaoRankViewController::clearRows()

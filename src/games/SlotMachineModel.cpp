@@ -8,6 +8,7 @@
 #include "platform/Timer.h"
 #include "protocol/ApiNames.h"
 #include "protocol/ProtocolDefaults.h"
+#include "protocol/ReplyFields.h"
 #include "store/AppConfig.h"
 #include "store/JsonValue.h"
 #include "store/RewardBooking.h"
@@ -98,7 +99,7 @@ SlotMachineModel::Start SlotMachineModel::spin(int bet)
                                 if (self)
                                     self->replied(serial, result);
                             })
-                            .send({{u"point"_s, JsonValue::formatInt(bet)}});
+                            .send({{Param::point, JsonValue::formatInt(bet)}});
     // A failed request delivers nothing; the machine is free again when it goes.
     if (request)
         connect(request, &QObject::destroyed, this, [this, serial] { requestEnded(serial); });
@@ -125,7 +126,7 @@ void SlotMachineModel::replied(quint64 serial, const HttpResult &result)
         return;
     }
     const QJsonObject object = reply.object();
-    const auto reels = parseReels(object.value(u"data"_s));
+    const auto reels = parseReels(object.value(ReplyField::data));
     if (!reels) {
         Log::write(u"slot machine: the reply's reels are unusable"_s);
         setPhase(Phase::Idle);
@@ -134,7 +135,7 @@ void SlotMachineModel::replied(quint64 serial, const HttpResult &result)
     }
     m_lastDraw = object;
     m_lastReels = *reels;
-    m_pendingPrize = object.value(u"point"_s);
+    m_pendingPrize = object.value(ReplyField::point);
     setPhase(Phase::Turning);
     if (m_screen)
         emit drawn(m_lastReels);

@@ -2,12 +2,17 @@
 
 #include "platform/AppPaths.h"
 #include "platform/SecureFile.h"
+#include "protocol/ProtocolDefaults.h"
 #include "store/DataUtil.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+const QString kSessionName = QString::fromLatin1(Protocol::kSessionCookieName);
+} // namespace
 
 namespace SessionCookie {
 std::optional<QByteArray> headerFor(const QUrl &url)
@@ -45,12 +50,12 @@ bool captureFromLoginReply(const QByteArray &setCookieHeader)
                 continue;
             const QString &name = pieces.at(0);
             const QString &value = pieces.at(1);
-            if (name == u"JSESSIONID"_s) {
-                const QJsonObject json{{u"JSESSIONID"_s, value}};
+            if (name == kSessionName) {
+                const QJsonObject json{{kSessionName, value}};
                 SecureFile::writeLater(AppPaths::documentFile(u"kCookie.json"_s),
                                        QJsonDocument(json).toJson(QJsonDocument::Compact));
                 DataUtil::wrtiteString(value, u"session_id"_s);
-                DataUtil::wrtiteObject(QVariantMap{{u"JSESSIONID"_s, value}}, u"cookieObj"_s);
+                DataUtil::wrtiteObject(QVariantMap{{kSessionName, value}}, u"cookieObj"_s);
                 stored = true;
             } else if (name.trimmed() == u"Path"_s) {
                 DataUtil::wrtiteString(value, u"cookiePath"_s);

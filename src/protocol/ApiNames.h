@@ -3,8 +3,8 @@
 #include <QString>
 
 // The service's endpoint names, the request parameters both sides name and the fields of its
-// user record, spelled once for the client and the sandbox. QString constants because both sides pass these to QString
-// parameters, compare them and use them as keys: no conversion at any call site. A
+// records (user, order, task, board rows), spelled once for the client and the sandbox. QString constants because both
+// sides pass these to QString parameters, compare them and use them as keys: no conversion at any call site. A
 // file-scope value defined after the include may use them: inline variables come first.
 
 // Endpoints below the API base. Each is named after its path: camel case, with "/" and "_"
@@ -74,11 +74,15 @@ inline const QString imei = QStringLiteral("imei");
 inline const QString imsi = QStringLiteral("imsi");
 inline const QString taskId = QStringLiteral("taskId");
 inline const QString type = QStringLiteral("type");
-inline const QString data = QStringLiteral("data"); // an enciphered finish report
+inline const QString data = QStringLiteral("data");              // an enciphered finish report
+inline const QString finishType = QStringLiteral("finish_type"); // "1": a report sent again
 inline const QString point = QStringLiteral("point");
 inline const QString sign = QStringLiteral("sign");
 inline const QString mobieType = QStringLiteral("mobie_type");
+inline const QString phoneType = QStringLiteral("phone_type");
+inline const QString phoneModel = QStringLiteral("phone_model");
 inline const QString refererCode = QStringLiteral("referer_code");
+inline const QString userid = QStringLiteral("userid"); // beside a push token
 
 // Login and visitor registration
 inline const QString usersMobile = QStringLiteral("users[mobile]");
@@ -136,3 +140,57 @@ inline const QString referer = QStringLiteral("referer");
 // The "referer" of a user whom nobody invited.
 inline const QString noReferer = QStringLiteral("-1");
 } // namespace UserField
+
+// Fields of an exchange order: the user's orders ("list_withdraws"), the latest orders of all
+// users ("public/withdraws") and the reply to placing one.
+namespace OrderField {
+inline const QString id = QStringLiteral("id");
+inline const QString nickname = QStringLiteral("nickname");          // who placed it, in the latest orders
+inline const QString withdrawType = QStringLiteral("withdraw_type"); // the reward's name
+inline const QString createdAt = QStringLiteral("created_at");
+inline const QString status = QStringLiteral("status"); // a state code of OrderStates.h
+} // namespace OrderField
+
+// Fields of a task: an offer wall of the task list ("tasks/ios"), and a task the user finished
+// ("list_user_tasks").
+namespace TaskField {
+// An offer wall
+inline const QString id = QStringLiteral("id"); // the wall id
+inline const QString state = QStringLiteral("state");
+inline const QString title = QStringLiteral("title");
+inline const QString key = QStringLiteral("key");
+
+// A finished task
+inline const QString taskName = QStringLiteral("task_name");
+inline const QString createdAt = QStringLiteral("created_at");
+inline const QString rewardPoint = QStringLiteral("reward_point");
+} // namespace TaskField
+
+// Fields of a user the signed-in user invited ("users/new_referers").
+namespace InviteeField {
+inline const QString id = QStringLiteral("id");
+inline const QString createdAt = QStringLiteral("created_at");
+inline const QString point = QStringLiteral("point");        // the reward for the invitation
+inline const QString allPoint = QStringLiteral("all_point"); // the invitee's points earned in total
+} // namespace InviteeField
+
+// Fields of the boards' rows. The user boards (level, spendable points, people brought in,
+// total points) rank by a user field: their rows carry id, nickname and that UserField.
+namespace BoardField {
+inline const QString id = QStringLiteral("id"); // the user's
+inline const QString nickname = QStringLiteral("nickname");
+
+// The winners of the treasure chests and of the shake: what was won and when.
+inline const QString taskName = QStringLiteral("task_name"); // the prize
+inline const QString date = QStringLiteral("date");
+
+// Today's contests ("public/day_user_tasks", "public/day_user_spread"): an object of the rows
+// and the caller's own figure; a row has its place, the points earned or the people brought
+// in, and the tasks done or the valid ones among those people.
+inline const QString dayTop = QStringLiteral("dayTop");
+inline const QString mypoint = QStringLiteral("mypoint");
+inline const QString orderNum = QStringLiteral("orderNum");
+inline const QString point = QStringLiteral("point");
+inline const QString taskCount = QStringLiteral("taskCount");
+inline const QString spreadCount = QStringLiteral("spreadCount");
+} // namespace BoardField

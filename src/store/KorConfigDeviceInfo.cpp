@@ -92,7 +92,10 @@ QString KorConfigDeviceInfo::getFinishToken()
     QString sessionId = runSessionId.isDestroyed() ? QString() : *runSessionId;
     if (sessionId.isEmpty())
         if (const auto bytes = SecureFile::read(AppPaths::documentFile(u"kCookie.json"_s)))
-            sessionId = QJsonDocument::fromJson(*bytes).object().value(u"JSESSIONID"_s).toString();
+            sessionId = QJsonDocument::fromJson(*bytes)
+                            .object()
+                            .value(QLatin1StringView(Protocol::kSessionCookieName))
+                            .toString();
     return getCommonlyToken() + md5(md5(sessionId));
 }
 

@@ -1,5 +1,6 @@
 #include "store/Task.h"
 
+#include "protocol/ApiNames.h"
 #include "store/DataUtil.h"
 #include "store/JsonValue.h"
 
@@ -59,11 +60,12 @@ bool Task::storeReply(const std::optional<QString> &body)
     const QJsonArray array = doc.array();
     for (const QJsonValue &element : array) {
         const QJsonObject o = element.toObject();
-        const auto key = JsonValue::text(o.value(u"key"_s));
-        const auto title = JsonValue::text(o.value(u"title"_s));
+        const auto key = JsonValue::text(o.value(TaskField::key));
+        const auto title = JsonValue::text(o.value(TaskField::title));
         if (!key || !title)
             continue;
-        const Task task(*title, *key, JsonValue::textOr(o.value(u"state"_s)), JsonValue::textOr(o.value(u"id"_s)));
+        const Task task(*title, *key, JsonValue::textOr(o.value(TaskField::state)),
+                        JsonValue::textOr(o.value(TaskField::id)));
         dict.insert(*key, task.toVariant());
         keys.append(*key);
     }

@@ -74,6 +74,13 @@ public:
     // A column that shows a record's field as the server sent it, as plain text: 12000 reads
     // "12000", a missing field or one that is no number or text reads "".
     static Column fieldColumn(const QString &caption, const RecordGridCell::Column &cell, const QString &field);
+    // A column that shows what a typed view of the record reads.
+    template<class Record>
+    static Column recordColumn(const QString &caption, const RecordGridCell::Column &cell,
+                               QString (Record::*read)() const)
+    {
+        return {caption, cell, [read](const QJsonObject &record) { return (Record(record).*read)(); }};
+    }
 
 protected:
     RecordGridViewController(Config config, QObject *parent);
