@@ -1,5 +1,6 @@
+#include "InFlight.h"
 #include "LoginReplyRows.h"
-#include "SignedInWorld.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "account/KorMineHomePageViewController.h"
@@ -36,17 +37,10 @@ QByteArray userFile()
 }
 } // namespace
 
-class TestMyData : public QObject
+class TestMyData : public SignedInTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-    }
-    void cleanup() { m_world.reset(); }
-
     void grid_data();
     void grid();
     void redrawnFromTheStoredRecord();
@@ -102,10 +96,8 @@ private:
     {
         if (!UiTest::tap(UiTest::find(page->view(), "refreshBtn")))
             return false;
-        return Wait::until([] { return HttpUtil::inFlightCount() == 0; });
+        return Wait::untilNoneInFlight();
     }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestMyData::grid_data()

@@ -1,4 +1,6 @@
 #include "EarnSteps.h"
+#include "InFlight.h"
+#include "SignedInTest.h"
 
 #include "earn/PendingScoreReports.h"
 #include "earn/QudaoUtil.h"
@@ -9,6 +11,7 @@
 #include "protocol/ProtocolDefaults.h"
 #include "sandbox/FinishReport.h"
 
+using Sandbox::ReplyGate;
 using Sandbox::ScriptedReply;
 
 namespace {
@@ -38,20 +41,18 @@ void deviceChangedTwice()
 }
 } // namespace
 
-class TestWallPoints : public QObject
+class TestWallPoints : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
+protected:
+    void afterStart() override
     {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
         DataUtil::wrtiteString(QString::number(Clock::currentSecsSinceEpoch()), "system_offer_time");
         QVERIFY(showEarnTab(*m_world));
         RecordingOfferWall::install();
     }
-    void cleanup() { m_world.reset(); }
 
+private slots:
     void pointQueryOnlyForAnOpenedWall();
     void pointQueryReply_data();
     void pointQueryReply();
@@ -97,8 +98,6 @@ private:
         RecordingOfferWall::last()->reportBalance(points);
         return screen;
     }
-    void settle() { QTRY_COMPARE(HttpUtil::inFlightCount(), 0); }
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestWallPoints::pointQueryOnlyForAnOpenedWall()
@@ -119,7 +118,7 @@ void TestWallPoints::pointQueryOnlyForAnOpenedWall()
     QCOMPARE(req.param("imei"), std::optional<QString>(KorConfigDeviceInfo::getDeviceID()));
     QCOMPARE(req.param("imsi"), std::optional<QString>(Device::instance().sharedDeviceIdentifier()));
     QVERIFY(req.cookie("JSESSIONID"));
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(!Alert::topAlert()); // nothing credited: nothing to announce
 
     UiTest::reappear(screen);
@@ -154,7 +153,7 @@ void TestWallPoints::pointQueryReply()
     const qint64 tasks = m_world->storedNumber("tasks_count");
     QVERIFY(UiTest::tap(screen->appListBtn()));
     UiTest::reappear(screen);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->storedAvailable(), available + booked);
     QCOMPARE(m_world->storedNumber("tasks_count"), tasks + (booked > 0 ? 1 : 0));
     if (message.isEmpty())
@@ -248,7 +247,7 @@ void TestWallPoints::scoreThenSpendReports()
     const auto sent = report(m_world->sandbox().requestsTo(kFinish).first());
     QCOMPARE(sent.taskId, QString("218"));
     QCOMPARE(sent.rewardPoint, QString("150"));
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得150Lumbi奖励。"));
 }
 
@@ -308,7 +307,7 @@ void TestWallPoints::finishReply()
     QCOMPARE(PendingScoreReports::all().first().wallId, QString("226"));
     QCOMPARE(PendingScoreReports::all().first().points, QString("300"));
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->sandbox().requestsTo("users/ios/login").size(), logsIn ? 1 : 0);
     if (message.isEmpty()) {
         QVERIFY(!Alert::topAlert());
@@ -332,7 +331,7 @@ void TestWallPoints::retriesAcrossFailureRestartAndAnotherWall()
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
     RecordingOfferWall::last()->reportBalance(100);
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 2);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::takeAlert("提示", "网络连接失败，请重新进入该页面或重新登录"));
     const QList<ScoreReport> pending = PendingScoreReports::all();
     QCOMPARE(pending.size(), 2); // kept side by side, not overwritten
@@ -357,7 +356,7 @@ void TestWallPoints::retriesAcrossFailureRestartAndAnotherWall()
     }
     resent.sort();
     QCOMPARE(resent, (QStringList{times[0] + "=300", times[1] + "=100"}));
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QStringList messages;
     while (Alert *a = Alert::topAlert()) {
         messages << a->message();
@@ -384,7 +383,7 @@ void TestWallPoints::lostReplyIsNeverCreditedTwice()
     const qint64 available = m_world->storedAvailable();
     reportFrom226(300);
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->serverAvailable(), qint64(300));
     QCOMPARE(PendingScoreReports::all().size(), 1);
 
@@ -392,7 +391,7 @@ void TestWallPoints::lostReplyIsNeverCreditedTwice()
     const qint64 tasks = m_world->storedNumber("tasks_count");
     open("230");
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 2);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     // The resend is the same report under the same key: the server answers it with what it
     // credited the first time and credits nothing more; the app books those points once.
     const auto sent = m_world->sandbox().requestsTo(kFinish);
@@ -418,7 +417,7 @@ void TestWallPoints::lostReplySettlesAfterARestart()
     RecordingOfferWall::last()->reportBalance(300);
     QTRY_VERIFY(Alert::topAlert());
     QVERIFY(SignedInWorld::takeAlert("请求失败", "网络连接失败"));
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->serverAvailable(), qint64(300));
     QCOMPARE(PendingScoreReports::all().size(), 1);
     const QByteArray key = PendingScoreReports::all().first().key.toLatin1();
@@ -433,7 +432,7 @@ void TestWallPoints::lostReplySettlesAfterARestart()
     QVERIFY(showEarnTab(*m_world));
     open("212");
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     const auto resent = m_world->sandbox().requestsTo(kFinish).first().header("Idempotency-Key");
     QVERIFY(resent && !resent->isEmpty() && *resent != key);
     QVERIFY(!Alert::topAlert());
@@ -445,7 +444,7 @@ void TestWallPoints::lostReplySettlesAfterARestart()
 void TestWallPoints::timeOutKeepsTheReport()
 {
     AppConfig::instance().requestTimeoutMs = 300;
-    m_world->sandbox().script(kFinish, ScriptedReply::json(R"({"point":300,"isDouble":0})").withDelay(3000));
+    m_world->sandbox().script(kFinish, ScriptedReply::json(R"({"point":300,"isDouble":0})").heldBy(ReplyGate()));
     reportFrom226(300);
     QTRY_VERIFY(Alert::topAlert());
     QVERIFY(SignedInWorld::takeAlert("请求失败", "网络连接失败"));
@@ -457,7 +456,7 @@ void TestWallPoints::deviceGateKeepsStoredReports()
 {
     m_world->sandbox().script(kFinish, ScriptedReply::json(R"({"error":"token_error"})"));
     reportFrom226(300);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::takeAlert("提示", "网络连接失败，请重新进入该页面或重新登录"));
     deviceChangedTwice();
     m_world->back();
@@ -499,7 +498,7 @@ void TestWallPoints::refusedResendKeepsOneCopy()
             a->press(0);
     };
     reportFrom226(300);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     pressAll();
     // The SDK announces the spend again on the same screen: nothing new is reported.
     RecordingOfferWall::last()->reportSpend(true);
@@ -507,11 +506,11 @@ void TestWallPoints::refusedResendKeepsOneCopy()
     for (const QString wall : {"218", "226"}) {
         m_world->back();
         open(wall);
-        settle();
+        QVERIFY(Wait::untilNoneInFlight());
         pressAll();
         // A wall that announces a spend without a score of its own has nothing to report.
         RecordingOfferWall::last()->reportSpend(true);
-        settle();
+        QVERIFY(Wait::untilNoneInFlight());
         pressAll();
     }
     QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), 3);
@@ -522,7 +521,7 @@ void TestWallPoints::refusedResendKeepsOneCopy()
 
     m_world->back();
     open("214");
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
     QCOMPARE(m_world->serverAvailable(), qint64(300));
     QVERIFY(PendingScoreReports::all().isEmpty());
@@ -530,8 +529,9 @@ void TestWallPoints::refusedResendKeepsOneCopy()
 
 void TestWallPoints::reportInFlightIsNotSentAgain()
 {
-    m_world->sandbox().script(kFinish,
-                              ScriptedReply::json(R"({"point":150,"isDouble":0})").withDelay(1500).afterEndpointRuns());
+    ReplyGate finishReply;
+    m_world->sandbox().script(
+        kFinish, ScriptedReply::json(R"({"point":150,"isDouble":0})").heldBy(finishReply).afterEndpointRuns());
     open("218");
     RecordingOfferWall *sdk = RecordingOfferWall::last();
     sdk->reportScore(150);
@@ -544,7 +544,10 @@ void TestWallPoints::reportInFlightIsNotSentAgain()
     open("212");
     m_world->back();
     open("213");
-    settle();
+    QTRY_COMPARE(finishReply.waiting(), 1);
+    QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
+    finishReply.open();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
     QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得150Lumbi奖励。"));
     QCOMPARE(m_world->serverAvailable(), qint64(150));
@@ -575,7 +578,7 @@ void TestWallPoints::newReportNeverTakesAStoredReportsTime()
         PendingScoreReports::add(stored);
     m_world->sandbox().script(kFinish, ScriptedReply::json(R"({"error":"token_error"})").always());
     reportFrom226(100);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     // The stored one goes out first; a held one waits for its own wall.
     QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), held ? 1 : 2);
     const QList<ScoreReport> pending = PendingScoreReports::all();
@@ -610,7 +613,7 @@ void TestWallPoints::quietSessionLogsInAgainOnAppearance()
     QudaoUtil::setSelectPoint("212");
     m_world->env().clock().advanceSecs(quietSecs);
     open("212");
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->sandbox().requestsTo("users/ios/login").size(), logsIn ? 1 : 0);
     // The appearance that logs in asks for no points.
     QCOMPARE(m_world->sandbox().requestsTo("select/point").size(), logsIn ? 0 : 1);
@@ -630,12 +633,12 @@ void TestWallPoints::bookingAfterReLoginStartsFromTheNewRecord()
     QCOMPARE(JsonValue::intValue(KorBusinessContext::sharedInstance().userDic.value("available_points_count")), 0);
     m_world->env().clock().advanceSecs(2401);
     KorQuDao2ViewController *screen = open("226");
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::takeAlert("登录成功", "重新进入该页面"));
     QCOMPARE(m_world->storedAvailable(), 500);
 
     RecordingOfferWall::last()->reportBalance(300);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
     QCOMPARE(m_world->storedAvailable(), 800);
     QCOMPARE(m_world->serverAvailable(), qint64(800));
@@ -658,7 +661,7 @@ void TestWallPoints::reportIsHeldWhileTheWallConsumes()
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
     QCOMPARE(report(m_world->sandbox().requestsTo(kFinish).first()).time, heldWhileConsuming.first().time);
     QVERIFY(PendingScoreReports::held().isEmpty());
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->serverAvailable(), qint64(300));
 
     // A consume that fails leaves the points on the wall and nothing held.
@@ -702,7 +705,7 @@ void TestWallPoints::heldReportSettledByTheWallsBalance()
     open("226");
     RecordingOfferWall::last()->reportBalance(balance);
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), reports);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QStringList times;
     for (const auto &r : m_world->sandbox().requestsTo(kFinish)) {
         times.append(report(r).time);

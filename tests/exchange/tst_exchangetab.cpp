@@ -1,4 +1,4 @@
-#include "SignedInWorld.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "app/KorAppDelegate.h"
@@ -41,19 +41,17 @@ QByteArray cacheFile()
 }
 } // namespace
 
-class TestExchangeTab : public QObject
+class TestExchangeTab : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
+protected:
+    void beforeStart() override
     {
-        m_world = std::make_unique<SignedInWorld>();
         // The tab is the one shown at launch: its first fetch is part of start().
         m_world->sandbox().script(kEndpoint, ScriptedReply::json(exchanges({"甲", "乙"})));
-        QVERIFY(m_world->start());
     }
-    void cleanup() { m_world.reset(); }
 
+private slots:
     void launchFetchesAndCaches();
     void tabDrawnAsChosen();
     void refetchWindow_data();
@@ -87,8 +85,6 @@ private:
         return names;
     }
     QString title() const { return UiTest::find<QLabel>(tab()->view(), "topBarTitle")->text(); }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestExchangeTab::launchFetchesAndCaches()
