@@ -206,6 +206,8 @@ void HttpServer::setWorkerThreads(int count) { m_limits.workers = std::max(count
 
 void HttpServer::setHeadTimeout(std::chrono::milliseconds timeout) { m_limits.headTimeout = timeout; }
 
+void HttpServer::setMaxWaiting(int count) { m_limits.maxParked = count; }
+
 bool HttpServer::process_and_close_socket(socket_t sock)
 {
     if (m_pool)

@@ -28,6 +28,8 @@ public:
     // Before listening.
     void setWorkerThreads(int count);
     void setHeadTimeout(std::chrono::milliseconds timeout);
+    // Connections kept waiting for a whole request; past it, the one that has waited longest goes.
+    void setMaxWaiting(int count);
 
 private:
     bool process_and_close_socket(socket_t sock) override;

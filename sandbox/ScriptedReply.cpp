@@ -31,10 +31,10 @@ ScriptedReply ScriptedReply::withHeader(const QByteArray &name, const QByteArray
     return r;
 }
 
-ScriptedReply ScriptedReply::withDelay(int ms) const
+ScriptedReply ScriptedReply::heldBy(const ReplyGate &gate) const
 {
     ScriptedReply r = *this;
-    r.delayMs = ms;
+    r.gate = gate;
     return r;
 }
 

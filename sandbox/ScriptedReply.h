@@ -1,20 +1,24 @@
 #pragma once
 
+#include "sandbox/ReplyGate.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <optional>
 
 namespace Sandbox {
 
 // A reply a test puts in place of an endpoint's own answer:
-//   ScriptedReply::json(R"({"error":"session_error"})").withStatus(401).withDelay(200).always()
+//   ScriptedReply::json(R"({"error":"session_error"})").withStatus(401).always()
+//   ScriptedReply::json("{}").heldBy(gate) // answers once the test calls gate.open()
 struct ScriptedReply {
     static constexpr int kAlways = -1;
 
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers; // sent as given, after the defaults
     QByteArray body;                              // any bytes, also none or invalid UTF-8
-    int delayMs = 0;                              // wait before answering
+    std::optional<ReplyGate> gate;                // answers once it is open
     int times = 1;                                // answers this many requests; kAlways for all
     bool endpointRuns = false;                    // the endpoint still runs, its answer is dropped
     bool dropsConnection = false;                 // no reply at all: the connection is reset
@@ -29,7 +33,8 @@ struct ScriptedReply {
 
     ScriptedReply withStatus(int code) const;
     ScriptedReply withHeader(const QByteArray &name, const QByteArray &value) const;
-    ScriptedReply withDelay(int ms) const;
+    // The reply waits at the gate until the test opens it (or the server stops).
+    ScriptedReply heldBy(const ReplyGate &gate) const;
     ScriptedReply repeated(int n) const;
     ScriptedReply always() const;
     // The head goes out at once, then the body `bytes` at a time, one write every `everyMs`: a

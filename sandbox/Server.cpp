@@ -155,10 +155,15 @@ void Server::stop()
 {
     if (!m_http)
         return;
+    QList<ReplyGate> held;
     {
         std::lock_guard lock(m_stopMutex);
         m_stopping = true;
+        held = m_heldAt;
     }
+    // outside m_stopMutex: a held thread looks at m_stopping under its gate's lock
+    for (const ReplyGate &gate : std::as_const(held))
+        gate.wake();
     m_stopCondition.notify_all();
     m_http->stop();
     if (m_thread.joinable())
@@ -341,7 +346,7 @@ void Server::handle(const httplib::Request &req, httplib::Response &res)
         if (const auto scripted = m_scripts.take(QString::fromLatin1(rawPath))) {
             if (scripted->endpointRuns)
                 webGamePage(request, *m_service);
-            waitBeforeReply(scripted->delayMs);
+            holdAt(scripted->gate);
             if (scripted->dropsConnection)
                 HttpServer::resetCurrentConnection();
             writeScripted(*scripted, res);
@@ -368,7 +373,7 @@ void Server::handleApi(const httplib::Request &req, httplib::Response &res, cons
         const EndpointTable::Route *route = m_endpoints->find(request.endpoint);
         if (scripted->endpointRuns && route && route->method == request.method)
             act(*m_service, *route, request);
-        waitBeforeReply(scripted->delayMs);
+        holdAt(scripted->gate);
         if (scripted->dropsConnection)
             HttpServer::resetCurrentConnection();
         writeScripted(*scripted, res);
@@ -432,6 +437,24 @@ void Server::waitBeforeReply(int ms)
         return;
     std::unique_lock lock(m_stopMutex);
     m_stopCondition.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopping; });
+}
+
+void Server::holdAt(const std::optional<ReplyGate> &gate)
+{
+    if (!gate)
+        return;
+    {
+        std::lock_guard lock(m_stopMutex);
+        if (m_stopping)
+            return;
+        m_heldAt.append(*gate);
+    }
+    gate->pass([this] {
+        std::lock_guard lock(m_stopMutex);
+        return m_stopping;
+    });
+    std::lock_guard lock(m_stopMutex);
+    m_heldAt.removeOne(*gate);
 }
 
 void Server::write(const ApiReply &reply, httplib::Response &res)

@@ -119,6 +119,7 @@ private:
     RecordedRequest record(const httplib::Request &req, const QByteArray &rawPath) const;
     void resolveSession(RecordedRequest &request) const;
     void waitBeforeReply(int ms);
+    void holdAt(const std::optional<ReplyGate> &gate);
     static void write(const ApiReply &reply, httplib::Response &res);
     void writeScripted(const ScriptedReply &reply, httplib::Response &res);
     bool writePiece(const ScriptedReply &reply, size_t offset, httplib::DataSink &sink);
@@ -136,6 +137,7 @@ private:
     std::mutex m_stopMutex;
     std::condition_variable m_stopCondition;
     bool m_stopping = false;
+    QList<ReplyGate> m_heldAt; // gates that hold a request now; stop() lets them go
 
     std::mutex m_accessLogMutex;
     std::function<void(const QString &)> m_accessLog;

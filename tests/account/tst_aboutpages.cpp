@@ -1,4 +1,4 @@
-#include "SignedInWorld.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "account/KorAboutUsViewController.h"
@@ -19,17 +19,10 @@ constexpr int kMoreTab = KorOtherViewController::kTabIndex;
 } // namespace
 
 // The about and help pages, reached from the "more" menu as the user reaches them.
-class TestAboutPages : public QObject
+class TestAboutPages : public SignedInTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-    }
-    void cleanup() { m_world.reset(); }
-
     void aboutShowsTheBundleVersionAsWritten_data();
     void aboutShowsTheBundleVersionAsWritten();
     void helpScrollsFurtherBelowSystem7_data();
@@ -51,8 +44,6 @@ private:
             return nullptr;
         return qobject_cast<T *>(m_world->visibleScreen());
     }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestAboutPages::aboutShowsTheBundleVersionAsWritten_data()

@@ -1,6 +1,6 @@
 // The feedback web page: the form of the program's web site, under the site's root.
 #include "RecordingWebView.h"
-#include "SignedInWorld.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "account/KorFKViewController.h"
@@ -10,23 +10,15 @@
 #include <QLabel>
 #include <QtTest>
 
-class TestFeedbackPage : public QObject
+class TestFeedbackPage : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-        RecordingWebView::install();
-    }
-    void cleanup() { m_world.reset(); }
+protected:
+    void afterStart() override { RecordingWebView::install(); }
 
+private slots:
     void loadsTheFormThenGoesBack_data();
     void loadsTheFormThenGoesBack();
-
-private:
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestFeedbackPage::loadsTheFormThenGoesBack_data()

@@ -1,3 +1,4 @@
+#include "InFlight.h"
 #include "LaunchedApp.h"
 #include "LoginReplyRows.h"
 #include "UiTest.h"
@@ -105,7 +106,7 @@ KorLoginViewController *TestLogin::openLogin()
         Wait::until([this] { return app().topName() == QLatin1String("KorLoginViewController") && app().settled(); });
     m_screen = shown ? qobject_cast<KorLoginViewController *>(app().top()) : nullptr;
     if (m_screen)
-        m_screen = Wait::until([] { return HttpUtil::inFlightCount() == 0; }) ? m_screen : nullptr;
+        m_screen = Wait::untilNoneInFlight() ? m_screen : nullptr;
     app().sandbox().clearRequests();
     return m_screen;
 }

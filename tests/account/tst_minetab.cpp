@@ -1,4 +1,4 @@
-#include "SignedInWorld.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "account/KorMineHomePageViewController.h"
@@ -29,17 +29,10 @@ struct Shown {
 };
 } // namespace
 
-class TestMineTab : public QObject
+class TestMineTab : public SignedInTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-    }
-    void cleanup() { m_world.reset(); }
-
     void figures_data();
     void figures();
     void refreshedOnEveryAppearance();
@@ -72,8 +65,6 @@ private:
         }
         return s;
     }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestMineTab::figures_data()

@@ -1,4 +1,4 @@
-#include "SignedInWorld.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "account/KorCloudReview.h"
@@ -52,17 +52,10 @@ QMap<QString, QByteArray> filesUnder(const QStringList &roots)
 
 using UiTest::screenName;
 
-class TestMoreMenu : public QObject
+class TestMoreMenu : public SignedInTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-    }
-    void cleanup() { m_world.reset(); }
-
     void rowsOpenTheirScreens_data();
     void rowsOpenTheirScreens();
     void appearanceFlags_data();
@@ -96,8 +89,6 @@ private:
             return false;
         return Wait::until([&] { return !table || !table->indexPathForSelectedRow(); });
     }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestMoreMenu::rowsOpenTheirScreens_data()

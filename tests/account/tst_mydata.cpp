@@ -1,6 +1,7 @@
 #include "DiskWriter.h"
+#include "InFlight.h"
 #include "LoginReplyRows.h"
-#include "SignedInWorld.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "account/KorMineHomePageViewController.h"
@@ -33,17 +34,10 @@ const char *const kValueNames[] = {
 QByteArray userFile() { return onDisk(KorBusinessContext::userFilePath()); }
 } // namespace
 
-class TestMyData : public QObject
+class TestMyData : public SignedInTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-    }
-    void cleanup() { m_world.reset(); }
-
     void grid_data();
     void grid();
     void redrawnFromTheStoredRecord();
@@ -99,10 +93,8 @@ private:
     {
         if (!UiTest::tap(UiTest::find(page->view(), "refreshBtn")))
             return false;
-        return Wait::until([] { return HttpUtil::inFlightCount() == 0; });
+        return Wait::untilNoneInFlight();
     }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestMyData::grid_data()

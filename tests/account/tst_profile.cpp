@@ -1,3 +1,4 @@
+#include "InFlight.h"
 #include "LoginReplyRows.h"
 #include "SignedInWorld.h"
 #include "UiTest.h"
@@ -114,10 +115,7 @@ private:
     // Fills the visitor's form and answers the confirmation with "确认保存"; waits for the reply.
     bool bind(const QString &mobile, const QString &password);
     bool tapAndWait(QWidget *button, const QString &endpoint);
-    bool idle() const
-    {
-        return Wait::until([] { return HttpUtil::inFlightCount() == 0; });
-    }
+    bool idle() const { return Wait::untilNoneInFlight(); }
     NavigationController *stack() const { return m_world->tabStack(kExchangeTab); }
     // Relaunches; the sign-in requests the launch made, as "METHOD endpoint status".
     QStringList relaunchSignIns();
@@ -158,7 +156,7 @@ bool TestProfile::tapAndWait(QWidget *button, const QString &endpoint)
     const qsizetype before = m_world->sent(endpoint).size();
     if (!UiTest::tap(button))
         return false;
-    return Wait::until([&] { return m_world->sent(endpoint).size() > before && HttpUtil::inFlightCount() == 0; });
+    return m_world->answeredAfter(endpoint, before);
 }
 
 bool TestProfile::bind(const QString &mobile, const QString &password)
@@ -173,7 +171,7 @@ bool TestProfile::bind(const QString &mobile, const QString &password)
         return false;
     const qsizetype before = m_world->sent(kUpdate2).size();
     Alert::topAlert()->press(1);
-    return Wait::until([&] { return m_world->sent(kUpdate2).size() > before && HttpUtil::inFlightCount() == 0; });
+    return m_world->answeredAfter(kUpdate2, before);
 }
 
 QStringList TestProfile::relaunchSignIns()

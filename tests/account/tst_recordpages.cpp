@@ -1,6 +1,6 @@
 // The record pages of the personal account (tasks, exchanges, invitations): what each asks
 // for, when, and what it draws from the reply.
-#include "SignedInWorld.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "net/HttpUtil.h"
@@ -56,18 +56,13 @@ QByteArray recordsWith(const QStringList &fields, const QList<QByteArray> &value
 }
 } // namespace
 
-class TestRecordPages : public QObject
+class TestRecordPages : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-        QVERIFY(m_world->showTab(kMineTab));
-    }
-    void cleanup() { m_world.reset(); }
+protected:
+    void afterStart() override { QVERIFY(m_world->showTab(kMineTab)); }
 
+private slots:
     void firstDisplayLoadsTheOpenedPage_data();
     void firstDisplayLoadsTheOpenedPage();
     void selectingAPageLoadsItEachTime();
@@ -165,7 +160,6 @@ private:
         return rows;
     }
 
-    std::unique_ptr<SignedInWorld> m_world;
     QPointer<KorTopSlideViewController> m_records;
 };
 
@@ -449,12 +443,18 @@ void TestRecordPages::overlappingLoadsDrawOnlyTheLatest()
     QFETCH(bool, latestFirst);
     const QByteArray older = R"([{"task_name":"旧1"},{"task_name":"旧2"},{"task_name":"旧3"}])";
     const QByteArray latest = R"([{"task_name":"新1"},{"task_name":"新2"}])";
-    m_world->sandbox().script(kTasks, ScriptedReply::json(older).withDelay(latestFirst ? 600 : 200));
-    m_world->sandbox().script(kTasks, ScriptedReply::json(latest).withDelay(latestFirst ? 0 : 500));
+    Sandbox::ReplyGate olderReply;
+    Sandbox::ReplyGate latestReply;
+    m_world->sandbox().script(kTasks, ScriptedReply::json(older).heldBy(olderReply));
+    m_world->sandbox().script(kTasks, ScriptedReply::json(latest).heldBy(latestReply));
     openRecords("0");
     QVERIFY(select(1));
     QTRY_COMPARE(m_world->sent(kTasks).size(), 1);
     QVERIFY(select(1));
+    QTRY_COMPARE(olderReply.waiting() + latestReply.waiting(), 2);
+    (latestFirst ? latestReply : olderReply).open();
+    QTRY_COMPARE(HttpUtil::inFlightCount(), 1);
+    (latestFirst ? olderReply : latestReply).open();
     QVERIFY(settled(kTasks, 2));
     RecordGridViewController *grid = page(1);
     QCOMPARE(shownRows(grid), Rows({{"新1", "", ""}, {"新2", "", ""}}));

@@ -1,4 +1,4 @@
-#include "SignedInWorld.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "account/KorMineMainViewController.h"
@@ -27,13 +27,15 @@ QString classOf(ViewController *screen)
 }
 } // namespace
 
-class TestRecordsContainer : public QObject
+class TestRecordsContainer : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init();
-    void cleanup();
+protected:
+    void afterStart() override;
+    void beforeEnd() override;
+    void afterEnd() override;
 
+private slots:
     void opensAtTheKeysPage_data();
     void opensAtTheKeysPage();
     void pagesInStripOrder();
@@ -60,15 +62,12 @@ private:
         return qobject_cast<KorUILabel *>(ViewTag::find(records->tabView(), index + 1));
     }
 
-    std::unique_ptr<SignedInWorld> m_world;
     QObject m_observer;
     QStringList m_posted;
 };
 
-void TestRecordsContainer::init()
+void TestRecordsContainer::afterStart()
 {
-    m_world = std::make_unique<SignedInWorld>();
-    QVERIFY(m_world->start());
     QVERIFY(m_world->showTab(kMineTab));
     m_posted.clear();
     for (const char *name : {"2001", "2002", "2003", "2004"})
@@ -76,12 +75,9 @@ void TestRecordsContainer::init()
                                         [this](const NotificationCenter::Notification &n) { m_posted << n.name; });
 }
 
-void TestRecordsContainer::cleanup()
-{
-    NotificationCenter::removeObserver(&m_observer);
-    m_world.reset();
-    KorBusinessContext::sharedInstance().sendDictionaryData.clear();
-}
+void TestRecordsContainer::beforeEnd() { NotificationCenter::removeObserver(&m_observer); }
+
+void TestRecordsContainer::afterEnd() { KorBusinessContext::sharedInstance().sendDictionaryData.clear(); }
 
 void TestRecordsContainer::opensAtTheKeysPage_data()
 {

@@ -153,13 +153,15 @@ void TestLayout::launchAt(Device::Model model)
     m_world = std::make_unique<SignedInWorld>();
     // The splash stays while the version check is answered.
     const QJsonObject version{{"versionName", AppConfig::instance().bundleVersion}, {"content", ""}, {"url", ""}};
-    m_world->sandbox().script("iosVersion", ScriptedReply::json(QJsonDocument(version).toJson()).withDelay(1000));
+    Sandbox::ReplyGate versionReply;
+    m_world->sandbox().script("iosVersion", ScriptedReply::json(QJsonDocument(version).toJson()).heldBy(versionReply));
     m_world->relaunchOnly([model] {
         Device::instance().setModel(model);
         RecordingWebView::install();
     });
     QVERIFY(Wait::until([this] { return nameOf(m_world->root()->topViewController()) == kLoading; }));
     look(kLoading, false);
+    versionReply.open();
     QVERIFY(Wait::until(
         [this] {
             return m_world->tabs() && m_world->root()->topViewController() == m_world->tabs()

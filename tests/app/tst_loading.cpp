@@ -454,19 +454,20 @@ void TestLoading::recordlessReplyKeepsTheRecord()
 void TestLoading::tasksAfterLogin()
 {
     app().storeUser(kVisitorRecord.toUtf8());
+    Sandbox::ReplyGate taskList;
     app().sandbox().script("tasks/ios", ScriptedReply::json(R"([{"id":"211","state":"1","title":"墙一","key":"w1"},
                                                                 {"id":"212","state":"1","title":"墙二","key":"w2"}])")
-                                            .withDelay(1500));
+                                            .heldBy(taskList));
     app().launch();
     const QPointer<ViewController> splash = app().top();
     QCOMPARE(app().topName(), QString("KorLoadingViewController"));
     QTRY_COMPARE(app().topName(), QString("MyTabBarViewController"));
-    if (!Task::getTaskKeys().isEmpty())
-        QSKIP("the task list came before the login reply on this machine");
     // The splash goes with its place, without waiting: the list's request stores it alone.
     QTRY_VERIFY(splash.isNull());
+    QTRY_COMPARE(taskList.waiting(), 1);
     QVERIFY(Task::getTaskKeys().isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(Task::getTaskKeys(), QStringList({"w1", "w2"}), 10000);
+    taskList.open();
+    QTRY_COMPARE(Task::getTaskKeys(), QStringList({"w1", "w2"}));
     QCOMPARE(Task::getTaskByKey("w2")->title, QString("墙二"));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InFlight.h"
 #include "SignedInWorld.h"
 #include "UiTest.h"
 
@@ -40,7 +41,3 @@ inline QString labelText(QObject *root, const QString &name)
 }
 
 // Nothing in flight and nothing more will come: the last reply has been handled.
-inline bool settled()
-{
-    return Wait::until([] { return HttpUtil::inFlightCount() == 0; });
-}

@@ -1,6 +1,7 @@
 // The activity centre: its eight rows, the space below them, and the screen each row pushes
 // on the centre's own stack.
 #include "DailySteps.h"
+#include "SignedInTest.h"
 
 #include "earn/KorActivityCenterViewController.h"
 #include "platform/Device.h"
@@ -17,21 +18,13 @@ QString screenName(ViewController *screen)
 }
 } // namespace
 
-class TestActivityCentre : public QObject
+class TestActivityCentre : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-    }
-    void cleanup()
-    {
-        m_world.reset();
-        Device::instance().setModel(Device::Model::IPhone5);
-    }
+protected:
+    void afterEnd() override { Device::instance().setModel(Device::Model::IPhone5); }
 
+private slots:
     void rows_data();
     void rows();
     void footer_data();
@@ -44,7 +37,6 @@ private:
     {
         return openDailyScreen<KorActivityCenterViewController>(*m_world, "KorActivityCenterViewController");
     }
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestActivityCentre::rows_data()
@@ -149,7 +141,7 @@ void TestActivityCentre::rowOpensItsScreen()
     QTRY_COMPARE(screenName(stack->topViewController()), screen);
     QCOMPARE(stack->viewControllers().size(), depth + 1);
     QCOMPARE(stack->viewControllers().at(depth - 1), centre);
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     while (!SignedInWorld::alertTexts().isEmpty())
         Alert::topAlert()->press(0);
 

@@ -1,4 +1,5 @@
 #include "EarnSteps.h"
+#include "SignedInTest.h"
 
 #include "earn/KorEarnMainViewController.h"
 #include "earn/KorMissionCenterViewController.h"
@@ -16,18 +17,13 @@
 
 using UiTest::screenName;
 
-class TestEarnPager : public QObject
+class TestEarnPager : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-        QVERIFY(showEarnTab(*m_world));
-    }
-    void cleanup() { m_world.reset(); }
+protected:
+    void afterStart() override { QVERIFY(showEarnTab(*m_world)); }
 
+private slots:
     void threeTabsEachBuildingItsPage();
     void fetchesTheTaskListAtMostEvery300Seconds_data();
     void fetchesTheTaskListAtMostEvery300Seconds();
@@ -54,7 +50,6 @@ private:
         centre->tableView()->scrollToRowAtIndexPath({0, row}, false);
         return qobject_cast<KorEarnPublicCell *>(centre->tableView()->cellForRowAtIndexPath({0, row}));
     }
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestEarnPager::threeTabsEachBuildingItsPage()

@@ -1,4 +1,5 @@
 #include "EarnSteps.h"
+#include "SignedInTest.h"
 
 #include "platform/PlaceholderViewController.h"
 #include "platform/TableView.h"
@@ -44,20 +45,18 @@ bool sameImage(const QLabel *label, const QString &name)
 }
 } // namespace
 
-class TestEarnTab : public QObject
+class TestEarnTab : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
+protected:
+    void afterStart() override
     {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
         // The launch fetched the task list; every case stores its own, fetched never or long ago.
         storeList("[]");
         DataUtil::removeString("system_offer_time");
     }
-    void cleanup() { m_world.reset(); }
 
+private slots:
     void freshStoredListIsShownWithoutFetching();
     void refetch_data();
     void refetch();
@@ -78,7 +77,6 @@ private slots:
 private:
     QStringList rowTitles() const;
     KorEarnPublicCell *cell(int row) const;
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 QStringList TestEarnTab::rowTitles() const

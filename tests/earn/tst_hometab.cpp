@@ -1,5 +1,6 @@
 #include "DiskWriter.h"
-#include "SignedInWorld.h"
+#include "InFlight.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "earn/KorHomePageViewController.h"
@@ -55,19 +56,17 @@ QStringList stored(const QString &key) { return DataUtil::readObject(key).value_
 
 using UiTest::screenName;
 
-class TestHomeTab : public QObject
+class TestHomeTab : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
+protected:
+    void beforeStart() override
     {
-        m_world = std::make_unique<SignedInWorld>();
         // Friday 2025-12-12 on both clocks: not the sandbox's doubled Sunday.
         m_world->sandbox().setNowMSecs(TestEnv::kStartMSecs);
-        QVERIFY(m_world->start());
     }
-    void cleanup() { m_world.reset(); }
 
+private slots:
     void announcement_data();
     void announcement();
     void announcementOncePerLaunchAcrossTabs();
@@ -99,7 +98,6 @@ private:
     }
     KorHomePageViewController *showHome() { return m_world->showTab<KorHomePageViewController>(kHomeTab); }
     KorHomePageViewController *home() const { return m_world->tabRoot<KorHomePageViewController>(kHomeTab); }
-    void settle() { QTRY_COMPARE(HttpUtil::inFlightCount(), 0); }
     QList<bool> tabsEnabled() const
     {
         QList<bool> enabled;
@@ -108,8 +106,6 @@ private:
         return enabled;
     }
     bool tapTask(int tag) { return UiTest::tap(UiTest::find(home()->view(), QString("taskButton%1").arg(tag))); }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestHomeTab::announcement_data()
@@ -145,7 +141,7 @@ void TestHomeTab::announcement()
     m_world->sandbox().script(kAnnouncement, ScriptedReply::json(QJsonDocument(reply).toJson()).always());
     QVERIFY(showHome());
     QTRY_COMPARE(m_world->sent(kAnnouncement).size(), 1);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->sent(kAnnouncement).first().paramNames(), QStringList({"mobie_type"}));
     QCOMPARE(m_world->sent(kAnnouncement).first().param("mobie_type"), "ios");
     // The "more" menu's copy is kept whatever is shown.
@@ -167,7 +163,7 @@ void TestHomeTab::announcement()
     UiTest::reappear(home());
     m_world->env().clock().advanceSecs(kDaySecs);
     UiTest::reappear(home());
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->sent(kAnnouncement).size(), 1);
     QCOMPARE(SignedInWorld::alertTexts(), QStringList());
 }
@@ -177,7 +173,7 @@ void TestHomeTab::announcementOncePerLaunchAcrossTabs()
     DataUtil::wrtiteInteger(2, "is_login_point");
     QVERIFY(showHome());
     QTRY_COMPARE(m_world->sent(kAnnouncement).size(), 1);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     if (Alert *alert = Alert::topAlert())
         alert->press(0);
     KorHomePageViewController *first = home();
@@ -186,10 +182,10 @@ void TestHomeTab::announcementOncePerLaunchAcrossTabs()
         QVERIFY(m_world->showTab(tab));
         NavigationController *stack = m_world->tabStack(tab);
         stack->pushViewController(ScreenFactory::create("KorMineMainViewController"), false);
-        settle();
+        QVERIFY(Wait::untilNoneInFlight());
         stack->popViewController(false);
         QVERIFY(m_world->showTab(kHomeTab));
-        settle();
+        QVERIFY(Wait::untilNoneInFlight());
     }
     QCOMPARE(home(), first);
     QCOMPARE(m_world->sent(kAnnouncement).size(), 1);
@@ -218,7 +214,7 @@ void TestHomeTab::announcementReplies()
     m_world->sandbox().script(kAnnouncement, reply);
     QVERIFY(showHome());
     QTRY_COMPARE(m_world->sent(kAnnouncement).size(), 1);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(SignedInWorld::alertTexts(), alerts);
     for (const QString &alert : alerts)
         QVERIFY(SignedInWorld::takeAlert(alert.section(" | ", 0, 0), alert.section(" | ", 1)));
@@ -226,7 +222,7 @@ void TestHomeTab::announcementReplies()
     QVERIFY(!DataUtil::readString("annoucement_title"));
     // The sandbox's own announcement answers a second request.
     UiTest::reappear(home());
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->sent(kAnnouncement).size(), requestsAfterReappearing);
     if (requestsAfterReappearing == 2)
         QVERIFY(SignedInWorld::takeAlert("Lumeno公告", DataUtil::readString("annoucement_body").value_or("")));
@@ -262,7 +258,7 @@ void TestHomeTab::loginPoints()
     const qint64 tasks = m_world->storedNumber("tasks_count");
     QVERIFY(showHome());
     QTRY_COMPARE(m_world->sent(kBanners).size(), 1);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     const int sent = flag == 1 && !deviceChangedTwice ? 1 : 0;
     QCOMPARE(m_world->sent(kLoginPoints).size(), sent);
     if (sent) {
@@ -279,7 +275,7 @@ void TestHomeTab::loginPoints()
     QCOMPARE(m_world->serverAvailable(), m_world->storedAvailable());
     // Once per login.
     UiTest::reappear(home());
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->sent(kLoginPoints).size(), sent);
 }
 
@@ -308,7 +304,7 @@ void TestHomeTab::loginPointReplies()
     const qint64 available = m_world->storedAvailable();
     QVERIFY(showHome());
     QTRY_COMPARE(m_world->sent(kLoginPoints).size(), 1);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(SignedInWorld::alertTexts(), alert.isEmpty() ? QStringList() : QStringList({alert}));
     QCOMPARE(m_world->storedAvailable(), available + booked);
 }
@@ -350,7 +346,7 @@ void TestHomeTab::bannerLists()
         m_world->sandbox().script(kBanners, reply);
     QVERIFY(showHome());
     QTRY_COMPARE(m_world->sent(kBanners).size(), 1);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(m_world->sent(kBanners).first().params().isEmpty());
     QCOMPARE(DataUtil::readString("taskActivity"), QString::number(Clock::currentSecsSinceEpoch()));
     QCOMPARE(stored("taskActivity_picture"), pictures);
@@ -383,10 +379,10 @@ void TestHomeTab::bannerWindow()
     quiet();
     QVERIFY(showHome());
     QTRY_COMPARE(m_world->sent(kBanners).size(), 1);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     m_world->env().clock().advanceSecs(secs);
     UiTest::reappear(home());
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->sent(kBanners).size(), requests);
     // Within the window the stored list is shown again.
     QVERIFY(home()->pageControlPic());
@@ -402,7 +398,7 @@ void TestHomeTab::oneCarouselAtATime()
     for (int secs : {10, 10, 300, 10, 300}) {
         m_world->env().clock().advanceSecs(secs);
         UiTest::reappear(home());
-        settle();
+        QVERIFY(Wait::untilNoneInFlight());
         QTRY_VERIFY(home()->pageControlPic() && home()->pageControlPic()->isBuilt());
         seen.append(home()->pageControlPic());
     }
@@ -438,7 +434,7 @@ void TestHomeTab::gameButtons()
     record.insert("level", level);
     QVERIFY(KorBusinessContext::writeUserRecord(record));
     QVERIFY(showHome());
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(UiTest::tap(UiTest::find(home()->view(), QString("gameButton%1").arg(button))));
     if (screen.isEmpty()) {
         QVERIFY(SignedInWorld::takeAlert("温馨提示", "该游戏3级后解锁(签到6天即可)"));
@@ -473,7 +469,7 @@ void TestHomeTab::taskButtons()
     QFETCH(QString, recordsPage);
     quiet();
     QVERIFY(showHome());
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(tabsEnabled(), QList<bool>({false, true, true, true, true}));
     QVERIFY(tapTask(tag));
     // Pushed onto the home tab's own stack; the shell only draws another tab as chosen.
@@ -504,7 +500,7 @@ void TestHomeTab::doTaskButton()
     for (const char *key : {"indexId", "taskKey", "taskName", "taskId"})
         DataUtil::removeString(QString::fromLatin1(key));
     QVERIFY(showHome());
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(tapTask(3));
     QCOMPARE(tabsEnabled(), QList<bool>({true, true, false, true, true}));
     if (tasks == "[]") {
@@ -533,7 +529,7 @@ void TestHomeTab::rendersTheHomeTab()
     DataUtil::wrtiteString(QString("token"), "deviceToken");
     QVERIFY(showHome());
     QTRY_VERIFY(home()->pageControlPic() && home()->pageControlPic()->isBuilt());
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->sent("apipush_inserttoken").size(), 0);
     QCOMPARE(SignedInWorld::alertTexts(), QStringList());
     for (const char *name : {"laohuji.png",

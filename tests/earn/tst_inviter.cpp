@@ -1,6 +1,7 @@
 // The inviter-code task: offered once, the code sent as typed, the reward booked and the
 // task closed.
 #include "DailySteps.h"
+#include "SignedInTest.h"
 
 #include "earn/KorGetInvitationViewController.h"
 #include "platform/UserDefaults.h"
@@ -12,17 +13,10 @@ namespace {
 const QString kReferer = "finish_user_task_referer";
 } // namespace
 
-class TestInviter : public QObject
+class TestInviter : public SignedInTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-    }
-    void cleanup() { m_world.reset(); }
-
     void taskDoneLeavesAtOnce();
     void codeSentAsTyped_data();
     void codeSentAsTyped();
@@ -32,7 +26,6 @@ private:
     {
         return openDailyScreen<KorGetInvitationViewController>(*m_world, "KorGetInvitationViewController");
     }
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestInviter::taskDoneLeavesAtOnce()
@@ -82,7 +75,7 @@ void TestInviter::codeSentAsTyped()
     UiTest::type(screen->refererCodeTF(), code);
     QVERIFY(UiTest::tap(screen->confirmButton()));
     QTRY_COMPARE(m_world->sent(kReferer).size(), 1);
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     const Sandbox::RecordedRequest sent = m_world->sent(kReferer).at(0);
     QCOMPARE(sent.method, "POST");
     QCOMPARE(sent.parameters.size(), 3);

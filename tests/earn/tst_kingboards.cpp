@@ -1,6 +1,7 @@
 // The task-king and spread-king boards: rows, own figure and rank, the scratch card and the
 // re-fetch when it closes, and the bounded re-login.
 #include "DailySteps.h"
+#include "SignedInTest.h"
 
 #include "earn/KorMissionKingViewController.h"
 #include "earn/KorSpreadKingViewController.h"
@@ -26,17 +27,10 @@ QString screenName(ViewController *screen)
 }
 } // namespace
 
-class TestKingBoards : public QObject
+class TestKingBoards : public SignedInTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-    }
-    void cleanup() { m_world.reset(); }
-
     void rowsAndRank_data();
     void rowsAndRank();
     void boardFromTheDaysData();
@@ -51,7 +45,7 @@ private:
     {
         const qsizetype before = m_world->sent(endpoint).size();
         auto *screen = openDailyScreen<KorKingBoardViewController>(*m_world, className);
-        if (screen && !Wait::until([&] { return m_world->sent(endpoint).size() > before && settled(); }))
+        if (screen && !m_world->answeredAfter(endpoint, before))
             return nullptr;
         return screen;
     }
@@ -60,8 +54,6 @@ private:
         m_world->sandbox().script(endpoint,
                                   ScriptedReply::json(reply.replace(kMe.toLatin1(), m_world->user().id.toLatin1())));
     }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestKingBoards::rowsAndRank_data()
@@ -190,7 +182,7 @@ void TestKingBoards::refetchAfterTheScratchCard()
 
     UiTest::visibleScreen()->dismissViewController(false);
     QTRY_COMPARE(m_world->sent(endpoint).size(), 2);
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(board->allContentCount(), 1);
     QCOMPARE(board->rowTexts(0), QStringList({"1", "c", "8", "1"}));
     QVERIFY(board->rowTexts(1).isEmpty());
@@ -224,9 +216,9 @@ void TestKingBoards::unparsableRepliesLogInOnce()
     auto *board = openDailyScreen<KorKingBoardViewController>(*m_world, screen);
     QVERIFY(board);
     QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::takeAlert("提示", "身份验证失败，请退出重新登录"));
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::alertTexts().isEmpty());
     QCOMPARE(m_world->sent("users/ios/login").size(), logins);
     QCOMPARE(m_world->sent(endpoint).size(), fetches);
@@ -235,7 +227,7 @@ void TestKingBoards::unparsableRepliesLogInOnce()
     if (logins > 0) {
         UiTest::reappear(board);
         QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
-        QVERIFY(settled());
+        QVERIFY(Wait::untilNoneInFlight());
         QCOMPARE(m_world->sent("users/ios/login").size(), 2);
         QCOMPARE(m_world->sent(endpoint).size(), 4);
     }

@@ -1,6 +1,7 @@
 // Today's liveness: the figures as the server measures them, the claim's gate, its report and
 // its booking, and the re-login on a reply that does not parse.
 #include "DailySteps.h"
+#include "SignedInTest.h"
 
 #include "earn/KorEverydayLivenessViewController.h"
 #include "protocol/ProtocolDefaults.h"
@@ -26,17 +27,10 @@ QByteArray figures(const QJsonValue &sign, const QJsonValue &shake, const QJsonV
 }
 } // namespace
 
-class TestLiveness : public QObject
+class TestLiveness : public SignedInTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-    }
-    void cleanup() { m_world.reset(); }
-
     void figuresAndGate_data();
     void figuresAndGate();
     void claimRefusedBeforeTheFigures();
@@ -51,7 +45,7 @@ private:
         const qsizetype before = m_world->sent(kLiveness).size();
         auto *screen =
             openDailyScreen<KorEverydayLivenessViewController>(*m_world, "KorEverydayLivenessViewController");
-        if (screen && !Wait::until([&] { return m_world->sent(kLiveness).size() > before && settled(); }))
+        if (screen && !m_world->answeredAfter(kLiveness, before))
             return nullptr;
         return screen;
     }
@@ -65,7 +59,7 @@ private:
         QVERIFY(SignedInWorld::takeAlert("提示", "普通签到奖励2000Lumbi,签到分享到qq空间奖励3000Lumbi"));
         QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
         QVERIFY(SignedInWorld::takeAlert("提示", "签到成功，恭喜您获得2000Lumbi"));
-        QVERIFY(settled());
+        QVERIFY(Wait::untilNoneInFlight());
         m_world->back();
 
         Sandbox::Server &server = m_world->sandbox().server();
@@ -79,8 +73,6 @@ private:
         QVERIFY(m_world->sandbox().creditWall(invitee->id, 212, 90000));
         m_world->sandbox().clearRequests();
     }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestLiveness::figuresAndGate_data()
@@ -129,7 +121,7 @@ void TestLiveness::figuresAndGate()
     QVERIFY(UiTest::tap(screen->rewardButton()));
     if (!claims) {
         QVERIFY(SignedInWorld::takeAlert("提示", kRefused));
-        QVERIFY(settled());
+        QVERIFY(Wait::untilNoneInFlight());
         QVERIFY(m_world->sent(kClaim).isEmpty());
         return;
     }
@@ -139,7 +131,7 @@ void TestLiveness::figuresAndGate()
 
 void TestLiveness::claimRefusedBeforeTheFigures()
 {
-    m_world->sandbox().script(kLiveness, ScriptedReply::json(figures(10, 10, 50, 30)).withDelay(60000));
+    m_world->sandbox().script(kLiveness, ScriptedReply::json(figures(10, 10, 50, 30)).heldBy(Sandbox::ReplyGate()));
     auto *screen = openDailyScreen<KorEverydayLivenessViewController>(*m_world, "KorEverydayLivenessViewController");
     QVERIFY(screen);
     QTRY_COMPARE(m_world->sent(kLiveness).size(), 1);
@@ -229,7 +221,7 @@ void TestLiveness::livenessReplyFailures()
     m_world->sandbox().script(kLiveness, ScriptedReply::json(reply).always());
     auto *screen = open();
     QVERIFY(screen);
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     if (!alert.isEmpty())
         QVERIFY(SignedInWorld::takeAlert("提示", alert));
     QVERIFY(SignedInWorld::alertTexts().isEmpty());

@@ -1,4 +1,5 @@
 #include "EarnSteps.h"
+#include "SignedInTest.h"
 
 #include "earn/KorShare3ViewController.h"
 #include "earn/OfferWallSettings.h"
@@ -17,19 +18,17 @@
 
 using Sandbox::ScriptedReply;
 
-class TestOfferWalls : public QObject
+class TestOfferWalls : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
+protected:
+    void afterStart() override
     {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
         DataUtil::wrtiteString(QString::number(Clock::currentSecsSinceEpoch()), "system_offer_time");
         QVERIFY(showEarnTab(*m_world));
     }
-    void cleanup() { m_world.reset(); }
 
+private slots:
     void everyWall_data();
     void everyWall();
     void outsideTheWallRange_data();
@@ -58,7 +57,6 @@ private:
             screen->view();
         return screen;
     }
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestOfferWalls::everyWall_data()

@@ -1,4 +1,5 @@
 #include "EarnSteps.h"
+#include "SignedInTest.h"
 
 #include "../ui/WidgetTestSupport.h"
 
@@ -60,18 +61,13 @@ bool sameContent(const ShareSdk::Content &a, const ShareSdk::Content &b)
 }
 } // namespace
 
-class TestSharePage : public QObject
+class TestSharePage : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-        storeList();
-    }
-    void cleanup() { m_world.reset(); }
+protected:
+    void afterStart() override { storeList(); }
 
+private slots:
     void tilesAsDrawn();
     void shareTile_data();
     void shareTile();
@@ -100,8 +96,6 @@ private:
         auto *label = UiTest::find<QLabel>(page->tile(n), "tileLabel");
         return label ? label->text() : QString();
     }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestSharePage::tilesAsDrawn()

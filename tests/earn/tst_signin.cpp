@@ -1,6 +1,7 @@
 // The daily sign-in screen: the sign-in and its two roads, the level gifts' gates, marks and
 // claims, and its re-login on a lost session.
 #include "DailySteps.h"
+#include "SignedInTest.h"
 
 #include "earn/KorEverydaySignInViewController.h"
 #include "platform/sdk/ShareSdk.h"
@@ -38,21 +39,13 @@ public:
 bool tapAlertButton(const QString &text) { return UiTest::tapButton(Alert::topAlert(), text); }
 } // namespace
 
-class TestSignIn : public QObject
+class TestSignIn : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-    }
-    void cleanup()
-    {
-        m_world.reset();
-        ShareSdk::setInstance(nullptr);
-    }
+protected:
+    void afterEnd() override { ShareSdk::setInstance(nullptr); }
 
+private slots:
     void plainSignIn_data();
     void plainSignIn();
     void qzoneSignIn_data();
@@ -71,7 +64,7 @@ private:
     {
         const qsizetype before = m_world->sent(kLevels).size();
         auto *screen = openDailyScreen<KorEverydaySignInViewController>(*m_world, "KorEverydaySignInViewController");
-        if (screen && !Wait::until([&] { return m_world->sent(kLevels).size() > before && settled(); }))
+        if (screen && !m_world->answeredAfter(kLevels, before))
             return nullptr;
         return screen;
     }
@@ -82,8 +75,6 @@ private:
             texts << screen->claimLabel(i)->text();
         return texts;
     }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestSignIn::plainSignIn_data()
@@ -171,14 +162,14 @@ void TestSignIn::qzoneSignIn()
     QCOMPARE(share.qq().url, KorShareText::getUrl());
     QCOMPARE(share.qq().appId, AppConfig::instance().qqAppId);
     QCOMPARE(share.weChat().url, KorShareText::getUrl());
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(m_world->sent(kSign).isEmpty());
 
     QVERIFY(tapAlertButton(button));
     if (button != "发送" || refused) {
         QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
         QVERIFY(SignedInWorld::takeAlert("提示", " 分享失败"));
-        QVERIFY(settled());
+        QVERIFY(Wait::untilNoneInFlight());
         QVERIFY(m_world->sent(kSign).isEmpty());
         QVERIFY(SignedInWorld::alertTexts().isEmpty());
         return;
@@ -251,7 +242,7 @@ void TestSignIn::giftGate()
     QVERIFY(UiTest::tap(screen->claimButton(gift)));
     if (!refusal.isEmpty()) {
         QVERIFY(SignedInWorld::takeAlert("提示", refusal));
-        QVERIFY(settled());
+        QVERIFY(Wait::untilNoneInFlight());
         QVERIFY(m_world->sent(kGift).isEmpty());
         return;
     }
@@ -303,7 +294,7 @@ void TestSignIn::giftMarks()
     if (!claimed.isEmpty()) {
         UiTest::reappear(screen);
         QTRY_COMPARE(m_world->sent(kLevels).size(), 2);
-        QVERIFY(settled());
+        QVERIFY(Wait::untilNoneInFlight());
         QCOMPARE(screen->claimLabel(claimed[0])->text(), kClaimed);
         QVERIFY(!screen->claimButton(claimed[0])->isEnabled());
     }
@@ -322,7 +313,7 @@ void TestSignIn::claimSessionErrorEndsAfterOneRefusedReLogin()
     QVERIFY(UiTest::tap(screen->claimButton(0)));
     QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
     QVERIFY(SignedInWorld::takeAlert("提示", "身份验证失败，请退出重新登录"));
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->sent(kGift).size(), 1);
     QCOMPARE(m_world->sent("users/ios/visitorLogin").size(), 1);
     QVERIFY(m_world->sent("users/ios/login").isEmpty());
@@ -347,7 +338,7 @@ void TestSignIn::eachClaimMayLogInAgainOnce()
         QVERIFY(UiTest::tap(screen->claimButton(0)));
         // the new login's follow-up asks for the gifts again; the claim is not repeated
         QTRY_COMPARE(m_world->sent(kLevels).size(), 1 + claim);
-        QVERIFY(settled());
+        QVERIFY(Wait::untilNoneInFlight());
         QCOMPARE(m_world->sent("users/ios/login").size(), claim);
         QCOMPARE(m_world->sent(kGift).size(), claim);
         QVERIFY(SignedInWorld::alertTexts().isEmpty());

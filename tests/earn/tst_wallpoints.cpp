@@ -1,5 +1,7 @@
 #include "DiskWriter.h"
 #include "EarnSteps.h"
+#include "InFlight.h"
+#include "SignedInTest.h"
 
 #include "earn/PendingScoreReports.h"
 #include "earn/QudaoUtil.h"
@@ -11,6 +13,7 @@
 #include "protocol/ProtocolDefaults.h"
 #include "sandbox/FinishReport.h"
 
+using Sandbox::ReplyGate;
 using Sandbox::ScriptedReply;
 
 namespace {
@@ -40,20 +43,18 @@ void deviceChangedTwice()
 }
 } // namespace
 
-class TestWallPoints : public QObject
+class TestWallPoints : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
+protected:
+    void afterStart() override
     {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
         DataUtil::wrtiteString(QString::number(Clock::currentSecsSinceEpoch()), "system_offer_time");
         QVERIFY(showEarnTab(*m_world));
         RecordingOfferWall::install();
     }
-    void cleanup() { m_world.reset(); }
 
+private slots:
     void pointQueryOnlyForAnOpenedWall();
     void pointQueryReply_data();
     void pointQueryReply();
@@ -101,12 +102,6 @@ private:
         diskCaughtUp(); // the wall gives its points up once the held report is on disk
         return screen;
     }
-    void settle()
-    {
-        diskCaughtUp();
-        QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
-    }
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestWallPoints::pointQueryOnlyForAnOpenedWall()
@@ -127,7 +122,7 @@ void TestWallPoints::pointQueryOnlyForAnOpenedWall()
     QCOMPARE(req.param("imei"), std::optional<QString>(KorConfigDeviceInfo::getDeviceID()));
     QCOMPARE(req.param("imsi"), std::optional<QString>(Device::instance().sharedDeviceIdentifier()));
     QVERIFY(req.cookie("JSESSIONID"));
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(!Alert::topAlert()); // nothing credited: nothing to announce
 
     UiTest::reappear(screen);
@@ -162,7 +157,7 @@ void TestWallPoints::pointQueryReply()
     const qint64 tasks = m_world->storedNumber("tasks_count");
     QVERIFY(UiTest::tap(screen->appListBtn()));
     UiTest::reappear(screen);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->storedAvailable(), available + booked);
     QCOMPARE(m_world->storedNumber("tasks_count"), tasks + (booked > 0 ? 1 : 0));
     if (message.isEmpty())
@@ -212,7 +207,7 @@ void TestWallPoints::pointQueryIsBookedAfterTheScreenWent()
     m_world->back();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!screen);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QTRY_VERIFY(Alert::topAlert());
     QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得500Lumbi奖励。"));
     QCOMPARE(m_world->storedAvailable(), available + 500);
@@ -277,7 +272,7 @@ void TestWallPoints::scoreThenSpendReports()
     const auto sent = report(m_world->sandbox().requestsTo(kFinish).first());
     QCOMPARE(sent.taskId, QString("218"));
     QCOMPARE(sent.rewardPoint, QString("150"));
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得150Lumbi奖励。"));
 }
 
@@ -337,7 +332,7 @@ void TestWallPoints::finishReply()
     QCOMPARE(PendingScoreReports::all().first().wallId, QString("226"));
     QCOMPARE(PendingScoreReports::all().first().points, QString("300"));
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->sandbox().requestsTo("users/ios/login").size(), logsIn ? 1 : 0);
     if (message.isEmpty()) {
         QVERIFY(!Alert::topAlert());
@@ -361,7 +356,7 @@ void TestWallPoints::retriesAcrossFailureRestartAndAnotherWall()
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
     RecordingOfferWall::last()->reportBalance(100);
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 2);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::takeAlert("提示", "网络连接失败，请重新进入该页面或重新登录"));
     const QList<ScoreReport> pending = PendingScoreReports::all();
     QCOMPARE(pending.size(), 2); // kept side by side, not overwritten
@@ -386,7 +381,7 @@ void TestWallPoints::retriesAcrossFailureRestartAndAnotherWall()
     }
     resent.sort();
     QCOMPARE(resent, (QStringList{times[0] + "=300", times[1] + "=100"}));
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QStringList messages;
     while (Alert *a = Alert::topAlert()) {
         messages << a->message();
@@ -413,7 +408,7 @@ void TestWallPoints::lostReplyIsNeverCreditedTwice()
     const qint64 available = m_world->storedAvailable();
     reportFrom226(300);
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->serverAvailable(), qint64(300));
     QCOMPARE(PendingScoreReports::all().size(), 1);
 
@@ -421,7 +416,7 @@ void TestWallPoints::lostReplyIsNeverCreditedTwice()
     const qint64 tasks = m_world->storedNumber("tasks_count");
     open("230");
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 2);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     // The resend is the same report under the same key: the server answers it with what it
     // credited the first time and credits nothing more; the app books those points once.
     const auto sent = m_world->sandbox().requestsTo(kFinish);
@@ -447,7 +442,7 @@ void TestWallPoints::lostReplySettlesAfterARestart()
     RecordingOfferWall::last()->reportBalance(300);
     QTRY_VERIFY(Alert::topAlert());
     QVERIFY(SignedInWorld::takeAlert("请求失败", "网络连接失败"));
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->serverAvailable(), qint64(300));
     QCOMPARE(PendingScoreReports::all().size(), 1);
     const QByteArray key = PendingScoreReports::all().first().key.toLatin1();
@@ -462,7 +457,7 @@ void TestWallPoints::lostReplySettlesAfterARestart()
     QVERIFY(showEarnTab(*m_world));
     open("212");
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     const auto resent = m_world->sandbox().requestsTo(kFinish).first().header("Idempotency-Key");
     QVERIFY(resent && !resent->isEmpty() && *resent != key);
     QVERIFY(!Alert::topAlert());
@@ -474,7 +469,7 @@ void TestWallPoints::lostReplySettlesAfterARestart()
 void TestWallPoints::timeOutKeepsTheReport()
 {
     AppConfig::instance().requestTimeoutMs = 300;
-    m_world->sandbox().script(kFinish, ScriptedReply::json(R"({"point":300,"isDouble":0})").withDelay(3000));
+    m_world->sandbox().script(kFinish, ScriptedReply::json(R"({"point":300,"isDouble":0})").heldBy(ReplyGate()));
     reportFrom226(300);
     QTRY_VERIFY(Alert::topAlert());
     QVERIFY(SignedInWorld::takeAlert("请求失败", "网络连接失败"));
@@ -486,7 +481,7 @@ void TestWallPoints::deviceGateKeepsStoredReports()
 {
     m_world->sandbox().script(kFinish, ScriptedReply::json(R"({"error":"token_error"})"));
     reportFrom226(300);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::takeAlert("提示", "网络连接失败，请重新进入该页面或重新登录"));
     deviceChangedTwice();
     m_world->back();
@@ -528,7 +523,7 @@ void TestWallPoints::refusedResendKeepsOneCopy()
             a->press(0);
     };
     reportFrom226(300);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     pressAll();
     // The SDK announces the spend again on the same screen: nothing new is reported.
     RecordingOfferWall::last()->reportSpend(true);
@@ -536,11 +531,11 @@ void TestWallPoints::refusedResendKeepsOneCopy()
     for (const QString wall : {"218", "226"}) {
         m_world->back();
         open(wall);
-        settle();
+        QVERIFY(Wait::untilNoneInFlight());
         pressAll();
         // A wall that announces a spend without a score of its own has nothing to report.
         RecordingOfferWall::last()->reportSpend(true);
-        settle();
+        QVERIFY(Wait::untilNoneInFlight());
         pressAll();
     }
     QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), 3);
@@ -551,7 +546,7 @@ void TestWallPoints::refusedResendKeepsOneCopy()
 
     m_world->back();
     open("214");
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
     QCOMPARE(m_world->serverAvailable(), qint64(300));
     QVERIFY(PendingScoreReports::all().isEmpty());
@@ -559,8 +554,9 @@ void TestWallPoints::refusedResendKeepsOneCopy()
 
 void TestWallPoints::reportInFlightIsNotSentAgain()
 {
-    m_world->sandbox().script(kFinish,
-                              ScriptedReply::json(R"({"point":150,"isDouble":0})").withDelay(1500).afterEndpointRuns());
+    ReplyGate finishReply;
+    m_world->sandbox().script(
+        kFinish, ScriptedReply::json(R"({"point":150,"isDouble":0})").heldBy(finishReply).afterEndpointRuns());
     open("218");
     RecordingOfferWall *sdk = RecordingOfferWall::last();
     sdk->reportScore(150);
@@ -573,7 +569,10 @@ void TestWallPoints::reportInFlightIsNotSentAgain()
     open("212");
     m_world->back();
     open("213");
-    settle();
+    QTRY_COMPARE(finishReply.waiting(), 1);
+    QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
+    finishReply.open();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
     QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得150Lumbi奖励。"));
     QCOMPARE(m_world->serverAvailable(), qint64(150));
@@ -604,7 +603,7 @@ void TestWallPoints::newReportNeverTakesAStoredReportsTime()
         PendingScoreReports::add(stored);
     m_world->sandbox().script(kFinish, ScriptedReply::json(R"({"error":"token_error"})").always());
     reportFrom226(100);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     // The stored one goes out first; a held one waits for its own wall.
     QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), held ? 1 : 2);
     const QList<ScoreReport> pending = PendingScoreReports::all();
@@ -639,7 +638,7 @@ void TestWallPoints::quietSessionLogsInAgainOnAppearance()
     QudaoUtil::setSelectPoint("212");
     m_world->env().clock().advanceSecs(quietSecs);
     open("212");
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->sandbox().requestsTo("users/ios/login").size(), logsIn ? 1 : 0);
     // The appearance that logs in asks for no points.
     QCOMPARE(m_world->sandbox().requestsTo("select/point").size(), logsIn ? 0 : 1);
@@ -659,12 +658,12 @@ void TestWallPoints::bookingAfterReLoginStartsFromTheNewRecord()
     QCOMPARE(JsonValue::intValue(KorBusinessContext::sharedInstance().userDic.value("available_points_count")), 0);
     m_world->env().clock().advanceSecs(2401);
     KorQuDao2ViewController *screen = open("226");
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::takeAlert("登录成功", "重新进入该页面"));
     QCOMPARE(m_world->storedAvailable(), 500);
 
     RecordingOfferWall::last()->reportBalance(300);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
     QCOMPARE(m_world->storedAvailable(), 800);
     QCOMPARE(m_world->serverAvailable(), qint64(800));
@@ -698,7 +697,7 @@ void TestWallPoints::reportIsHeldWhileTheWallConsumes()
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
     QCOMPARE(report(m_world->sandbox().requestsTo(kFinish).first()).time, heldWhileConsuming.first().time);
     QVERIFY(PendingScoreReports::held().isEmpty());
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->serverAvailable(), qint64(300));
 
     // A consume that fails leaves the points on the wall and nothing held.
@@ -742,7 +741,7 @@ void TestWallPoints::heldReportSettledByTheWallsBalance()
     open("226");
     RecordingOfferWall::last()->reportBalance(balance);
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), reports);
-    settle();
+    QVERIFY(Wait::untilNoneInFlight());
     QStringList times;
     for (const auto &r : m_world->sandbox().requestsTo(kFinish)) {
         times.append(report(r).time);

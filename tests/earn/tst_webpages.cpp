@@ -2,7 +2,7 @@
 // pages, the invitation page and the promotion guide. Pages show in the recording web view.
 #include "EarnSteps.h"
 #include "RecordingWebView.h"
-#include "SignedInWorld.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "earn/KorAdvertiseInfoViewController.h"
@@ -34,19 +34,17 @@ namespace {
 QWidget *backButton(ViewController *screen) { return UiTest::find(screen->view(), "backButton"); }
 } // namespace
 
-class TestWebPages : public QObject
+class TestWebPages : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
+protected:
+    void afterStart() override
     {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
         RecordingWebView::install();
         QVERIFY(showEarnTab(*m_world));
     }
-    void cleanup() { m_world.reset(); }
 
+private slots:
     void activityPageGoesBackThenCloses_data();
     void activityPageGoesBackThenCloses();
     void activityPageLoadsOnlyWebAddresses_data();
@@ -84,8 +82,6 @@ private:
         earnStack(*m_world)->pushViewController(screen, false);
         return screen;
     }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestWebPages::activityPageGoesBackThenCloses_data()

@@ -1,4 +1,5 @@
 #include "EarnSteps.h"
+#include "SignedInTest.h"
 
 #include "earn/KorWeiboShowPage.h"
 #include "platform/Frame.h"
@@ -8,18 +9,13 @@
 
 #include <QLabel>
 
-class TestWeiboShow : public QObject
+class TestWeiboShow : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-        QVERIFY(showEarnTab(*m_world));
-    }
-    void cleanup() { m_world.reset(); }
+protected:
+    void afterStart() override { QVERIFY(showEarnTab(*m_world)); }
 
+private slots:
     void page_data();
     void page();
     void scrollsThrough720PointsOnEveryDisplay_data() { page_data(); }
@@ -32,7 +28,6 @@ private:
         earnStack(*m_world)->pushViewController(ScreenFactory::create(className), false);
         return qobject_cast<KorWeiboShowPage *>(earnStack(*m_world)->topViewController());
     }
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestWeiboShow::page_data()

@@ -1,4 +1,4 @@
-#include "SignedInWorld.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "exchange/KorExchangeCatalogueViewController.h"
@@ -23,23 +23,18 @@ constexpr int kExchangeTab = 1;
 
 using UiTest::screenName;
 
-class TestCatalogues : public QObject
+class TestCatalogues : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
+protected:
+    void beforeStart() override { m_world->sandbox().script("public/withdraws", ScriptedReply::json("[]").always()); }
+    void afterStart() override
     {
-        m_world = std::make_unique<SignedInWorld>();
-        m_world->sandbox().script("public/withdraws", ScriptedReply::json("[]").always());
-        QVERIFY(m_world->start());
         KorBusinessContext::sharedInstance().sendDictionaryData = {{"orderId", "left by another screen"}};
     }
-    void cleanup()
-    {
-        m_world.reset();
-        KorBusinessContext::sharedInstance().sendDictionaryData.clear();
-    }
+    void afterEnd() override { KorBusinessContext::sharedInstance().sendDictionaryData.clear(); }
 
+private slots:
     void rowsAndPrices_data();
     void rowsAndPrices();
     void mobileGate_data();
@@ -72,8 +67,6 @@ private:
     {
         return UiTest::tap(screen->myTableView()->cellForRowAtIndexPath({0, row}));
     }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestCatalogues::rowsAndPrices_data()

@@ -1,5 +1,5 @@
 #include "DiskWriter.h"
-#include "SignedInWorld.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "app/KorAppDelegate.h"
@@ -38,19 +38,17 @@ QByteArray exchanges(const QStringList &nicknames)
 QByteArray cacheFile() { return onDisk(AppPaths::documentFile(KorExchangeMainViewController::kCacheFile)); }
 } // namespace
 
-class TestExchangeTab : public QObject
+class TestExchangeTab : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
+protected:
+    void beforeStart() override
     {
-        m_world = std::make_unique<SignedInWorld>();
         // The tab is the one shown at launch: its first fetch is part of start().
         m_world->sandbox().script(kEndpoint, ScriptedReply::json(exchanges({"甲", "乙"})));
-        QVERIFY(m_world->start());
     }
-    void cleanup() { m_world.reset(); }
 
+private slots:
     void launchFetchesAndCaches();
     void tabDrawnAsChosen();
     void refetchWindow_data();
@@ -84,8 +82,6 @@ private:
         return names;
     }
     QString title() const { return UiTest::find<QLabel>(tab()->view(), "topBarTitle")->text(); }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestExchangeTab::launchFetchesAndCaches()

@@ -1,4 +1,4 @@
-#include "SignedInWorld.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "exchange/KorExchangeDetailViewController.h"
@@ -44,22 +44,14 @@ public:
 };
 } // namespace
 
-class TestOrderForm : public QObject
+class TestOrderForm : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-        QVERIFY(m_world->showTab(kExchangeTab));
-    }
-    void cleanup()
-    {
-        m_world.reset();
-        ShareSdk::setInstance(nullptr);
-    }
+protected:
+    void afterStart() override { QVERIFY(m_world->showTab(kExchangeTab)); }
+    void afterEnd() override { ShareSdk::setInstance(nullptr); }
 
+private slots:
     void formOfType_data();
     void formOfType();
     void checks_data();
@@ -118,10 +110,8 @@ private:
         if (!SignedInWorld::takeAlert("兑换确认", "本次兑换账号为：" + account))
             return false;
         const qsizetype before = m_world->sent(kOrder).size();
-        return Wait::until([&] { return m_world->sent(kOrder).size() > before && HttpUtil::inFlightCount() == 0; });
+        return m_world->answeredAfter(kOrder, before);
     }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestOrderForm::formOfType_data()

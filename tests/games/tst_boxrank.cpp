@@ -1,5 +1,6 @@
 // The treasure-chest winners, opened from the treasure chests: the rows the server lists,
 // empty and error replies, the layout on systems 6 and 7 and the bounded re-login.
+#include "InFlight.h"
 #include "SignedInWorld.h"
 #include "UiTest.h"
 
@@ -19,11 +20,6 @@ using Sandbox::ScriptedReply;
 namespace {
 constexpr int kEarnTab = 2;
 const QString kChests = "public/chestTop30";
-
-bool settled()
-{
-    return Wait::until([] { return HttpUtil::inFlightCount() == 0; });
-}
 
 QList<QRectF> framesOf(QWidget *parent, const QString &name)
 {
@@ -65,7 +61,7 @@ private:
             return nullptr;
         stack->finishTransition();
         auto *list = qobject_cast<KorBoxRankViewController *>(stack->topViewController());
-        if (!list || !Wait::until([&] { return !m_world->sent(kChests).isEmpty(); }) || !settled())
+        if (!list || !Wait::until([&] { return !m_world->sent(kChests).isEmpty(); }) || !Wait::untilNoneInFlight())
             return nullptr;
         return list;
     }
@@ -113,7 +109,7 @@ void TestBoxRank::rowsFromTheDraws()
     QVERIFY(server.addChestDraw(other->id, "5百Lumbi"));
     UiTest::reappear(list);
     QTRY_COMPARE(m_world->sent(kChests).size(), 2);
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(list->allContentCount(), 3);
     QCOMPARE(list->rowTexts(0).value(1), "5百Lumbi");
     QVERIFY(UiTest::tap(list->backButton()));
@@ -145,7 +141,7 @@ void TestBoxRank::emptyAndErrorReplies()
     m_world->sandbox().script(kChests, ScriptedReply::json(reply));
     UiTest::reappear(list);
     QTRY_COMPARE(m_world->sent(kChests).size(), 2);
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(SignedInWorld::alertTexts(), alerts);
     QCOMPARE(list->allContentCount(), 0);
     ScrollView *scroll = list->myScrollView();
@@ -208,7 +204,7 @@ void TestBoxRank::unparsableListLogsInOnce()
     KorBoxRankViewController *list = open();
     QVERIFY(list);
     QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::takeAlert("提示", "身份验证失败，请退出重新登录"));
     QVERIFY(SignedInWorld::alertTexts().isEmpty());
     QCOMPARE(m_world->sent("users/ios/login").size(), 1);

@@ -1,5 +1,6 @@
 // The game centre: its six rows, the mobile-number gate on every row, the level gate on the
 // last, and the game each row presents over the tab shell.
+#include "SignedInTest.h"
 #include "SlotSteps.h"
 
 #include "games/KorGameCenterViewController.h"
@@ -19,23 +20,18 @@ const QStringList kScreens{"KorTigerMachineViewController",   "KorLittleChickenV
                            "KorGuaGuaLeViewController",       "KorCaiQuanViewController"};
 } // namespace
 
-class TestGameCentre : public QObject
+class TestGameCentre : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-    }
-    void cleanup()
+protected:
+    void beforeEnd() override
     {
         while (Alert::topAlert())
             Alert::topAlert()->press(0);
         KorBusinessContext::sharedInstance().sendDictionaryData.clear();
-        m_world.reset();
     }
 
+private slots:
     void rows_data();
     void rows();
     void gates_data();
@@ -55,7 +51,6 @@ private:
     {
         return UiTest::tap(centre->tableView()->cellForRowAtIndexPath({0, row}));
     }
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestGameCentre::rows_data()

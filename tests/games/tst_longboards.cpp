@@ -1,7 +1,8 @@
 // Boards of any length: every kind of board given 100,000 rows builds only the rows around
 // its view, shows its first row when it opens and its last once scrolled there; the rankings
 // draw the board of the page shown, the others when their page is shown.
-#include "SignedInWorld.h"
+#include "InFlight.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "account/KorOtherViewController.h"
@@ -71,11 +72,6 @@ QByteArray longList(const QString &endpoint)
     return endpoint.startsWith("public/day_user") ? R"({"mypoint":"0","dayTop":)" + list + '}' : list;
 }
 
-bool settled()
-{
-    return QTest::qWaitFor([] { return HttpUtil::inFlightCount() == 0; }, 60000);
-}
-
 QList<KorUILabel *> cellsOf(const ScrollView *scroll)
 {
     return scroll->contentView()->findChildren<KorUILabel *>(Qt::FindDirectChildrenOnly);
@@ -105,17 +101,10 @@ int cellBound(const ScrollView *scroll, int columns)
 ScrollView *boardOf(ViewController *screen) { return UiTest::find<ScrollView>(screen->view(), "myScrollView"); }
 } // namespace
 
-class TestLongBoards : public QObject
+class TestLongBoards : public SignedInTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-    }
-    void cleanup() { m_world.reset(); }
-
     void longBoardShowsRowsInViewOnly_data();
     void longBoardShowsRowsInViewOnly();
     void rankingsDrawTheShownBoardFirst();
@@ -138,7 +127,7 @@ private:
             if (!m_world->showTab(kEarnTab))
                 return nullptr;
             m_world->tabStack(kEarnTab)->pushViewController(ScreenFactory::create(screen), false);
-            return settled() ? m_world->tabStack(kEarnTab)->topViewController() : nullptr;
+            return Wait::untilNoneInFlight(60000) ? m_world->tabStack(kEarnTab)->topViewController() : nullptr;
         }
         auto *more = m_world->showTab<KorOtherViewController>(kMoreTab);
         TableViewCell *row =
@@ -153,7 +142,7 @@ private:
             return std::all_of(kRankingBoards.cbegin(), kRankingBoards.cend(),
                                [&](const QString &board) { return !m_world->sent(board).isEmpty(); });
         });
-        return sent && settled() ? stack->topViewController() : nullptr;
+        return sent && Wait::untilNoneInFlight(60000) ? stack->topViewController() : nullptr;
     }
     static KorRankBoardViewController *page(ViewController *rankings, int i)
     {
@@ -161,8 +150,6 @@ private:
         auto *nav = strip ? qobject_cast<NavigationController *>(strip->viewControllers().value(i)) : nullptr;
         return nav ? qobject_cast<KorRankBoardViewController *>(nav->rootViewController()) : nullptr;
     }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestLongBoards::longBoardShowsRowsInViewOnly_data()

@@ -1,7 +1,8 @@
 // The rankings from the "more" tab: the four boards each fetch their list when the screen
 // appears, draw it and tell the user their own place; empty boards, error objects and the
 // bounded re-login.
-#include "SignedInWorld.h"
+#include "InFlight.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "account/KorOtherViewController.h"
@@ -24,11 +25,6 @@ const QStringList kBoards{"public/level_ranking", "public/point_ranking", "publi
                           "public/all_point_ranking"};
 const QByteArray kMe = "%ME%"; // the signed-in user's id in a scripted reply
 
-bool settled()
-{
-    return Wait::until([] { return HttpUtil::inFlightCount() == 0; });
-}
-
 QList<QRectF> framesOf(QWidget *parent, const QString &name)
 {
     QList<QRectF> frames;
@@ -38,12 +34,13 @@ QList<QRectF> framesOf(QWidget *parent, const QString &name)
 }
 } // namespace
 
-class TestRankings : public QObject
+class TestRankings : public SignedInTest
 {
     Q_OBJECT
+protected:
+    void afterStart() override;
+
 private slots:
-    void init();
-    void cleanup() { m_world.reset(); }
 
     void moreRowOpensTheFourBoards();
     void rowsAndOwnPlace_data();
@@ -79,7 +76,8 @@ private:
                     return false;
             return true;
         });
-        return sent && settled() ? qobject_cast<KorRankMainViewController *>(stack->topViewController()) : nullptr;
+        return sent && Wait::untilNoneInFlight() ? qobject_cast<KorRankMainViewController *>(stack->topViewController())
+                                                 : nullptr;
     }
     // Taps the page's label in the strip.
     static bool selectPage(KorRankMainViewController *rankings, int i)
@@ -100,14 +98,10 @@ private:
         const ScriptedReply scripted = ScriptedReply::json(reply.replace(kMe, m_world->user().id.toLatin1()));
         m_world->sandbox().script(kBoards[board], always ? scripted.always() : scripted);
     }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
-void TestRankings::init()
+void TestRankings::afterStart()
 {
-    m_world = std::make_unique<SignedInWorld>();
-    QVERIFY(m_world->start());
     // Every board holds the user: points, and someone they brought in.
     QVERIFY(m_world->sandbox().creditWall(m_world->user().id, 212, 5000));
     QVERIFY(m_world->sandbox().server().addInvitee(m_world->user().id));
@@ -153,7 +147,7 @@ void TestRankings::moreRowOpensTheFourBoards()
     UiTest::reappear(rankings);
     for (const QString &board : kBoards)
         QTRY_COMPARE(m_world->sent(board).size(), 2);
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(selectPage(rankings, 1));
     QCOMPARE(page(rankings, 1)->rowTexts(0), firstRows[1]);
 }
@@ -262,7 +256,7 @@ void TestRankings::emptyBoard()
     script(board, reply);
     UiTest::reappear(rankings);
     QTRY_COMPARE(m_world->sent(kBoards[board]).size(), 2);
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     // Only the page the user sees says so; another page says it when the user opens it.
     if (board != 0) {
         QVERIFY(SignedInWorld::alertTexts().isEmpty());
@@ -301,7 +295,7 @@ void TestRankings::emptyBoardsSpeakWhenShown()
     UiTest::reappear(rankings);
     for (const QString &board : kBoards)
         QTRY_COMPARE(m_world->sent(board).size(), 2);
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(SignedInWorld::alertTexts(), QStringList{});
     QVERIFY(selectPage(rankings, 3));
     QVERIFY(SignedInWorld::alertTexts().isEmpty());
@@ -345,7 +339,7 @@ void TestRankings::errorObjectIsAnEmptyBoard()
     script(board, reply);
     UiTest::reappear(rankings);
     QTRY_COMPARE(m_world->sent(kBoards[board]).size(), 2);
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     // its own alert, not the empty board's
     QCOMPARE(SignedInWorld::alertTexts(), QStringList{"提示 | " + message});
     QVERIFY(SignedInWorld::takeAlert("提示", message));
@@ -362,7 +356,7 @@ void TestRankings::unparsableBoardLogsInOnce()
     KorRankMainViewController *rankings = open();
     QVERIFY(rankings);
     QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::takeAlert("提示", "身份验证失败，请退出重新登录"));
     QVERIFY(SignedInWorld::alertTexts().isEmpty());
     QCOMPARE(m_world->sent("users/ios/login").size(), 1);
@@ -372,7 +366,7 @@ void TestRankings::unparsableBoardLogsInOnce()
     // a new appearance may log in once more
     UiTest::reappear(rankings);
     QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
-    QVERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->sent("users/ios/login").size(), 2);
     QCOMPARE(m_world->sent(kBoards[1]).size(), 4);
 }

@@ -1,5 +1,6 @@
 // The reward card and the pop-up presenter: the picture and the message it reads when shown,
 // its button that only tells its delegate, and the three ways it leaves the screen.
+#include "SignedInTest.h"
 #include "SlotSteps.h"
 
 #include "games/KorPopRewardInfoViewController.h"
@@ -27,24 +28,19 @@ class Deaf : public RewardPopupDelegate
 {};
 } // namespace
 
-class TestRewardCard : public QObject
+class TestRewardCard : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
+protected:
+    void afterStart() override
     {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
         QVERIFY(storeUserFields(*m_world, {{"level", 2}}));
         m_host = openSlotMachine(*m_world);
         QVERIFY(m_host);
     }
-    void cleanup()
-    {
-        delete m_card.data();
-        m_world.reset();
-    }
+    void beforeEnd() override { delete m_card.data(); }
 
+private slots:
     void picture_data();
     void picture();
     void readsWhatIsSetWhenShown();
@@ -69,7 +65,6 @@ private:
         return m_card;
     }
 
-    std::unique_ptr<SignedInWorld> m_world;
     ViewController *m_host = nullptr;
     QPointer<KorPopRewardInfoViewController> m_card;
 };

@@ -1,7 +1,8 @@
 // The free and the paid shake lotteries, shaken from the Device menu and answered for real:
 // what each shake sends, plays and books, the prize alert 2 s later, the refusals, and a reply
 // lost after the server drew booked as the server booked it.
-#include "SignedInWorld.h"
+#include "InFlight.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "games/KorFreeHaveAShakeViewController.h"
@@ -38,24 +39,19 @@ const QString kSessionFailed = QStringLiteral("提示 | 身份验证失败，请
 const QString kNoTriesLeft = QStringLiteral("提示 | 今年10次机会用完啦，明天再来吧");
 } // namespace
 
-class TestShake : public QObject
+class TestShake : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
+protected:
+    void afterStart() override
     {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
         QVERIFY(m_world->showTab(kHomeTab));
         m_sounds = &RecordingSoundPlayer::install();
         Timer::setManual(true);
     }
-    void cleanup()
-    {
-        m_world.reset();
-        m_sounds = nullptr;
-    }
+    void afterEnd() override { m_sounds = nullptr; }
 
+private slots:
     void freeShakeBooksAtOnceAndAnnouncesLater_data();
     void freeShakeBooksAtOnceAndAnnouncesLater();
     void freeShakeOnTheServerOnceADay();
@@ -88,7 +84,7 @@ private:
     T *open(const char *screen)
     {
         auto *shown = qobject_cast<T *>(openScreen(screen));
-        if (!shown || !Wait::until([] { return HttpUtil::inFlightCount() == 0; }))
+        if (!shown || !Wait::untilNoneInFlight())
             return nullptr;
         return shown;
     }
@@ -97,12 +93,11 @@ private:
         const qsizetype before = m_world->sent(endpoint).size();
         if (!UiTest::shake())
             return false;
-        return Wait::until([&] { return m_world->sent(endpoint).size() > before && HttpUtil::inFlightCount() == 0; });
+        return m_world->answeredAfter(endpoint, before);
     }
     // The record's text of a field exactly as it is stored.
     QString storedText(const QString &field) const { return m_world->storedUser().value(field).toString(); }
 
-    std::unique_ptr<SignedInWorld> m_world;
     RecordingSoundPlayer *m_sounds = nullptr;
 };
 
@@ -260,7 +255,7 @@ void TestShake::onlyAShakeCounts()
     ViewController::sendMotionEnded(Motion::Shake);
     QVERIFY(m_sounds->played().isEmpty());
     QCOMPARE(Animation::runningCount(), 0);
-    QVERIFY(Wait::until([] { return HttpUtil::inFlightCount() == 0; }));
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(m_world->sent(kFree).isEmpty());
 }
 
@@ -304,7 +299,7 @@ void TestShake::paidShakeWithNoTryLeftSendsNothing()
     QCOMPARE(m_sounds->played(), QStringList{kShakeSound});
     QVERIFY(Animation::runningCount() >= 2);
     QCOMPARE(SignedInWorld::alertTexts(), QStringList{kNoTriesLeft});
-    QVERIFY(Wait::until([] { return HttpUtil::inFlightCount() == 0; }));
+    QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(m_world->sent(kPaid).isEmpty());
 }
 
@@ -435,7 +430,7 @@ void TestShake::lostReplyIsBookedAsTheServerBookedIt()
     QVERIFY(KorBusinessContext::writeUserRecord(record));
     const qint64 tasks = m_world->storedNumber("tasks_count");
     QVERIFY(openScreen(screen.toLatin1().constData()));
-    QVERIFY(Wait::until([] { return HttpUtil::inFlightCount() == 0; }));
+    QVERIFY(Wait::untilNoneInFlight());
 
     // the server draws and books, then the connection breaks before its reply goes out
     m_world->sandbox().script(endpoint, ScriptedReply::lostAfterEndpointRuns());
@@ -456,7 +451,7 @@ void TestShake::lostReplyIsBookedAsTheServerBookedIt()
     Timer::advance(KorFreeHaveAShakeViewController::kRewardDelayMs);
     while (Alert::topAlert())
         Alert::topAlert()->press(0);
-    QVERIFY(Wait::until([] { return HttpUtil::inFlightCount() == 0; }));
+    QVERIFY(Wait::untilNoneInFlight());
     if (auto *paid = qobject_cast<KorFuFeiYaoYiYaoViewController *>(m_world->visibleScreen()))
         QCOMPARE(paid->yaoYiYaoCountLabel()->text(), count);
     QVERIFY(shakeAndWait(endpoint));

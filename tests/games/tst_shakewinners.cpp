@@ -1,6 +1,7 @@
 // The shake winners list: the rows of the reply, drawn into the scroll view, and the replies
 // a list should not be: an error, something else than an array, a page, HTML in a nickname.
-#include "SignedInWorld.h"
+#include "InFlight.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "games/KorYaoYiYaoRankViewController.h"
@@ -35,18 +36,13 @@ QByteArray rows(int n)
 }
 } // namespace
 
-class TestShakeWinners : public QObject
+class TestShakeWinners : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-        QVERIFY(m_world->showTab(kHomeTab));
-    }
-    void cleanup() { m_world.reset(); }
+protected:
+    void afterStart() override { QVERIFY(m_world->showTab(kHomeTab)); }
 
+private slots:
     void rowsOfTheReply_data();
     void rowsOfTheReply();
     void repliesThatAreNoList_data();
@@ -60,7 +56,7 @@ private:
     {
         m_world->tabStack(kHomeTab)->pushViewController(ScreenFactory::create("KorYaoYiYaoRankViewController"), false);
         auto *screen = qobject_cast<KorYaoYiYaoRankViewController *>(m_world->visibleScreen());
-        if (!screen || !Wait::until([] { return HttpUtil::inFlightCount() == 0; }))
+        if (!screen || !Wait::untilNoneInFlight())
             return nullptr;
         return screen;
     }
@@ -72,8 +68,6 @@ private:
                 found.append(label);
         return found;
     }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestShakeWinners::rowsOfTheReply_data()
@@ -199,7 +193,7 @@ void TestShakeWinners::winnersOfTheServersDraws()
     m_world->tabStack(kHomeTab)->pushViewController(free, false);
     QVERIFY(ViewController::sendMotionBegan(ViewController::MotionSubtype::Shake));
     QTRY_COMPARE(m_world->sent("finish_user_task_yaoyiyao").size(), 1);
-    QVERIFY(Wait::until([] { return HttpUtil::inFlightCount() == 0; }));
+    QVERIFY(Wait::untilNoneInFlight());
 
     auto *screen = open();
     QVERIFY(screen);

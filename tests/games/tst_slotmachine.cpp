@@ -2,6 +2,8 @@
 // as stored at the start and at the stop, one spin at a time, a shake from the Device menu,
 // replies that spin nothing, a given-up spin whose reply never becomes the next one's, and a
 // spin booked once whenever the screen is left.
+#include "InFlight.h"
+#include "SignedInTest.h"
 #include "SlotSteps.h"
 
 #include "games/KorPopRewardInfoViewController.h"
@@ -19,6 +21,7 @@
 
 #include <QPointer>
 
+using Sandbox::ReplyGate;
 using Sandbox::ScriptedReply;
 
 namespace {
@@ -31,25 +34,23 @@ QByteArray spinReply(const QByteArray &data, qint64 point, const QByteArray &tit
 }
 } // namespace
 
-class TestSlotMachine : public QObject
+class TestSlotMachine : public SignedInTest
 {
     Q_OBJECT
-private slots:
-    void init()
+protected:
+    void afterStart() override
     {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
         QVERIFY(
             storeUserFields(*m_world, {{"level", 2}, {"available_points_count", 200000}, {"points_count", 300000}}));
     }
-    void cleanup()
+    void beforeEnd() override
     {
         Animation::setDurationScale(0);
         while (Alert::topAlert())
             Alert::topAlert()->press(0);
-        m_world.reset();
     }
 
+private slots:
     void betIsSent_data();
     void betIsSent();
     void levelGate_data();
@@ -75,8 +76,6 @@ private:
         return screen;
     }
     bool tapStart(KorTigerMachineViewController *screen) { return UiTest::tap(screen->startButton()); }
-
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestSlotMachine::betIsSent_data()
@@ -233,12 +232,16 @@ void TestSlotMachine::oneSpinAtATime()
     auto *screen = open();
     QVERIFY(screen);
     // while the request is out
-    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("3,3,3,0", 10000)).withDelay(300));
+    ReplyGate spin;
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("3,3,3,0", 10000)).heldBy(spin));
     Animation::setDurationScale(0.2);
     QVERIFY(tapStart(screen));
     QVERIFY(tapStart(screen));
     QVERIFY(UiTest::shake());
     QVERIFY(!screen->startButton()->isDown());
+    QTRY_COMPARE(spin.waiting(), 1);
+    QCOMPARE(m_world->sent(kSpin).size(), 1);
+    spin.open();
     // while the reels turn
     QTRY_VERIFY(screen->slotMachine()->isSliding());
     QVERIFY(!screen->startButton()->isEnabled());
@@ -277,7 +280,7 @@ void TestSlotMachine::shakeFromTheDeviceMenuSpins()
     QVERIFY(UiTest::tap(UiTest::find(screen->view(), "backButton")));
     QTRY_VERIFY(!screen);
     QVERIFY(UiTest::shake());
-    QVERIFY(Wait::until([] { return HttpUtil::inFlightCount() == 0; }));
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_world->sent(kSpin).size(), 1);
 }
 
@@ -286,7 +289,7 @@ void TestSlotMachine::failedRequestAllowsTheNextStart()
     auto *screen = open();
     QVERIFY(screen);
     AppConfig::instance().requestTimeoutMs = 300;
-    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("1,1,1,1", 20000)).withDelay(1500));
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("1,1,1,1", 20000)).heldBy(ReplyGate()));
     const QByteArray before = storedUserBytes();
     QVERIFY(tapStart(screen));
     QCOMPARE(screen->phase(), KorTigerMachineViewController::Phase::Requested);
@@ -310,7 +313,8 @@ void TestSlotMachine::givenUpSpinsReplyIsNotTheNextOnes()
     // a 50,000 spin whose reply is slow: the watchdog gives it up and ends its request, which
     // is told as a time-out is
     QVERIFY(UiTest::tap(UiTest::find(screen->content(), "betButton3")));
-    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("1,1,1,1", 100000)).withDelay(300));
+    ReplyGate givenUp;
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("1,1,1,1", 100000)).heldBy(givenUp));
     QVERIFY(tapStart(screen));
     QTRY_COMPARE(m_world->sent(kSpin).size(), 1);
     Timer::advance(SlotMachineModel::watchdogMSecs());
@@ -321,10 +325,15 @@ void TestSlotMachine::givenUpSpinsReplyIsNotTheNextOnes()
 
     // at once a 5,000 spin, whose reply comes well after the given-up one would have
     QVERIFY(UiTest::tap(UiTest::find(screen->content(), "betButton0")));
-    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("0,1,2,3", 0)).withDelay(1500));
+    ReplyGate next;
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("0,1,2,3", 0)).heldBy(next));
     Animation::setDurationScale(0);
     QVERIFY(tapStart(screen));
-    QTRY_VERIFY_WITH_TIMEOUT(PopupPresenter::presented(screen), 10000);
+    QTRY_COMPARE(next.waiting(), 1);
+    givenUp.open();
+    QTRY_COMPARE(givenUp.waiting(), 0);
+    next.open();
+    QTRY_VERIFY(PopupPresenter::presented(screen));
     QCOMPARE(m_world->sent(kSpin).size(), 2);
     QCOMPARE(m_world->sent(kSpin).at(1).param("point"), "5000");
     QCOMPARE(screen->slotIndexes(), (QList<int>{0, 1, 2, 3}));
@@ -385,8 +394,9 @@ void TestSlotMachine::leavingBooksTheSpinOnce()
     QPointer<KorTigerMachineViewController> screen = open();
     QVERIFY(screen);
     ScriptedReply reply = ScriptedReply::json(spinReply("2,2,2,1", 10000));
+    ReplyGate spin;
     if (leaving == "request")
-        reply = reply.withDelay(1000);
+        reply = reply.heldBy(spin);
     m_world->sandbox().script(kSpin, reply);
     Animation::setDurationScale(leaving == "turning" ? 0.5 : 0);
     QVERIFY(tapStart(screen));
@@ -407,7 +417,8 @@ void TestSlotMachine::leavingBooksTheSpinOnce()
     QTRY_VERIFY(!screen);
     if (leaving == "request")
         QCOMPARE(HttpUtil::inFlightCount(), 1); // the reply comes after the screen has gone
-    QVERIFY(Wait::until([] { return HttpUtil::inFlightCount() == 0; }));
+    spin.open();
+    QVERIFY(Wait::untilNoneInFlight());
     // the stake left once, the prize the server settled joined once
     QCOMPARE(storedText(*m_world, "available_points_count"), "205000");
     QCOMPARE(storedText(*m_world, "points_count"), "305000.000000");

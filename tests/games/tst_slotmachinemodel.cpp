@@ -2,6 +2,7 @@
 // screen does (turns the reels, leaves while they turn, leaves after they stopped, was never
 // there), replies matched to the spin that asked, refusals that book nothing, one key per
 // spin, and a lost reply booked as the server settled it.
+#include "InFlight.h"
 #include "SandboxFixture.h"
 #include "TestEnv.h"
 #include "Wait.h"
@@ -20,6 +21,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using Sandbox::ReplyGate;
 using Sandbox::ScriptedReply;
 using Phase = SlotMachineModel::Phase;
 
@@ -100,7 +102,6 @@ private slots:
 private:
     static qint64 storedAvailable() { return UserRecord::reloaded().availablePoints(); }
     bool idle() const { return SlotMachineModel::sharedInstance().phase() == Phase::Idle; }
-    static bool settled() { return HttpUtil::inFlightCount() == 0; }
 
     std::unique_ptr<TestEnv> m_env;
     std::unique_ptr<SandboxFixture> m_sandbox;
@@ -177,7 +178,8 @@ void TestSlotMachineModel::replyOfAGivenUpSpinIsNotTheNextOnes()
     const qint64 available = storedAvailable();
     // a 50,000 spin whose reply is slow: the watchdog gives it up and ends its request, which
     // is told as a time-out is
-    m_sandbox->script(kSpin, ScriptedReply::json(spinReply("1,1,1,1", 200000)).withDelay(300));
+    ReplyGate givenUp;
+    m_sandbox->script(kSpin, ScriptedReply::json(spinReply("1,1,1,1", 200000)).heldBy(givenUp));
     QCOMPARE(model.spin(50000), SlotMachineModel::Start::Sent);
     QTRY_COMPARE(m_sandbox->requestsTo(kSpin).size(), 1);
     Timer::advance(SlotMachineModel::watchdogMSecs());
@@ -187,9 +189,14 @@ void TestSlotMachineModel::replyOfAGivenUpSpinIsNotTheNextOnes()
         Alert::topAlert()->press(0);
 
     // at once a 5,000 spin, whose reply comes well after the given-up one would have
-    m_sandbox->script(kSpin, ScriptedReply::json(spinReply("0,1,2,3", 0)).withDelay(1500));
+    ReplyGate next;
+    m_sandbox->script(kSpin, ScriptedReply::json(spinReply("0,1,2,3", 0)).heldBy(next));
     QCOMPARE(model.spin(5000), SlotMachineModel::Start::Sent);
-    QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+    QTRY_COMPARE(next.waiting(), 1);
+    givenUp.open();
+    QTRY_COMPARE(givenUp.waiting(), 0);
+    next.open();
+    QTRY_VERIFY(idle());
     QCOMPARE(screen.shown, (QList<int>{0, 1, 2, 3}));
     QCOMPARE(storedAvailable(), available - 5000);
     QCOMPARE(m_sandbox->requestsTo(kSpin).size(), 2);
@@ -218,7 +225,7 @@ void TestSlotMachineModel::refusalsBookNothing()
     m_sandbox->script(kSpin, ScriptedReply::raw(body));
     QCOMPARE(model.spin(20000), SlotMachineModel::Start::Sent);
     QTRY_VERIFY(idle());
-    QTRY_VERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     QStringList texts;
     for (const QList<QVariant> &signal : refused)
         texts << signal.first().toString();
@@ -234,7 +241,7 @@ void TestSlotMachineModel::oneSpinAtATimeAndOnlyFromLevel2()
     QCOMPARE(model.spin(5000), SlotMachineModel::Start::Sent);
     QCOMPARE(model.spin(5000), SlotMachineModel::Start::Busy);
     QTRY_VERIFY(idle());
-    QTRY_VERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(m_sandbox->requestsTo(kSpin).size(), 1);
 
     QJsonObject record = UserRecord::reloaded().json();
@@ -242,7 +249,7 @@ void TestSlotMachineModel::oneSpinAtATimeAndOnlyFromLevel2()
     QVERIFY(KorBusinessContext::writeUserRecord(record));
     QCOMPARE(model.spin(5000), SlotMachineModel::Start::Locked);
     QVERIFY(idle());
-    QVERIFY(settled());
+    QCOMPARE(HttpUtil::inFlightCount(), 0);
     QCOMPARE(m_sandbox->requestsTo(kSpin).size(), 1);
 }
 
@@ -275,7 +282,7 @@ void TestSlotMachineModel::lostReplyIsBookedAsTheServerSettledIt()
     m_sandbox->script(kSpin, ScriptedReply::lostAfterEndpointRuns());
     QCOMPARE(model.spin(50000), SlotMachineModel::Start::Sent);
     QTRY_VERIFY(idle());
-    QTRY_VERIFY(settled());
+    QVERIFY(Wait::untilNoneInFlight());
     const auto sent = m_sandbox->requestsTo(kSpin);
     qInfo() << "requests the server saw for one spin:" << sent.size() << "alerts:" << Alert::visibleAlerts().size();
     // the server acted once, and the record moved as the server's balance did

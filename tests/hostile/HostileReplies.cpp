@@ -1,4 +1,5 @@
 #include "HostileReplies.h"
+#include "InFlight.h"
 #include "SignedInWorld.h"
 #include "TestParts.h"
 
@@ -48,7 +49,7 @@ QList<Reply> replies()
              .withHeader("Set-Cookie", "=\x01\x02; ;;"),
          true},
         {"cut mid-body", ScriptedReply::json(R"({"id":"1","list":[)").withHeader("Content-Length", "100000"), true},
-        {"never ends", ScriptedReply::json("{}").withDelay(600000), true},
+        {"never ends", ScriptedReply::json("{}").heldBy(Sandbox::ReplyGate()), true},
         {"trickles", ScriptedReply::json("{\"list\":[" + QByteArray(100000, ' ') + "]}").withTrickle(1, 200), true},
         {"endless", ScriptedReply::json("{\"list\":[\"x\",").endlessChunked(), true},
         {"10 MB", ScriptedReply::json("{\"list\":[\"" + QByteArray(10 * 1024 * 1024, 'x') + "\"]}"), false},
@@ -57,7 +58,7 @@ QList<Reply> replies()
 
 bool settled()
 {
-    if (!Wait::until([] { return HttpUtil::inFlightCount() == 0; }, 20000))
+    if (!Wait::untilNoneInFlight(20000))
         return false;
     bool ticked = false;
     QTimer::singleShot(0, [&ticked] { ticked = true; });
@@ -100,7 +101,7 @@ void quickTimeouts() { AppConfig::instance().requestTimeoutMs = 400; }
 
 bool endsByDeadline(const ScriptedReply &reply)
 {
-    if (reply.delayMs > 0 || reply.trickleBytes > 0 || reply.endless)
+    if (reply.gate || reply.trickleBytes > 0 || reply.endless)
         return true;
     for (const auto &header : reply.headers)
         if (header.first.compare("Content-Length", Qt::CaseInsensitive) == 0)
@@ -133,7 +134,7 @@ void closeAlerts()
 
 bool isSuccess(const ScriptedReply &reply)
 {
-    if (reply.status != 200 || reply.delayMs > 0 || reply.trickleBytes > 0 || reply.endless)
+    if (reply.status != 200 || reply.gate || reply.trickleBytes > 0 || reply.endless)
         return false;
     if (reply.body.size() > AppConfig::instance().maxReplyBytes)
         return false;

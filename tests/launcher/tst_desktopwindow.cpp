@@ -1,7 +1,7 @@
 // The phone in its desktop frame on a real X display (the test runs under Xvfb at the screen
 // sizes users have): the scale is chosen before the application exists, as the launcher does
 // it, and the frame keeps its native window while the first web page opens.
-#include "SignedInWorld.h"
+#include "SignedInTest.h"
 #include "UiTest.h"
 
 #include "games/KorGameCenterViewController.h"
@@ -37,7 +37,7 @@ bool engineLoaded()
 }
 } // namespace
 
-class TestDesktopWindow : public QObject
+class TestDesktopWindow : public SignedInTest
 {
     Q_OBJECT
 public:
@@ -46,27 +46,18 @@ public:
     {
     }
 
-private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        m_frame = std::make_unique<DesktopFrame>();
-        QVERIFY(m_world->start());
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-    }
-    void cleanup()
-    {
-        m_frame.reset();
-        m_world.reset();
-    }
+protected:
+    void beforeStart() override { m_frame = std::make_unique<DesktopFrame>(); }
+    void afterStart() override { QVERIFY(QTest::qWaitForWindowExposed(m_frame.get())); }
+    void beforeEnd() override { m_frame.reset(); }
 
+private slots:
     void wholePhoneOnTheScreen();
     void windowStaysWhenTheFirstPageOpens();
 
 private:
     double m_scale;
     std::unique_ptr<DesktopFrame> m_frame;
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestDesktopWindow::wholePhoneOnTheScreen()

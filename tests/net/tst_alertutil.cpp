@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+using Sandbox::ReplyGate;
 using Sandbox::ScriptedReply;
 
 class TestAlertUtil : public QObject
@@ -64,13 +65,15 @@ void TestAlertUtil::cleanup()
 
 void TestAlertUtil::cancelButtonFollowsEachRequest()
 {
-    m_sandbox->script("a", ScriptedReply::json("{}").withDelay(300).always());
+    ReplyGate gate;
+    m_sandbox->script("a", ScriptedReply::json("{}").heldBy(gate).always());
     HttpUtil::executeTransaction(request("a", true));
     QVERIFY(overlay().isShowing());
     QVERIFY(overlay().isCancelButtonShown());
     HttpUtil::executeTransaction(request("a", false));
     QVERIFY(!overlay().isCancelButtonShown());
     QCOMPARE(overlay().activityIndicatorCount, 2);
+    gate.open();
     QTRY_COMPARE(m_screen->results.size(), 2);
 }
 
@@ -98,18 +101,22 @@ void TestAlertUtil::label()
 void TestAlertUtil::firstReplyClosesForAll()
 {
     m_sandbox->script("fast", ScriptedReply::json("{}"));
-    m_sandbox->script("slow", ScriptedReply::json("{}").withDelay(1500));
+    ReplyGate slow;
+    m_sandbox->script("slow", ScriptedReply::json("{}").heldBy(slow));
     HttpUtil::executeTransaction(request("slow"));
     HttpUtil::executeTransaction(request("fast"));
     QTRY_COMPARE(m_screen->results.size(), 1);
+    QCOMPARE(m_screen->results[0].resultType, QString("fast"));
     QVERIFY(!overlay().isShowing());
     QCOMPARE(overlay().activityIndicatorCount, 0);
+    slow.open();
     QTRY_COMPARE(m_screen->results.size(), 2);
 }
 
 void TestAlertUtil::cancelWhileQueuedLoginRuns()
 {
-    m_sandbox->script("users/ios/visitorLogin", ScriptedReply::json(R"({"id":"1"})").withDelay(800));
+    ReplyGate loginReply;
+    m_sandbox->script("users/ios/visitorLogin", ScriptedReply::json(R"({"id":"1"})").heldBy(loginReply));
     auto *login = makeRequest(m_screen.get(), "users/ios/visitorLogin", false, true, true);
     login->isCanCancel = true;
     HttpUtil::executeTransaction(login);
@@ -120,8 +127,13 @@ void TestAlertUtil::cancelWhileQueuedLoginRuns()
     QVERIFY(!overlay().isShowing());
     QCOMPARE(RequestQueue::instance().pendingCount(), 0);
     // Whatever arrives later for it reaches nobody.
-    m_sandbox->script("next", ScriptedReply::json("{}").withDelay(1000));
+    ReplyGate nextReply;
+    m_sandbox->script("next", ScriptedReply::json("{}").heldBy(nextReply));
     HttpUtil::executeTransaction(request("next"));
+    QTRY_COMPARE(m_sandbox->requestsTo("next").size(), 1);
+    loginReply.open();
+    QTRY_COMPARE(loginReply.waiting(), 0);
+    nextReply.open();
     QTRY_COMPARE_WITH_TIMEOUT(m_screen->results.size(), 1, 5000);
     QCOMPARE(m_screen->results[0].resultType, QString("next"));
     QVERIFY(Alert::visibleAlerts().isEmpty());
@@ -132,11 +144,13 @@ void TestAlertUtil::overlayLiesAboveModalScreens()
     auto *modal = new QWidget;
     modal->setObjectName("modalScreen");
     m_window->addToLayer(modal, Window::Layer::Modal);
-    m_sandbox->script("a", ScriptedReply::json("{}").withDelay(300));
+    ReplyGate gate;
+    m_sandbox->script("a", ScriptedReply::json("{}").heldBy(gate));
     HttpUtil::executeTransaction(request("a", true));
     QWidget *hit = m_window->childAt(m_window->rect().center() + QPoint(45, -45));
     QVERIFY(hit);
     QCOMPARE(hit->objectName(), QString("cancelButton"));
+    gate.open();
     QTRY_COMPARE(m_screen->results.size(), 1);
 }
 

@@ -395,7 +395,7 @@ void TestHttpUtil::timeoutShowsNetworkAlert_data()
     QTest::addColumn<bool>("get");
     QTest::addColumn<ScriptedReply>("reply");
     const QByteArray longBody = "{\"list\":[" + QByteArray(1000, ' ') + "]}";
-    QTest::newRow("no answer") << true << ScriptedReply::json("{}").withDelay(3000);
+    QTest::newRow("no answer") << true << ScriptedReply::json("{}").heldBy(Sandbox::ReplyGate());
     // Each byte restarts Qt's transfer time-out; the deadline holds.
     QTest::newRow("a byte every 200 ms, GET") << true << ScriptedReply::json(longBody).withTrickle(1, 200);
     QTest::newRow("a byte every 200 ms, POST") << false << ScriptedReply::json(longBody).withTrickle(1, 200);
@@ -493,12 +493,17 @@ void TestHttpUtil::failureAfterTheStatusLine()
 
 void TestHttpUtil::cancelSilencesOnlyQueued()
 {
-    m_sandbox->script("queued", ScriptedReply::json("{}").withDelay(500));
-    m_sandbox->script("direct", ScriptedReply::json(R"({"ok":1})").withDelay(500));
+    Sandbox::ReplyGate queuedReply;
+    Sandbox::ReplyGate directReply;
+    m_sandbox->script("queued", ScriptedReply::json("{}").heldBy(queuedReply));
+    m_sandbox->script("direct", ScriptedReply::json(R"({"ok":1})").heldBy(directReply));
     send(makeRequest(m_screen.get(), "queued", true, false, true));
     send(makeRequest(m_screen.get(), "direct", true));
     QTRY_COMPARE(m_sandbox->requestsTo("direct").size(), 1);
     HttpUtil::closeHttp();
+    queuedReply.open();
+    QTRY_COMPARE(queuedReply.waiting(), 0);
+    directReply.open();
     QTRY_COMPARE(m_screen->results.size(), 1);
     QCOMPARE(m_screen->results[0].resultType, QString("direct"));
     QVERIFY(Alert::visibleAlerts().isEmpty());
@@ -518,12 +523,14 @@ void TestHttpUtil::queueWidthFollowsLastSend()
 
 void TestHttpUtil::destroyedScreenGetsNothing()
 {
-    m_sandbox->script("slow", ScriptedReply::json("{}").withDelay(200));
+    Sandbox::ReplyGate reply;
+    m_sandbox->script("slow", ScriptedReply::json("{}").heldBy(reply));
     auto *screen = new RecordingDelegate;
     send(makeRequest(screen, "slow", true));
+    QTRY_COMPARE(reply.waiting(), 1);
     delete screen;
     // Its reply arrives and is handled while the screen is gone.
-    QTRY_COMPARE(m_sandbox->requestsTo("slow").size(), 1);
+    reply.open();
     QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
     m_sandbox->script("next", ScriptedReply::json("{}"));
     send(makeRequest(m_screen.get(), "next", true));
@@ -610,10 +617,14 @@ void TestHttpUtil::oneLineRequest()
 
 void TestHttpUtil::keptHandlerGetsTheReply()
 {
-    m_sandbox->script("tasks/ios", ScriptedReply::json("[]").withDelay(200));
+    Sandbox::ReplyGate reply;
+    m_sandbox->script("tasks/ios", ScriptedReply::json("[]").heldBy(reply));
     QList<HttpResult> handled;
     // No screen at all: the request keeps its handler until the reply has been handled.
     HttpUtil::get("tasks/ios").quiet().then([&handled](const HttpResult &r) { handled.append(r); }).send();
+    QTRY_COMPARE(reply.waiting(), 1);
+    QVERIFY(handled.isEmpty());
+    reply.open();
     QTRY_COMPARE(handled.size(), 1);
     QCOMPARE(handled[0].resultStr, std::optional<QString>("[]"));
     QTRY_COMPARE(HttpUtil::inFlightCount(), 0);

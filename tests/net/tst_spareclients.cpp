@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+using Sandbox::ReplyGate;
 using Sandbox::ScriptedReply;
 
 namespace {
@@ -255,20 +256,25 @@ void TestSpareClients::endlessReplyIsAnError()
 
 void TestSpareClients::goneDelegateHearsNothing()
 {
-    m_sandbox->script("findCurrentPoint", ScriptedReply::json("{}").withDelay(100));
+    ReplyGate reply;
+    m_sandbox->script("findCurrentPoint", ScriptedReply::json("{}").heldBy(reply));
     auto screen = std::make_unique<RecordingNetworkDelegate>();
     KorNetworkHttpClient client("findCurrentPoint");
     client.setDelegate(screen.get());
     client.startAsy();
+    QTRY_COMPARE(reply.waiting(), 1);
     screen.reset();
-    QTRY_COMPARE(m_sandbox->requestsTo("findCurrentPoint").size(), 1);
+    reply.open();
+    QTRY_COMPARE(reply.waiting(), 0);
     QVERIFY(!client.delegate());
 }
 
 void TestSpareClients::backgroundCancelsTheGet()
 {
-    m_sandbox->script("findCurrentPoint", ScriptedReply::json("{}").withDelay(300));
-    m_sandbox->script("users/update", ScriptedReply::json("{}").withDelay(300));
+    ReplyGate getReply;
+    ReplyGate postReply;
+    m_sandbox->script("findCurrentPoint", ScriptedReply::json("{}").heldBy(getReply));
+    m_sandbox->script("users/update", ScriptedReply::json("{}").heldBy(postReply));
     RecordingNetworkDelegate screen;
     KorNetworkHttpClient get("findCurrentPoint");
     get.setDelegate(&screen);
@@ -278,6 +284,9 @@ void TestSpareClients::backgroundCancelsTheGet()
     post.startPostAsy();
     QTRY_COMPARE(m_sandbox->requestsTo("findCurrentPoint").size(), 1);
     NotificationCenter::post(NotificationCenter::DidEnterBackground);
+    getReply.open();
+    QTRY_COMPARE(getReply.waiting(), 0);
+    postReply.open();
     // Only the POST answers; the cancelled GET reports nothing at all.
     QTRY_COMPARE(screen.successes.size(), 1);
     QVERIFY(screen.errors.isEmpty());

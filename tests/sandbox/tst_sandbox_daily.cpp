@@ -109,7 +109,6 @@ private:
         QCOMPARE(bindReferer(friendOf, me.userId).json().value("point").toInteger(), qint64(10000));
         QVERIFY(m_sandbox->creditWall(friendOf.userId, 212, 90000));
     }
-    Sandbox::User user(const QString &id) { return m_sandbox->server().user(id).value_or(Sandbox::User{}); }
 
     std::unique_ptr<SandboxFixture> m_sandbox;
     std::unique_ptr<SandboxTestClient> m_client;
@@ -145,7 +144,7 @@ void TestSandboxDaily::signInOncePerDay()
 
     const HttpResult first = signIn(me, shared);
     QCOMPARE(first.json(), QJsonObject({{"point", points}}));
-    Sandbox::User after = user(me.userId);
+    Sandbox::User after = m_sandbox->user(me.userId);
     QCOMPARE(after.signCount, qint64(1));
     QCOMPARE(after.availablePointsCount, points);
     QCOMPARE(after.pointsCount, points);
@@ -154,11 +153,11 @@ void TestSandboxDaily::signInOncePerDay()
     // 23:59 in China is still today; midnight starts the next day
     setNow(kNow + 3 * kHour + 59 * 60 * 1000);
     QCOMPARE(errorOf(signIn(phone(), !shared)), kSignedInToday);
-    QCOMPARE(user(me.userId).availablePointsCount, points);
+    QCOMPARE(m_sandbox->user(me.userId).availablePointsCount, points);
 
     setNow(kNow + 4 * kHour);
     QCOMPARE(signIn(phone(), false).json().value("point").toInteger(), qint64(2000));
-    QCOMPARE(user(me.userId).signCount, qint64(2));
+    QCOMPARE(m_sandbox->user(me.userId).signCount, qint64(2));
 }
 
 void TestSandboxDaily::signInDaysMakeTheLevel()
@@ -167,7 +166,7 @@ void TestSandboxDaily::signInDaysMakeTheLevel()
     for (int day = 0; day < levels.size(); ++day) {
         setNow(kNow + day * kDay);
         QCOMPARE(signIn(phone()).status, 200);
-        const Sandbox::User me = user(phone().userId);
+        const Sandbox::User me = m_sandbox->user(phone().userId);
         QCOMPARE(me.signCount, qint64(day + 1));
         QCOMPARE(me.level, levels[day]);
         // the login reply carries what the sign-in screen shows
@@ -209,13 +208,13 @@ void TestSandboxDaily::levelGiftChecksLevelAndPointsOnce()
         me = phone();
         QCOMPARE(signIn(me).status, 200);
     }
-    const qint64 fromSignIns = user(me.userId).pointsCount;
+    const qint64 fromSignIns = m_sandbox->user(me.userId).pointsCount;
     QVERIFY(m_sandbox->creditWall(me.userId, 212, points - fromSignIns));
-    const Sandbox::User before = user(me.userId);
+    const Sandbox::User before = m_sandbox->user(me.userId);
 
     const HttpResult r = claimGift(me, taskId);
     QCOMPARE(errorOf(r), error);
-    const Sandbox::User after = user(me.userId);
+    const Sandbox::User after = m_sandbox->user(me.userId);
     if (!error.isEmpty()) {
         QCOMPARE(after.availablePointsCount, before.availablePointsCount);
         QCOMPARE(claimedGifts(me).array(), QJsonArray());
@@ -228,7 +227,7 @@ void TestSandboxDaily::levelGiftChecksLevelAndPointsOnce()
     QCOMPARE(claimedGifts(me).array(), QJsonArray({QJsonObject{{"level", taskId.toInt()}}}));
     // once per gift, however much is earned later
     QCOMPARE(errorOf(claimGift(me, taskId)), "这个礼包已经领过了");
-    QCOMPARE(user(me.userId).availablePointsCount, after.availablePointsCount);
+    QCOMPARE(m_sandbox->user(me.userId).availablePointsCount, after.availablePointsCount);
 }
 
 void TestSandboxDaily::rewardsNeedSessionAndFinishToken_data()
@@ -255,7 +254,7 @@ void TestSandboxDaily::rewardsNeedSessionAndFinishToken()
     const ParamList params{{"taskId", "30"}, {"referer_code", "0"}, {"token", token}};
     const HttpResult r = m_client->postForm(SandboxTestClient::api(endpoint), params, cookieHeader(session));
     QCOMPARE(errorOf(r), error);
-    const Sandbox::User after = user(me.userId);
+    const Sandbox::User after = m_sandbox->user(me.userId);
     QCOMPARE(after.availablePointsCount, qint64(0));
     QCOMPARE(after.signCount, qint64(0));
     QCOMPARE(after.referer, QString());
@@ -297,11 +296,11 @@ void TestSandboxDaily::livenessRewardOnlyAtFullOncePerDay()
     QCOMPARE(errorOf(claimLiveness(me)), kLivenessShort);
 
     makeFullLiveness(me);
-    const Sandbox::User before = user(me.userId);
+    const Sandbox::User before = m_sandbox->user(me.userId);
     // the server pays its own reward, whatever the report asks for
     const HttpResult r = claimLiveness(me, "999999");
     QCOMPARE(r.json().value("point").toInteger(), qint64(100000));
-    const Sandbox::User after = user(me.userId);
+    const Sandbox::User after = m_sandbox->user(me.userId);
     QCOMPARE(after.availablePointsCount, before.availablePointsCount + 100000);
     QCOMPARE(after.pointsCount, before.pointsCount + 100000);
     QCOMPARE(after.tasksCount, before.tasksCount + 1);
@@ -309,7 +308,7 @@ void TestSandboxDaily::livenessRewardOnlyAtFullOncePerDay()
     m_now += 1000;
     m_sandbox->setNowMSecs(m_now);
     QCOMPARE(errorOf(claimLiveness(me)), "今天的活跃度奖励已经领过了");
-    QCOMPARE(user(me.userId).availablePointsCount, after.availablePointsCount);
+    QCOMPARE(m_sandbox->user(me.userId).availablePointsCount, after.availablePointsCount);
     // a claim is no wall task: the day's liveness and the task board stay as they were
     QCOMPARE(livenessTotal(me), 100);
 
@@ -353,10 +352,10 @@ void TestSandboxDaily::inviterCode()
     QCOMPARE(errorOf(r), error);
     if (error.isEmpty())
         QCOMPARE(r.json(), QJsonObject({{"point", mine}}));
-    QCOMPARE(user(me.userId).availablePointsCount, mine);
-    QCOMPARE(user(inviter.userId).availablePointsCount, inviters);
-    QCOMPARE(user(inviter.userId).refererCount, qint64(inviters > 0 ? 1 : 0));
-    const QString referer = user(me.userId).toRecord().value("referer").toString();
+    QCOMPARE(m_sandbox->user(me.userId).availablePointsCount, mine);
+    QCOMPARE(m_sandbox->user(inviter.userId).availablePointsCount, inviters);
+    QCOMPARE(m_sandbox->user(inviter.userId).refererCount, qint64(inviters > 0 ? 1 : 0));
+    const QString referer = m_sandbox->user(me.userId).toRecord().value("referer").toString();
     QCOMPARE(referer, error.isEmpty() ? code : QString("-1"));
 }
 
@@ -368,14 +367,14 @@ void TestSandboxDaily::inviterOnceOnly()
     QCOMPARE(bindReferer(me, first.userId).status, 200);
     QCOMPARE(errorOf(bindReferer(me, second.userId)), "你已经做过此任务了");
     QCOMPARE(errorOf(bindReferer(me, "0")), "你已经做过此任务了");
-    QCOMPARE(user(me.userId).availablePointsCount, qint64(10000));
-    QCOMPARE(user(second.userId).availablePointsCount, qint64(0));
+    QCOMPARE(m_sandbox->user(me.userId).availablePointsCount, qint64(10000));
+    QCOMPARE(m_sandbox->user(second.userId).availablePointsCount, qint64(0));
 
     // "0" settles it too
     const SignedIn other = phone(device(3));
     QCOMPARE(bindReferer(other, "0").status, 200);
     QCOMPARE(errorOf(bindReferer(other, first.userId)), "你已经做过此任务了");
-    QCOMPARE(user(first.userId).refererCount, qint64(1));
+    QCOMPARE(m_sandbox->user(first.userId).refererCount, qint64(1));
 }
 
 void TestSandboxDaily::boardsFromTheDaysData()
@@ -396,7 +395,7 @@ void TestSandboxDaily::boardsFromTheDaysData()
     const QJsonArray top = tasks.value("dayTop").toArray();
     QCOMPARE(top.size(), 3);
     QCOMPARE(top[0].toObject(), QJsonObject({{"orderNum", 1},
-                                             {"nickname", user(b.userId).nickname},
+                                             {"nickname", m_sandbox->user(b.userId).nickname},
                                              {"point", 600},
                                              {"taskCount", 2},
                                              {"id", b.userId}}));
@@ -417,7 +416,7 @@ void TestSandboxDaily::boardsFromTheDaysData()
     const QJsonArray board = spread.value("dayTop").toArray();
     QCOMPARE(board.size(), 2);
     QCOMPARE(board[0].toObject(), QJsonObject({{"orderNum", 1},
-                                               {"nickname", user(b.userId).nickname},
+                                               {"nickname", m_sandbox->user(b.userId).nickname},
                                                {"point", 1},
                                                {"spreadCount", 1},
                                                {"id", b.userId}}));

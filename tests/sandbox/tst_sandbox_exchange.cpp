@@ -71,7 +71,6 @@ private:
             {"phone_model", "ios"}, {"imsi", imsi}, {"imei", imei}, {"taskId", taskId}, {"token", token}};
         return m_client->postForm(SandboxTestClient::api("finish_user_task_sharewx"), params, cookieHeader(session));
     }
-    Sandbox::User user(const QString &id) { return m_sandbox->server().user(id).value_or(Sandbox::User{}); }
 
     std::unique_ptr<SandboxFixture> m_sandbox;
     std::unique_ptr<SandboxTestClient> m_client;
@@ -139,12 +138,12 @@ void TestSandboxExchange::orderIsCheckedAndBooked()
 
     const SignedIn me = signIn();
     QVERIFY(m_sandbox->creditWall(me.userId, 212, balance));
-    const Sandbox::User before = user(me.userId);
+    const Sandbox::User before = m_sandbox->user(me.userId);
 
     const HttpResult r = order(me.session, itemId, account);
     QCOMPARE(r.status, 200);
     QCOMPARE(errorOf(r), error);
-    const Sandbox::User after = user(me.userId);
+    const Sandbox::User after = m_sandbox->user(me.userId);
     const QList<Sandbox::Order> orders = m_sandbox->server().ordersOf(me.userId);
     if (!error.isEmpty()) {
         QCOMPARE(r.json().size(), 1); // the form takes only an error object as a refusal
@@ -203,7 +202,7 @@ void TestSandboxExchange::orderNeedsLiveSession()
     const HttpResult r = order(me.session, "11", "123456789");
     QCOMPARE(r.status, 200);
     QCOMPARE(errorOf(r), how == "banned" ? QString("帐号被封") : QString("session_error"));
-    QCOMPARE(user(me.userId).availablePointsCount, qint64(200000));
+    QCOMPARE(m_sandbox->user(me.userId).availablePointsCount, qint64(200000));
     QVERIFY(m_sandbox->server().ordersOf(me.userId).isEmpty());
 }
 
@@ -250,7 +249,7 @@ void TestSandboxExchange::latestOrdersOfEveryoneNewestFirst()
     for (int row = 0; row < 20; ++row) {
         const int i = 20 - row;
         const QJsonObject record = list[row].toObject();
-        QCOMPARE(record.value("nickname").toString(), user(i % 2 == 0 ? me.userId : other.userId).nickname);
+        QCOMPARE(record.value("nickname").toString(), m_sandbox->user(i % 2 == 0 ? me.userId : other.userId).nickname);
         QCOMPARE(record.value("created_at").toString(),
                  QDateTime::fromMSecsSinceEpoch(kNow + i * kMinute, QTimeZone(8 * 3600)).toString("MM-dd HH:mm"));
         QVERIFY(!record.contains("account"));
@@ -283,15 +282,15 @@ void TestSandboxExchange::shareRewardOncePerOrder()
     // nothing ordered, nothing to share
     const HttpResult early = share(me.session, token);
     QVERIFY(!errorOf(early).isEmpty());
-    QCOMPARE(user(me.userId).availablePointsCount, qint64(300000));
+    QCOMPARE(m_sandbox->user(me.userId).availablePointsCount, qint64(300000));
 
     QCOMPARE(errorOf(order(me.session, "11", "123456789")), "");
-    const Sandbox::User before = user(me.userId);
+    const Sandbox::User before = m_sandbox->user(me.userId);
     const HttpResult first = share(me.session, token);
     QCOMPARE(first.status, 200);
     QCOMPARE(first.json(), QJsonObject({{"point", reward}}));
     // booked as the client books it
-    const Sandbox::User after = user(me.userId);
+    const Sandbox::User after = m_sandbox->user(me.userId);
     QCOMPARE(after.availablePointsCount, before.availablePointsCount + reward);
     QCOMPARE(after.pointsCount, before.pointsCount + reward);
     QCOMPARE(after.tasksCount, before.tasksCount + 1);
@@ -302,15 +301,15 @@ void TestSandboxExchange::shareRewardOncePerOrder()
     QCOMPARE(again.status, 200);
     QCOMPARE(again.json().size(), 1);
     QVERIFY(!errorOf(again).isEmpty());
-    QCOMPARE(user(me.userId).availablePointsCount, after.availablePointsCount);
-    QCOMPARE(user(me.userId).tasksCount, after.tasksCount);
+    QCOMPARE(m_sandbox->user(me.userId).availablePointsCount, after.availablePointsCount);
+    QCOMPARE(m_sandbox->user(me.userId).tasksCount, after.tasksCount);
     QVERIFY(m_sandbox->server().ordersOf(me.userId)[0].shareRewarded);
 
     // a new order may be shared once more
     QCOMPARE(errorOf(order(me.session, "11", "123456789")), "");
     QCOMPARE(share(me.session, token).json().value("point").toInteger(), reward);
     QVERIFY(!errorOf(share(me.session, token)).isEmpty());
-    QCOMPARE(user(me.userId).availablePointsCount, after.availablePointsCount - 100000 + reward);
+    QCOMPARE(m_sandbox->user(me.userId).availablePointsCount, after.availablePointsCount - 100000 + reward);
 }
 
 void TestSandboxExchange::shareRewardRefusals_data()
@@ -367,8 +366,8 @@ void TestSandboxExchange::shareRewardRefusals()
     const HttpResult r = share(session, token, imei, imsi, task);
     QCOMPARE(r.status, 200);
     QCOMPARE(errorOf(r), error);
-    QCOMPARE(user(me.userId).availablePointsCount, qint64(0));
-    QCOMPARE(user(me.userId).tasksCount, qint64(1)); // the wall credit only
+    QCOMPARE(m_sandbox->user(me.userId).availablePointsCount, qint64(0));
+    QCOMPARE(m_sandbox->user(me.userId).tasksCount, qint64(1)); // the wall credit only
     QVERIFY(!m_sandbox->server().ordersOf(me.userId)[0].shareRewarded);
 }
 

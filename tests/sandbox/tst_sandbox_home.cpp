@@ -51,7 +51,6 @@ private:
         return m_client->get(SandboxTestClient::api("select/point/login?" + SandboxTestClient::encode(params)),
                              cookieHeader(session));
     }
-    Sandbox::User user(const QString &id) { return m_sandbox->server().user(id).value_or(Sandbox::User{}); }
 
     std::unique_ptr<SandboxFixture> m_sandbox;
     std::unique_ptr<SandboxTestClient> m_client;
@@ -147,19 +146,19 @@ void TestSandboxHome::loginRewardOncePerDay()
     m_sandbox->setNowMSecs(at);
     const SignedIn visitor = m_client->visitorLogin(kDevice, kImsi, at);
     QVERIFY(!visitor.session.isEmpty());
-    const Sandbox::User before = user(visitor.userId);
+    const Sandbox::User before = m_sandbox->user(visitor.userId);
     HttpResult r = loginReward(visitor.session);
     QCOMPARE(r.json(), QJsonObject({{"point", points}, {"isDouble", isDouble}}));
-    QCOMPARE(user(visitor.userId).availablePointsCount, before.availablePointsCount + points);
-    QCOMPARE(user(visitor.userId).pointsCount, before.pointsCount + points);
-    QCOMPARE(user(visitor.userId).tasksCount, before.tasksCount + 1);
+    QCOMPARE(m_sandbox->user(visitor.userId).availablePointsCount, before.availablePointsCount + points);
+    QCOMPARE(m_sandbox->user(visitor.userId).pointsCount, before.pointsCount + points);
+    QCOMPARE(m_sandbox->user(visitor.userId).tasksCount, before.tasksCount + 1);
 
     m_sandbox->setNowMSecs(againAt);
     const SignedIn again = m_client->visitorLogin(kDevice, kImsi, againAt);
     QCOMPARE(again.userId, visitor.userId);
     r = loginReward(again.session);
     QCOMPARE(r.json(), QJsonObject({{"point", pointsAgain}, {"isDouble", 0}}));
-    QCOMPARE(user(visitor.userId).availablePointsCount, before.availablePointsCount + points + pointsAgain);
+    QCOMPARE(m_sandbox->user(visitor.userId).availablePointsCount, before.availablePointsCount + points + pointsAgain);
 }
 
 void TestSandboxHome::loginRewardRefusals_data()
@@ -179,13 +178,13 @@ void TestSandboxHome::loginRewardRefusals()
     QFETCH(QString, refusal);
     QFETCH(QString, error);
     const SignedIn visitor = m_client->visitorLogin(kDevice, kImsi, kNow);
-    const qint64 start = user(visitor.userId).availablePointsCount;
+    const qint64 start = m_sandbox->user(visitor.userId).availablePointsCount;
     if (refusal == "banned")
         QVERIFY(m_sandbox->banUser(visitor.userId));
     const HttpResult r =
         loginReward(refusal == "no session" ? QString() : visitor.session, refusal == "no imei" ? QString() : kDevice);
     QCOMPARE(errorOf(r), error);
-    QCOMPARE(user(visitor.userId).availablePointsCount, start);
+    QCOMPARE(m_sandbox->user(visitor.userId).availablePointsCount, start);
     // A refusal spends nothing: the day's reward is still there.
     if (refusal == "no imei")
         QCOMPARE(loginReward(visitor.session).json().value("point").toInteger(), 1000);

@@ -2,13 +2,13 @@
 // and what reaches its access log.
 #include "SandboxFixture.h"
 #include "SandboxTestClient.h"
+#include "Wait.h"
 
 #include "sandbox/HttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -61,6 +61,31 @@ bool answered(int sock)
     pollfd p{sock, POLLIN, 0};
     return ::poll(&p, 1, 5000) == 1 && !closedByServer(sock);
 }
+
+// The server's connection handling alone, on a free port: "ok" at "/". Set it up through
+// `http`, then start(); it stops when it goes.
+struct BareServer {
+    Sandbox::HttpServer http;
+    std::thread loop;
+
+    // The port, 0 when it could not listen.
+    quint16 start()
+    {
+        http.Get("/", [](const httplib::Request &, httplib::Response &res) { res.set_content("ok", "text/plain"); });
+        const int port = http.bind_to_any_port("127.0.0.1");
+        if (port <= 0)
+            return 0;
+        loop = std::thread([this] { http.listen_after_bind(); });
+        return Wait::until([this] { return http.is_running(); }) ? static_cast<quint16>(port) : 0;
+    }
+    ~BareServer()
+    {
+        if (loop.joinable()) {
+            http.stop();
+            loop.join();
+        }
+    }
+};
 
 struct Sockets {
     QList<int> fds;
@@ -192,21 +217,14 @@ void TestSandboxNetwork::unfinishedHeadsAreClosedAtTheirDeadline()
     QFETCH(QByteArray, sent);
     QFETCH(bool, waitForAnswer);
 
-    Sandbox::HttpServer http;
-    http.setHeadTimeout(std::chrono::milliseconds(200));
-    http.set_keep_alive_timeout(1);
-    http.Get("/", [](const httplib::Request &, httplib::Response &res) { res.set_content("ok", "text/plain"); });
-    const int port = http.bind_to_any_port("127.0.0.1");
+    BareServer server;
+    server.http.setHeadTimeout(std::chrono::milliseconds(200));
+    server.http.set_keep_alive_timeout(1);
+    const quint16 port = server.start();
     QVERIFY(port > 0);
-    std::thread loop([&http] { http.listen_after_bind(); });
-    const auto joinLoop = qScopeGuard([&] {
-        http.stop();
-        loop.join();
-    });
-    QTRY_VERIFY(http.is_running());
 
     Sockets client;
-    client.fds.append(connectTo(static_cast<quint16>(port)));
+    client.fds.append(connectTo(port));
     const int sock = client.fds.first();
     QVERIFY(sock >= 0);
     QVERIFY(sendAll(sock, sent));
@@ -322,28 +340,25 @@ void TestSandboxNetwork::scriptedBodiesTrickleOrNeverEnd()
 // that has waited longest goes instead.
 void TestSandboxNetwork::idleConnectionsDoNotLockNewClientsOut()
 {
-    constexpr int kIdle = 1000;
-    // both ends of every connection live in this process
-    rlimit files{};
-    QVERIFY(::getrlimit(RLIMIT_NOFILE, &files) == 0);
-    if (files.rlim_cur < 2 * kIdle + 256) {
-        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 2 * kIdle + 256);
-        QVERIFY(::setrlimit(RLIMIT_NOFILE, &files) == 0);
-    }
-    if (files.rlim_cur < 2 * kIdle + 256)
-        QSKIP("too few file descriptors allowed");
+    // a server that keeps few waiting, so that the crowd fits any limit of open files
+    constexpr int kWaiting = 16;
+    constexpr int kIdle = 3 * kWaiting;
+    BareServer server;
+    server.http.setMaxWaiting(kWaiting);
+    const quint16 port = server.start();
+    QVERIFY(port > 0);
 
     Sockets idle;
     for (int i = 0; i < kIdle; ++i) {
-        const int sock = connectTo(m_sandbox->port());
+        const int sock = connectTo(port);
         QVERIFY(sock >= 0);
         idle.fds.append(sock);
     }
     Sockets client;
-    client.fds.append(connectTo(m_sandbox->port()));
+    client.fds.append(connectTo(port));
     const int sock = client.fds.first();
     QVERIFY(sock >= 0);
-    QVERIFY(sendAll(sock, "GET " + kVersionTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    QVERIFY(sendAll(sock, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
     QVERIFY(answered(sock));
     QVERIFY(closedByServer(idle.fds.first()));
     QVERIFY(!closedByServer(idle.fds.last()));

@@ -64,7 +64,6 @@ private:
         params.append({"token", TestTokens::common(tokenTime)});
         return m_client->postForm(SandboxTestClient::api(endpoint), params, cookieHeader(me.session));
     }
-    Sandbox::User user(const QString &id) { return m_sandbox->server().user(id).value_or(Sandbox::User{}); }
     // The account a request with this session cookie is served as; empty when the session is over.
     QString sessionUser(const QString &session)
     {
@@ -169,7 +168,7 @@ void TestSandboxProfile::bindMobile()
     QFETCH(QString, error);
     const SignedIn me = signIn(Caller(caller));
     QVERIFY(!me.userId.isEmpty());
-    const Sandbox::User before = user(me.userId);
+    const Sandbox::User before = m_sandbox->user(me.userId);
     const ParamList fields = withField({{"user[mobile]", kNewMobile},
                                         {"user[nickname]", "小明"},
                                         {"user[qq]", "10001"},
@@ -180,7 +179,7 @@ void TestSandboxProfile::bindMobile()
     const HttpResult r = post("users/update2", Caller(caller), me, fields);
     QCOMPARE(r.status, 200);
     QCOMPARE(errorOf(r), error);
-    const Sandbox::User after = user(me.userId);
+    const Sandbox::User after = m_sandbox->user(me.userId);
     if (!error.isEmpty()) {
         QCOMPARE(r.json().size(), 1); // the page takes only an error object as a refusal
         QCOMPARE(after.toRecord(), before.toRecord());
@@ -204,7 +203,7 @@ void TestSandboxProfile::bindMobile()
     QCOMPARE(m_client->memberLogin(kNewMobile, fieldValue("user[password]"), kNow).userId, me.userId);
     QCOMPARE(errorOf(post("users/update2", Caller::Visitor, me, withField(fields, "user[mobile]", "13912345679"))),
              "该帐号已绑定手机号");
-    QCOMPARE(user(me.userId).mobile, kNewMobile);
+    QCOMPARE(m_sandbox->user(me.userId).mobile, kNewMobile);
 }
 
 void TestSandboxProfile::updateProfile_data()
@@ -256,7 +255,7 @@ void TestSandboxProfile::updateProfile()
     QFETCH(QString, error);
     const SignedIn me = signIn(Caller(caller));
     QVERIFY(!me.userId.isEmpty());
-    const Sandbox::User before = user(me.userId);
+    const Sandbox::User before = m_sandbox->user(me.userId);
     const ParamList fields = withField({{"user[mobile]", kMemberMobile},
                                         {"user[nickname]", "小红"},
                                         {"user[qq]", "987654"},
@@ -266,7 +265,7 @@ void TestSandboxProfile::updateProfile()
     const HttpResult r = post("users/update", Caller(caller), me, fields);
     QCOMPARE(r.status, 200);
     QCOMPARE(errorOf(r), error);
-    const Sandbox::User after = user(me.userId);
+    const Sandbox::User after = m_sandbox->user(me.userId);
     if (!error.isEmpty()) {
         QCOMPARE(after.toRecord(), before.toRecord());
         return;
@@ -321,7 +320,7 @@ void TestSandboxProfile::changePassword()
     SignedIn sent = me;
     if (Caller(caller) == Caller::NoSession)
         sent.session.clear();
-    const QString digest = user(me.userId).passwordDigest;
+    const QString digest = m_sandbox->user(me.userId).passwordDigest;
     // The same account signed in elsewhere too.
     const SignedIn elsewhere = signIn(Caller(caller) == Caller::Visitor ? Caller::Visitor : Caller::Member);
     QCOMPARE(sessionUser(elsewhere.session), me.userId);
@@ -331,11 +330,11 @@ void TestSandboxProfile::changePassword()
     QCOMPARE(r.status, 200);
     QCOMPARE(errorOf(r), error);
     if (!error.isEmpty()) {
-        QCOMPARE(user(me.userId).passwordDigest, digest);
+        QCOMPARE(m_sandbox->user(me.userId).passwordDigest, digest);
         QCOMPARE(sessionUser(elsewhere.session), me.userId);
         return;
     }
-    QCOMPARE(user(me.userId).passwordDigest, Crypto::md5Hex(fresh));
+    QCOMPARE(m_sandbox->user(me.userId).passwordDigest, Crypto::md5Hex(fresh));
     // Whoever knew the old password is signed out; the session that changed it stays.
     QCOMPARE(sessionUser(elsewhere.session), QString());
     QCOMPARE(sessionUser(me.session), me.userId);

@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QtTest>
 
+using Sandbox::ReplyGate;
 using Sandbox::ScriptedReply;
 
 namespace {
@@ -34,8 +35,9 @@ private slots:
     void scriptedReplies_data();
     void scriptedReplies();
     void scriptCounts();
-    void scriptedDelayWhileTheTestWaits();
-    void stopDoesNotWaitForDelayedReplies();
+    void heldReplyWaitsForItsGate();
+    void heldRepliesGoInTheOrderOpened();
+    void stopLetsHeldRepliesGo();
 
 private:
     std::unique_ptr<SandboxFixture> m_sandbox;
@@ -221,34 +223,76 @@ void TestSandboxRequests::scriptCounts()
     QVERIFY(m_sandbox->requests().isEmpty());
 }
 
-void TestSandboxRequests::scriptedDelayWhileTheTestWaits()
+void TestSandboxRequests::heldReplyWaitsForItsGate()
 {
-    constexpr int kDelay = 400;
-    m_sandbox->script("iosVersion", ScriptedReply::json(R"({"versionName":"9.0"})").withDelay(kDelay));
+    ReplyGate gate;
+    m_sandbox->script("iosVersion", ScriptedReply::json(R"({"versionName":"9.0"})").heldBy(gate));
     QNetworkAccessManager nam;
-    QElapsedTimer timer;
-    timer.start();
     QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(m_sandbox->apiBase() + "iosVersion?")));
     QSignalSpy finished(reply, &QNetworkReply::finished);
-    // the request is logged on arrival, before the delayed answer
+    // the request is logged on arrival, before the held answer
     QTRY_COMPARE(m_sandbox->requestsTo("iosVersion").size(), 1);
+    QTRY_COMPARE(gate.waiting(), 1);
+    QVERIFY(!reply->isFinished());
+    // other requests are answered meanwhile
+    QCOMPARE(m_client->get(SandboxTestClient::api("iosVersion?")).status, 200);
+    QVERIFY(!reply->isFinished());
+    gate.open();
     QVERIFY(finished.wait(10000));
-    QVERIFY(timer.elapsed() >= kDelay);
+    QCOMPARE(gate.waiting(), 0);
     QCOMPARE(reply->readAll(), QByteArray(R"({"versionName":"9.0"})"));
-    QCOMPARE(m_sandbox->lastRequestTo("iosVersion")->rawTarget, QByteArray("/KorvexLumeno/api/v1/iosVersion?"));
+    QCOMPARE(m_sandbox->requestsTo("iosVersion").first().rawTarget, QByteArray("/KorvexLumeno/api/v1/iosVersion?"));
     reply->deleteLater();
+    // an open gate holds nothing
+    m_sandbox->script("iosVersion", ScriptedReply::json(R"({"versionName":"9.1"})").heldBy(gate).always());
+    QCOMPARE(m_client->get(SandboxTestClient::api("iosVersion?")).body, QByteArray(R"({"versionName":"9.1"})"));
 }
 
-void TestSandboxRequests::stopDoesNotWaitForDelayedReplies()
+// Replies held at two gates go out in the order the test opens them, whatever the order of
+// the requests.
+void TestSandboxRequests::heldRepliesGoInTheOrderOpened()
 {
-    m_sandbox->script("iosVersion", ScriptedReply::json("{}").withDelay(120000));
+    ReplyGate first;
+    ReplyGate second;
+    m_sandbox->script("a", ScriptedReply::json("{}").heldBy(first));
+    m_sandbox->script("b", ScriptedReply::json("{}").heldBy(second));
+    QNetworkAccessManager nam;
+    QStringList finished;
+    for (const char *name : {"a", "b"}) {
+        QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(m_sandbox->apiBase() + QLatin1String(name))));
+        connect(reply, &QNetworkReply::finished, this, [&finished, reply, name] {
+            finished.append(QLatin1String(name));
+            reply->deleteLater();
+        });
+    }
+    QTRY_COMPARE(first.waiting() + second.waiting(), 2);
+    second.open();
+    QTRY_COMPARE(finished, QStringList{"b"});
+    first.open();
+    QTRY_COMPARE(finished, (QStringList{"b", "a"}));
+}
+
+// A server that stops lets the replies it holds go, and the gate stays closed for the next.
+void TestSandboxRequests::stopLetsHeldRepliesGo()
+{
+    ReplyGate gate;
+    m_sandbox->script("iosVersion", ScriptedReply::json("{}").heldBy(gate).always());
     QNetworkAccessManager nam;
     QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(m_sandbox->apiBase() + "iosVersion?")));
     QSignalSpy finished(reply, &QNetworkReply::finished);
-    QTRY_COMPARE(m_sandbox->requestsTo("iosVersion").size(), 1);
-    m_sandbox.reset(); // would hang the test if the delay held the server up
+    QTRY_COMPARE(gate.waiting(), 1);
+    m_sandbox->restart(); // would hang the test if the gate held the server up
+    QCOMPARE(gate.waiting(), 0);
+    QVERIFY(!gate.isOpen());
     QVERIFY(finished.wait(10000));
     reply->deleteLater();
+
+    QNetworkReply *again = nam.get(QNetworkRequest(QUrl(m_sandbox->apiBase() + "iosVersion?")));
+    QSignalSpy againFinished(again, &QNetworkReply::finished);
+    QTRY_COMPARE(gate.waiting(), 1);
+    m_sandbox.reset();
+    QVERIFY(againFinished.wait(10000));
+    again->deleteLater();
 }
 
 QTEST_GUILESS_MAIN(TestSandboxRequests)

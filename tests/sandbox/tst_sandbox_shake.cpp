@@ -66,7 +66,6 @@ private:
             .value("yaoyiyaoActive")
             .toInt();
     }
-    Sandbox::User user(const QString &id) { return m_sandbox->server().user(id).value_or(Sandbox::User{}); }
 
     std::unique_ptr<SandboxFixture> m_sandbox;
     std::unique_ptr<SandboxTestClient> m_client;
@@ -88,21 +87,21 @@ void TestSandboxShake::cleanup()
 void TestSandboxShake::freeShakeOnceADay()
 {
     const SignedIn me = signIn();
-    const Sandbox::User before = user(me.userId);
+    const Sandbox::User before = m_sandbox->user(me.userId);
     QCOMPARE(shakeActive(me), 0);
 
     const HttpResult won = freeShake(me);
     QCOMPARE(won.status, 200);
     const QString point = won.json().value("point").toString(); // as text, as the client compares it
     QVERIFY2(kFreePoints.contains(point), won.body.constData());
-    const Sandbox::User after = user(me.userId);
+    const Sandbox::User after = m_sandbox->user(me.userId);
     QCOMPARE(after.availablePointsCount, before.availablePointsCount + point.toLongLong());
     QCOMPARE(after.pointsCount, before.pointsCount + point.toLongLong());
     QCOMPARE(after.tasksCount, before.tasksCount + 1);
     QVERIFY(shakeActive(me) > 0);
 
     QVERIFY(!errorOf(freeShake(me)).isEmpty());
-    QCOMPARE(user(me.userId).availablePointsCount, after.availablePointsCount);
+    QCOMPARE(m_sandbox->user(me.userId).availablePointsCount, after.availablePointsCount);
 
     // the next day draws again
     m_sandbox->setNowMSecs(kNow + kDay);
@@ -130,7 +129,7 @@ void TestSandboxShake::freeShakeRefusals()
     QFETCH(QString, how);
     QFETCH(QString, error);
     SignedIn me = signIn();
-    const Sandbox::User before = user(me.userId);
+    const Sandbox::User before = m_sandbox->user(me.userId);
     HttpResult r;
     if (how == "session") {
         me.session.clear();
@@ -145,8 +144,8 @@ void TestSandboxShake::freeShakeRefusals()
         r = freeShake(me, kNow, "");
     }
     QCOMPARE(errorOf(r), error);
-    QCOMPARE(user(me.userId).availablePointsCount, before.availablePointsCount);
-    QCOMPARE(user(me.userId).tasksCount, before.tasksCount);
+    QCOMPARE(m_sandbox->user(me.userId).availablePointsCount, before.availablePointsCount);
+    QCOMPARE(m_sandbox->user(me.userId).tasksCount, before.tasksCount);
     // a refusal leaves the day's draw to be had
     if (how != "session")
         QVERIFY(kFreePoints.contains(freeShake(me).json().value("point").toString()));
@@ -157,7 +156,7 @@ void TestSandboxShake::paidShakeTakesThePriceAndCountsTheDay()
     const SignedIn me = signIn();
     QVERIFY(m_sandbox->creditWall(me.userId, 212, 5000));
     QCOMPARE(paidCount(me.session).json().value("taskCount").toInt(), 0);
-    const Sandbox::User before = user(me.userId);
+    const Sandbox::User before = m_sandbox->user(me.userId);
 
     const HttpResult r = paidShake(me);
     QCOMPARE(r.status, 200);
@@ -166,7 +165,7 @@ void TestSandboxShake::paidShakeTakesThePriceAndCountsTheDay()
     QVERIFY(!r.json().value("title").toString().isEmpty());
     QCOMPARE(r.json().value("taskCount").toInt(), 1);
     // moved as the client books it: both point fields by "point", one task more
-    const Sandbox::User after = user(me.userId);
+    const Sandbox::User after = m_sandbox->user(me.userId);
     QCOMPARE(after.availablePointsCount, before.availablePointsCount + point);
     QCOMPARE(after.pointsCount, before.pointsCount + point);
     QCOMPARE(after.tasksCount, before.tasksCount + 1);
@@ -180,9 +179,9 @@ void TestSandboxShake::paidShakeStopsAtTenADay()
     QVERIFY(m_sandbox->creditWall(me.userId, 212, 100000));
     for (int i = 1; i <= 10; ++i)
         QCOMPARE(paidShake(me).json().value("taskCount").toInt(), i);
-    const qint64 balance = user(me.userId).availablePointsCount;
+    const qint64 balance = m_sandbox->user(me.userId).availablePointsCount;
     QCOMPARE(errorOf(paidShake(me)), kNoTriesLeft);
-    QCOMPARE(user(me.userId).availablePointsCount, balance);
+    QCOMPARE(m_sandbox->user(me.userId).availablePointsCount, balance);
     QCOMPARE(paidCount(me.session).json().value("taskCount").toInt(), 10);
     // another user's count is its own
     const SignedIn other = signIn(kOtherDevice);
@@ -192,12 +191,12 @@ void TestSandboxShake::paidShakeStopsAtTenADay()
 void TestSandboxShake::paidShakeNeedsThePrice()
 {
     const SignedIn me = signIn();
-    const qint64 start = user(me.userId).availablePointsCount;
+    const qint64 start = m_sandbox->user(me.userId).availablePointsCount;
     if (start < 999)
         QVERIFY(m_sandbox->creditWall(me.userId, 212, 999 - start));
-    QCOMPARE(user(me.userId).availablePointsCount, 999);
+    QCOMPARE(m_sandbox->user(me.userId).availablePointsCount, 999);
     QCOMPARE(errorOf(paidShake(me)), kPointsShort);
-    QCOMPARE(user(me.userId).availablePointsCount, 999);
+    QCOMPARE(m_sandbox->user(me.userId).availablePointsCount, 999);
     QCOMPARE(paidCount(me.session).json().value("taskCount").toInt(), 0);
     QVERIFY(m_sandbox->creditWall(me.userId, 212, 1));
     QVERIFY(errorOf(paidShake(me)).isEmpty());
@@ -239,8 +238,8 @@ void TestSandboxShake::winnersAreTheDrawsThatWon()
     const HttpResult r = m_client->get(SandboxTestClient::api(list + TestTokens::common(kNow + 60000).toLatin1()));
     const QJsonArray rows = r.array();
     QCOMPARE(rows.size(), 2); // a free draw always wins
-    QCOMPARE(rows[0].toObject().value("nickname").toString(), user(second.userId).nickname);
-    QCOMPARE(rows[1].toObject().value("nickname").toString(), user(first.userId).nickname);
+    QCOMPARE(rows[0].toObject().value("nickname").toString(), m_sandbox->user(second.userId).nickname);
+    QCOMPARE(rows[1].toObject().value("nickname").toString(), m_sandbox->user(first.userId).nickname);
     for (const QJsonValue &row : rows) {
         QVERIFY(row.toObject().value("task_name").toString().endsWith("Lumbi"));
         QVERIFY(!row.toObject().value("date").toString().isEmpty());

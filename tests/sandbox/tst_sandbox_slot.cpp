@@ -50,7 +50,6 @@ private:
         return m_client->postForm(SandboxTestClient::api("users/yaoyaole"), ParamList{{"point", point}},
                                   cookieHeader(session));
     }
-    Sandbox::User user(const QString &id) { return m_sandbox->server().user(id).value_or(Sandbox::User{}); }
 
     std::unique_ptr<SandboxFixture> m_sandbox;
     std::unique_ptr<SandboxTestClient> m_client;
@@ -96,7 +95,7 @@ void TestSandboxSlot::spinsAreDrawnAndSettled()
     QVERIFY(m_sandbox->creditWall(me.userId, 212, bet * 20));
     // whatever the draw, every reply is four symbols paid by the rule, booked as the app books it
     for (int i = 0; i < 20; ++i) {
-        const Sandbox::User before = user(me.userId);
+        const Sandbox::User before = m_sandbox->user(me.userId);
         const HttpResult r = spin(me.session, point);
         QCOMPARE(r.status, 200);
         QCOMPARE(errorOf(r), "");
@@ -110,7 +109,7 @@ void TestSandboxSlot::spinsAreDrawnAndSettled()
         const qint64 prize = Sandbox::SlotRules::prize(bet, reels);
         QCOMPARE(r.json().value("point").toInteger(), prize);
         QVERIFY(!r.json().value("title").toString().isEmpty());
-        const Sandbox::User after = user(me.userId);
+        const Sandbox::User after = m_sandbox->user(me.userId);
         QCOMPARE(after.availablePointsCount, before.availablePointsCount - bet + prize);
         QCOMPARE(after.pointsCount, before.pointsCount - bet + prize);
         QCOMPARE(after.tasksCount, before.tasksCount);
@@ -140,11 +139,11 @@ void TestSandboxSlot::refusals()
     QFETCH(QString, error);
     const SignedIn me = m_client->visitorLogin(kDevice, "A1B2C3", kNow);
     QVERIFY(m_sandbox->creditWall(me.userId, 212, balance));
-    const Sandbox::User before = user(me.userId);
+    const Sandbox::User before = m_sandbox->user(me.userId);
     const HttpResult r = spin(session ? me.session : QString(), point);
     QCOMPARE(r.status, 200);
     QCOMPARE(r.json(), QJsonObject({{"error", error}}));
-    const Sandbox::User after = user(me.userId);
+    const Sandbox::User after = m_sandbox->user(me.userId);
     QCOMPARE(after.availablePointsCount, before.availablePointsCount);
     QCOMPARE(after.pointsCount, before.pointsCount);
 }

@@ -35,6 +35,8 @@ public:
 
     // Control functions; server() gives all of them.
     Sandbox::Server &server() { return *m_server; }
+    // The user's record as the server holds it now; an empty record for an unknown id.
+    Sandbox::User user(const QString &userId) const { return m_server->user(userId).value_or(Sandbox::User{}); }
     std::optional<Sandbox::User> createUser(const QString &mobile, const QString &password, const QString &imei = {});
     bool banUser(const QString &userId) { return m_server->banUser(userId); }
     bool creditWall(const QString &userId, int wallId, qint64 points);

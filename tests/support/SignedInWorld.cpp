@@ -144,3 +144,8 @@ qint64 SignedInWorld::storedNumber(const QString &field) const
 }
 
 qint64 SignedInWorld::serverAvailable() { return sandbox().availablePoints(m_user.id).value_or(-1); }
+
+bool SignedInWorld::answeredAfter(const QString &endpoint, qsizetype before)
+{
+    return Wait::until([&] { return sent(endpoint).size() > before && HttpUtil::inFlightCount() == 0; });
+}

@@ -5,14 +5,10 @@
 // SignedInWorld is a user of the in-process sandbox signed in the way the phone does it: a
 // record left by an earlier run ("kUser.json"), the application launched over it, the loading
 // screen logging in and handing over to the tab shell that KorAppDelegate built. Every case
-// gets a fresh home, device folder and server:
+// gets a fresh home, device folder and server; a test class derived from SignedInTest
+// (SignedInTest.h) starts one in init() and ends it in cleanup() (a failed start skips the case):
 //
-//     void init()
-//     {
-//         m_world = std::make_unique<SignedInWorld>();
-//         QVERIFY(m_world->start()); // a failed init() skips the case
-//     }
-//     void cleanup() { m_world.reset(); }
+//     class TestX : public SignedInTest { ... };
 //
 //     void TestX::something()
 //     {
@@ -97,6 +93,8 @@ public:
 
     // What was sent: the requests to one endpoint since start(), oldest first.
     QList<Sandbox::RecordedRequest> sent(const QString &endpoint) { return sandbox().requestsTo(endpoint); }
+    // Waits until more than `before` requests went to the endpoint and nothing is in flight.
+    bool answeredAfter(const QString &endpoint, qsizetype before);
 
     // What is shown: the open alerts as "title | message", oldest first.
     static QStringList alertTexts();

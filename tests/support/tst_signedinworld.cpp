@@ -1,4 +1,4 @@
-#include "SignedInWorld.h"
+#include "SignedInTest.h"
 
 #include "earn/KorZhuanViewController.h"
 #include "net/HttpUtil.h"
@@ -15,17 +15,10 @@
 
 // The world every screen test starts from: what it promises must hold, or every screen test
 // built on it tests something else.
-class TestSignedInWorld : public QObject
+class TestSignedInWorld : public SignedInTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_world = std::make_unique<SignedInWorld>();
-        QVERIFY(m_world->start());
-    }
-    void cleanup() { m_world.reset(); }
-
     void signedInAtTheDelegatesTabs();
     void nextRequestsCarryTheSession();
     void showTab_data();
@@ -33,9 +26,6 @@ private slots:
     void backDeletesTheScreen();
     void alerts();
     void relaunchKeepsTheStoreAndSignsInAgain();
-
-private:
-    std::unique_ptr<SignedInWorld> m_world;
 };
 
 void TestSignedInWorld::signedInAtTheDelegatesTabs()

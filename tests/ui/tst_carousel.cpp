@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QtTest>
 
+using Sandbox::ReplyGate;
 using Sandbox::ScriptedReply;
 
 namespace {
@@ -147,9 +148,14 @@ void TestCarousel::threeBannersInAddressOrder()
 {
     QStringList addresses = serveThree();
     // The first banner answers last; the pages still follow the list.
-    addresses[0] = serve("banner/slow.png", ScriptedReply::raw(png(kColours[0], "Banner 1")).withDelay(150));
+    ReplyGate first;
+    addresses[0] = serve("banner/slow.png", ScriptedReply::raw(png(kColours[0], "Banner 1")).heldBy(first));
     auto *c = carousel(addresses, {"http://a", "http://b", "http://c"});
     QVERIFY(!c->isBuilt());
+    QTRY_VERIFY(QFile::exists(BannerImageCache::filePath(BannerImageCache::fileName(addresses[1])))
+                && QFile::exists(BannerImageCache::filePath(BannerImageCache::fileName(addresses[2]))));
+    QVERIFY(!c->isBuilt());
+    first.open();
     QTRY_VERIFY(c->isBuilt());
     const auto views = c->imageViews();
     QCOMPARE(views.size(), 5);
