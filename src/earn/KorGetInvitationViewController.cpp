@@ -2,6 +2,7 @@
 
 #include "net/HttpUtil.h"
 #include "net/Reply.h"
+#include "platform/Alert.h"
 #include "platform/Background.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
@@ -121,10 +122,10 @@ void KorGetInvitationViewController::viewWillAppear(bool animated)
 Alert *KorGetInvitationViewController::showLeavingAlert(const QString &message)
 {
     QPointer<KorGetInvitationViewController> self(this);
-    return Reply::showNotice(message, [self](int) {
+    return qobject_cast<Alert *>(Reply::showNotice(message, [self](int) {
         if (self)
             self->backAction();
-    });
+    }));
 }
 
 void KorGetInvitationViewController::confirmAction()

@@ -1,6 +1,5 @@
 #include "earn/KorSpreadMethodViewController.h"
 
-#include "net/KorConfigGlobalConfig.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
 #include "platform/Frame.h"
@@ -10,6 +9,7 @@
 #include "platform/ScrollView.h"
 #include "store/KorBusinessContext.h"
 #include "ui/KorUILabel.h"
+#include "ui/LayerTransition.h"
 
 using namespace Qt::StringLiterals;
 
@@ -92,7 +92,7 @@ void KorSpreadMethodViewController::backAction()
     NavigationController *nav = navigationController();
     if (!nav)
         return;
-    KorConfigGlobalConfig::startAnimations(u"oglFlip"_s).addTo(nav);
+    LayerTransition::addTo(KorConfigGlobalConfig::startAnimations(u"oglFlip"_s), nav);
     QVariantMap &params = KorBusinessContext::sharedInstance().sendDictionaryData;
     if (!readsAsTrue(params.value(u"FromKorOther"_s))) {
         nav->popViewController(true);

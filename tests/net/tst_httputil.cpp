@@ -3,7 +3,6 @@
 #include "TestEnv.h"
 #include "Wait.h"
 
-#include "net/AlertUtil.h"
 #include "net/RequestQueue.h"
 #include "platform/Alert.h"
 #include "platform/AppPaths.h"
@@ -12,6 +11,7 @@
 #include "protocol/ProtocolDefaults.h"
 #include "store/AppConfig.h"
 #include "store/DataUtil.h"
+#include "ui/AlertUtil.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
