@@ -13,6 +13,7 @@
 #include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
+#include "store/ScreenHandOffs.h"
 #include "store/UserRecord.h"
 #include "store/WanText.h"
 #include "ui/AppColors.h"
@@ -196,8 +197,7 @@ void KorMineHomePageViewController::skipToMineInformation() { openRecords(0); }
 
 void KorMineHomePageViewController::openRecords(int page)
 {
-    KorBusinessContext::sharedInstance().sendDictionaryData.insert(KorMineMainViewController::kIndexKey,
-                                                                   QString::number(page));
+    HandOff::RecordsPage::give(page);
     if (NavigationController *nav = navigationController())
         nav->pushViewController(new KorMineMainViewController, false);
 }

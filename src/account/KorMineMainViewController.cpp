@@ -6,6 +6,7 @@
 #include "platform/TextNumber.h"
 #include "platform/ViewTag.h"
 #include "store/KorBusinessContext.h"
+#include "store/ScreenHandOffs.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,10 +47,10 @@ void KorMineMainViewController::viewWillAppear(bool animated)
     KorTopSlideViewController::viewWillAppear(animated);
     // The pages read the latest stored record.
     KorBusinessContext::sharedInstance().loadUserDic();
-    const QVariantMap &params = KorBusinessContext::sharedInstance().sendDictionaryData;
-    if (!params.contains(kIndexKey))
+    const auto page = HandOff::RecordsPage::given();
+    if (!page)
         return;
-    const qint64 index = TextNumber::leadingInteger(params.value(kIndexKey).toString());
+    const qint64 index = TextNumber::leadingInteger(*page);
     if (index >= 0 && index < pageScreens().size())
         selectTabWithIndex(int(index));
 }
@@ -62,9 +63,7 @@ void KorMineMainViewController::backAction()
 
 void KorMineMainViewController::skipToRootView()
 {
-    QVariantMap &params = KorBusinessContext::sharedInstance().sendDictionaryData;
-    params.remove(kExchangeRcdKey);
-    params.remove(kIndexKey);
+    HandOff::RecordsPage::clear();
     if (NavigationController *nav = navigationController())
         nav->popViewController(true);
 }

@@ -14,8 +14,6 @@ class KorMineMainViewController : public KorTopSlideViewController, public BackA
     Q_OBJECT
 public:
     static constexpr int kFirstPageTag = 2001;
-    static inline const QString kIndexKey = QStringLiteral("indexFromMineHomePage");
-    static inline const QString kExchangeRcdKey = QStringLiteral("FromHomePageToMineExchangeRcd");
     // The pages' screens in strip order, made by name.
     static const QStringList &pageScreens();
 

@@ -196,7 +196,6 @@ void KorMyDataViewController::refreshReply(const HttpResult &result)
                                      }});
     if (!reply)
         return;
-    if (!KorBusinessContext::writeServerRecord(reply->object()))
-        Log::write(u"the refreshed user record could not be stored"_s);
+    KorBusinessContext::writeServerRecord(reply->object());
     redraw();
 }

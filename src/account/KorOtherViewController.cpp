@@ -1,7 +1,7 @@
 #include "account/KorOtherViewController.h"
 
 #include "account/KorCloudReview.h"
-#include "app/KorAppDelegate.h"
+#include "app/AppNavigation.h"
 #include "net/HttpUtil.h"
 #include "net/Reply.h"
 #include "platform/Alert.h"
@@ -25,6 +25,7 @@
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "store/KorShareText.h"
+#include "store/ScreenHandOffs.h"
 #include "ui/LayerTransition.h"
 #include "ui/MyTabBarViewController.h"
 #include "ui/UiViewTop.h"
@@ -55,9 +56,10 @@ constexpr int kRowCounts[4] = {3, 3, 3, 1};
 const QColor kListBackground(239, 239, 244);
 const QColor kSelectedBackground(50, 200, 100);
 const QString kShareImage = u"shareimage.png"_s;
-const QString kFromExchange = u"FromExchangeForCompleteInfo"_s;
-const QString kFromGameCenter = u"FromGameCenterForCompleteInfo"_s;
-const QString kFromSpreadMan = u"FromKorFindSpreadMan"_s;
+using Route = HandOff::MoreMenuRoute;
+constexpr auto kFromExchange = Route::Flag::FromExchange;
+constexpr auto kFromGameCenter = Route::Flag::FromGameCenter;
+constexpr auto kFromSpreadMan = Route::Flag::FromSpreadMan;
 
 // A parameter as the phone reads a flag out of a dictionary: YES, true, a number but 0.
 bool flagValue(const QVariant &value)
@@ -73,16 +75,9 @@ bool flagValue(const QVariant &value)
     return first == u'Y' || first == u'T' || TextNumber::leadingInteger(text) != 0;
 }
 
-bool paramFlag(const QString &key)
-{
-    return flagValue(KorBusinessContext::sharedInstance().sendDictionaryData.value(key));
-}
+bool paramFlag(Route::Flag flag) { return flagValue(Route::value(flag)); }
 
-ViewController *tabShell()
-{
-    KorAppDelegate *app = KorAppDelegate::shared();
-    return app ? app->tabBarViewController.data() : nullptr;
-}
+ViewController *tabShell() { return AppNavigation::tabs(); }
 } // namespace
 
 KorOtherViewController::KorOtherViewController(QObject *parent)
@@ -116,8 +111,7 @@ void KorOtherViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
     Background::set(view(), Qt::white);
-    if (KorAppDelegate *app = KorAppDelegate::shared(); app && app->tabBarViewController)
-        app->tabBarViewController->selectIndex(kTabIndex);
+    AppNavigation::selectTab(kTabIndex);
     if (!m_tableView2)
         return;
     if (paramFlag(kFromSpreadMan))
@@ -191,8 +185,7 @@ void KorOtherViewController::pushScreen(const QString &className, bool flip)
 void KorOtherViewController::openAccountSettings()
 {
     // Only the promotion guide reads it.
-    KorBusinessContext::sharedInstance().sendDictionaryData.insert(
-        u"FromKorOther"_s, paramFlag(kFromExchange) || paramFlag(kFromGameCenter) ? u"YES"_s : u"NO"_s);
+    Route::set(Route::Flag::FromMoreMenu, paramFlag(kFromExchange) || paramFlag(kFromGameCenter) ? u"YES"_s : u"NO"_s);
     pushScreen(u"KorAccountSettingViewController"_s, false);
 }
 

@@ -2,10 +2,13 @@
 
 #include <QString>
 
+class MyTabBarViewController;
 class NavigationController;
+class ViewController;
 
-// The application's root navigation controller, for the screens that step outside their
-// own stack: the splash, the guide and the login screen.
+// The application's root navigation controller and its tab shell, for the screens that step
+// outside their own stack: the splash, the guide, the login screen, and the screens shown
+// over the tabs.
 namespace AppNavigation {
 // nullptr before the application has one (and after it is gone).
 NavigationController *root();
@@ -14,4 +17,13 @@ NavigationController *root();
 void push(const QString &className, bool animated);
 // Pops the root controller back to the tab shell.
 void backToTabs(bool animated);
+
+// The five-tab shell; nullptr before the application has one.
+MyTabBarViewController *tabs();
+// Marks tab n as the chosen one in the shell's tab bar.
+void selectTab(int n);
+// Presents the screen modally over the tab shell; without a shell it is deleted.
+void presentOverTabs(ViewController *screen, bool animated);
+// The same for a screen made by its class name; without a shell nothing is made.
+void presentOverTabs(const QString &className, bool animated);
 } // namespace AppNavigation

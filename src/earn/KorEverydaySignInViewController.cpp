@@ -1,6 +1,6 @@
 #include "earn/KorEverydaySignInViewController.h"
 
-#include "app/KorAppDelegate.h"
+#include "app/AppNavigation.h"
 #include "net/HttpUtil.h"
 #include "net/Reply.h"
 #include "platform/Alert.h"
@@ -211,8 +211,7 @@ void KorEverydaySignInViewController::showShareList1()
                               .image = {},
                               .url = {}});
     share.setDefaultContent({.text = KorShareText::getShareQQText(), .title = {}, .image = image, .url = {}});
-    KorAppDelegate *app = KorAppDelegate::shared();
-    ViewController *shell = app ? app->tabBarViewController.data() : nullptr;
+    ViewController *shell = AppNavigation::tabs();
     // Only a share the platform confirms signs in with the share's bonus.
     QPointer<KorEverydaySignInViewController> self(this);
     share.openPlatform(kQzone, shell, [self](const ShareSdk::Response &response) {

@@ -1,6 +1,6 @@
 #include "earn/KorFindSpreadManViewController.h"
 
-#include "app/KorAppDelegate.h"
+#include "app/AppNavigation.h"
 #include "platform/Button.h"
 #include "platform/Device.h"
 #include "platform/Frame.h"
@@ -76,8 +76,7 @@ void KorFindSpreadManViewController::showShareList2()
                    {.text = kWeChatText, .title = {}, .image = kImage, .url = root, .urlResourceType = 2});
     sdk.setContent(u"qzone"_s, {.text = weibo, .title = kWeChatText, .image = {}, .url = {}});
     sdk.setContent(u"qq"_s, {.text = weibo, .title = kWeChatText, .image = {}, .url = {}});
-    KorAppDelegate *app = KorAppDelegate::shared();
-    sdk.showIconSheet(app ? app->tabBarViewController.data() : nullptr, AppConfig::instance().shareAppKey,
+    sdk.showIconSheet(AppNavigation::tabs(), AppConfig::instance().shareAppKey,
                       {.text = weibo, .title = {}, .image = kImage, .url = {}}, {},
                       [](const ShareSdk::Response &response) {
                           Log::write(QString::asprintf("share response code %d", response.code));

@@ -1,6 +1,6 @@
 #include "earn/KorHomePageViewController.h"
 
-#include "app/KorAppDelegate.h"
+#include "app/AppNavigation.h"
 #include "earn/KorQuDao2ViewController.h"
 #include "net/HttpUtil.h"
 #include "net/Reply.h"
@@ -25,6 +25,7 @@
 #include "store/KorConfigDeviceInfo.h"
 #include "store/KorDateUtil.h"
 #include "store/RewardBooking.h"
+#include "store/ScreenHandOffs.h"
 #include "store/Task.h"
 #include "store/UserRecord.h"
 #include "ui/MyTabBarViewController.h"
@@ -180,11 +181,7 @@ void KorHomePageViewController::viewWillAppear(bool animated)
         selectPoint();
 }
 
-void KorHomePageViewController::markTab(int index)
-{
-    if (KorAppDelegate *app = KorAppDelegate::shared(); app && app->tabBarViewController)
-        app->tabBarViewController->selectIndex(index);
-}
+void KorHomePageViewController::markTab(int index) { AppNavigation::selectTab(index); }
 
 void KorHomePageViewController::checkAnnoucement()
 {
@@ -277,8 +274,7 @@ void KorHomePageViewController::announcementReply(const HttpResult &result)
         if (old && !KorDateUtil::dateCheck1(*date, *old))
             return;
     }
-    if (!SecureFile::write(announcementPath(), QJsonDocument(announcement).toJson(QJsonDocument::Compact)))
-        Log::write(u"the announcement could not be stored"_s);
+    SecureFile::writeLater(announcementPath(), QJsonDocument(announcement).toJson(QJsonDocument::Compact));
     m_announcementAlert = Alert::show(JsonValue::textOr(title), JsonValue::textOr(body), {Reply::kOk});
 }
 
@@ -331,10 +327,7 @@ void KorHomePageViewController::gameBtnAction(int tag)
         Alert::show(u"温馨提示"_s, u"该游戏3级后解锁(签到6天即可)"_s, {Reply::kOk});
         return;
     }
-    KorAppDelegate *app = KorAppDelegate::shared();
-    if (!app || !app->tabBarViewController)
-        return;
-    app->tabBarViewController->presentViewController(ScreenFactory::create(screen), true);
+    AppNavigation::presentOverTabs(screen, true);
 }
 
 void KorHomePageViewController::pushScreen(const QString &className, bool animated)
@@ -368,21 +361,17 @@ void KorHomePageViewController::zhuanBtnAction2()
     if (keys.isEmpty())
         return;
     const QString key = keys.first();
-    const std::optional<Task> task = Task::getTaskByKey(key);
-    DataUtil::wrtiteString(key, u"indexId"_s);
-    DataUtil::wrtiteString(task ? std::optional(task->key) : std::nullopt, u"taskKey"_s);
-    DataUtil::wrtiteString(task ? std::optional(task->title) : std::nullopt, u"taskName"_s);
-    DataUtil::wrtiteString(task ? std::optional(task->taskId) : std::nullopt, u"taskId"_s);
+    // The index stays the last one the earn list wrote.
+    const WallChannel channel = WallChannel::choose(key, Task::getTaskByKey(key), std::nullopt);
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(new KorQuDao2ViewController, true);
+        nav->pushViewController(new KorQuDao2ViewController(channel), true);
 }
 
 void KorHomePageViewController::skipToOtherCenter(int tag)
 {
     if (tag != kExchangeRecordsTag && tag != kTaskRecordsTag)
         return;
-    KorBusinessContext::sharedInstance().sendDictionaryData.insert(u"indexFromMineHomePage"_s,
-                                                                   tag == kExchangeRecordsTag ? u"2"_s : u"1"_s);
+    HandOff::RecordsPage::give(tag == kExchangeRecordsTag ? 2 : 1);
     markTab(kMineTab);
     pushScreen(u"KorMineMainViewController"_s, true);
 }

@@ -1,6 +1,6 @@
 #include "earn/KorKingBoardViewController.h"
 
-#include "app/KorAppDelegate.h"
+#include "app/AppNavigation.h"
 #include "net/HttpUtil.h"
 #include "net/Reply.h"
 #include "platform/Background.h"
@@ -132,9 +132,7 @@ void KorKingBoardViewController::clearBoard()
 
 void KorKingBoardViewController::getRewordBtnAction()
 {
-    KorAppDelegate *app = KorAppDelegate::shared();
-    if (app && app->tabBarViewController)
-        app->tabBarViewController->presentViewController(ScreenFactory::create(u"KorGuaGuaLeViewController"_s), true);
+    AppNavigation::presentOverTabs(u"KorGuaGuaLeViewController"_s, true);
 }
 
 void KorKingBoardViewController::executeLoginAction() { m_relogin.executeLoginAction(); }

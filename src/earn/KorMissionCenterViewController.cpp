@@ -7,6 +7,7 @@
 #include "platform/TableCells.h"
 #include "platform/UserDefaults.h"
 #include "store/KorBusinessContext.h"
+#include "store/ScreenHandOffs.h"
 #include "ui/AppColors.h"
 #include "ui/KorEarnPublicCell.h"
 
@@ -121,5 +122,5 @@ void KorMissionCenterViewController::didSelectRowAtIndexPath(TableView *, const 
                                     true);
         return;
     }
-    KorBusinessContext::sharedInstance().sendDictionaryData.insert(u"index"_s, QString::asprintf("%i", row - 2));
+    HandOff::TaskCentreRow::give(row - 2);
 }

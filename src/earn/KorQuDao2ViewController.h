@@ -1,29 +1,27 @@
 #pragma once
 
-#include "earn/ScoreReportRequest.h"
-#include "net/HttpResult.h"
-#include "net/SilentReLogin.h"
+#include "earn/WallChannel.h"
+#include "earn/WallLedger.h"
 #include "platform/Button.h"
 #include "platform/ViewController.h"
 #include "platform/sdk/OfferWall.h"
 #include "ui/UiViewTop.h"
 
 #include <QPointer>
+#include <optional>
 
 class QLabel;
 
 // One earning channel: the chosen task, the rules, and the button that opens the task's
-// offer wall over the tab shell. Each appearance asks the server for the points of a wall
-// that was opened; points a wall SDK hands over are booked by finish reports.
-class KorQuDao2ViewController : public ViewController,
-                                public HttpUtilDelegate,
-                                public OfferWallDelegate,
-                                public ScoreReportListener,
-                                public BackActionTarget
+// offer wall over the tab shell. The wall's points are its WallLedger's, which outlives the
+// screen; the screen shows the wall, reports its appearances and draws what the ledger says.
+class KorQuDao2ViewController : public ViewController, public BackActionTarget
 {
     Q_OBJECT
 public:
+    // Without a channel the screen opens the one the store names.
     explicit KorQuDao2ViewController(QObject *parent = nullptr);
+    explicit KorQuDao2ViewController(const WallChannel &channel, QObject *parent = nullptr);
     ~KorQuDao2ViewController() override;
 
     // YES initialises the wall's SDK, NO opens the wall.
@@ -31,38 +29,16 @@ public:
     void appListBtnAction();
     void tgrAction();
     void backAction() override;
-
-    // The point query of an opened wall.
-    void selectPoint(const QString &wallId);
-    // Resends the stored reports that were not settled, each for its own wall.
-    void checkPointErrorPoint();
-    void excecuteTransctionForFinishedTheScoreWall(const QString &points, const QString &wallId);
-    void excecuteTransctionForFinishedTheScoreWallError(const ScoreReport &report);
     void showBtn();
-    void executeLoginAction();
-    void httpOk(const HttpResult &result) override;
 
-    // Wall SDK callbacks.
-    QString offerWallAppKey(OfferWall *wall) override;
-    QString offerWallUserId(OfferWall *wall) override;
-    bool offerWallLogMode(OfferWall *wall) override;
-    void offerWallPointsChecked(OfferWall *wall, int balance) override;
-    void offerWallPointsConsumed(OfferWall *wall, int remaining) override;
-    void offerWallScoreReceived(OfferWall *wall, int score) override;
-    void offerWallSpendResult(OfferWall *wall, bool ok) override;
-    void offerWallSpendFailed(OfferWall *wall) override;
-
-    void scoreReportNeedsLogin() override;
-    void scoreReportSucceeded(const ScoreReport &report) override;
-
-    int currentTaskId() const { return m_currentTaskId; }
-    QString strCurrentTaskId() const { return m_strCurrentTaskId; }
-    QString taskName() const { return m_taskName; }
-    int currentIndex() const { return m_currentIndex; }
-    int currentScore() const { return m_currentScore; }
-    QString str_date() const { return m_strDate; }
+    int currentTaskId() const { return m_channel ? m_channel->wallNumber() : 0; }
+    QString strCurrentTaskId() const { return m_channel ? m_channel->wallId : QString(); }
+    QString taskName() const { return m_channel ? m_channel->name : QString(); }
+    int currentIndex() const { return m_channel ? m_channel->index : 0; }
     Button *appListBtn() const { return m_appListBtn; }
     OfferWall *wall() const { return m_wall; }
+    // Built with the view.
+    WallLedger *ledger() const { return m_ledger; }
 
     static QString iconFor(int index);
     static QString valueFor(int index);
@@ -75,20 +51,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    ViewController *host() const;
-    // Settles the reports held for this wall by earlier consumes, given its balance now.
-    void settleHeldReports(int balance);
-
-    int m_currentTaskId = 0;
-    QString m_strCurrentTaskId;
-    QString m_taskName;
-    int m_currentIndex = 0;
-    int m_currentScore = 0;
-    QString m_currentReportTime;   // the report m_currentScore went into; empty before one
-    QString m_consumingReportTime; // held while the wall consumes its points
-    QString m_strDate;
+    std::optional<WallChannel> m_channel;
+    QPointer<WallLedger> m_ledger;
     QPointer<Button> m_appListBtn;
     QPointer<QLabel> m_recruitLabel;
     QPointer<OfferWall> m_wall;
-    SilentReLogin m_relogin;
 };

@@ -8,6 +8,7 @@
 #include "platform/ScreenFactory.h"
 #include "platform/ScrollView.h"
 #include "store/KorBusinessContext.h"
+#include "store/ScreenHandOffs.h"
 #include "ui/KorUILabel.h"
 #include "ui/LayerTransition.h"
 
@@ -93,12 +94,12 @@ void KorSpreadMethodViewController::backAction()
     if (!nav)
         return;
     LayerTransition::addTo(KorConfigGlobalConfig::startAnimations(u"oglFlip"_s), nav);
-    QVariantMap &params = KorBusinessContext::sharedInstance().sendDictionaryData;
-    if (!readsAsTrue(params.value(u"FromKorOther"_s))) {
+    using HandOff::MoreMenuRoute;
+    if (!readsAsTrue(MoreMenuRoute::value(MoreMenuRoute::Flag::FromMoreMenu))) {
         nav->popViewController(true);
         return;
     }
-    params.insert(u"FromKorFindSpreadMan"_s, u"NO"_s);
+    MoreMenuRoute::set(MoreMenuRoute::Flag::FromSpreadMan, u"NO"_s);
     const QList<ViewController *> stack = nav->viewControllers();
     for (ViewController *screen : stack) {
         if (QLatin1String(screen->metaObject()->className()) == kMoreMenu) {

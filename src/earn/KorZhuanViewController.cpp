@@ -167,13 +167,9 @@ void KorZhuanViewController::openTask(int row)
     if (row < 1 || row > m_rowTasks.size())
         return;
     const Task &task = m_rowTasks.at(row - 1);
-    DataUtil::wrtiteString(task.key, u"indexId"_s);
-    DataUtil::wrtiteString(task.key, u"taskKey"_s);
-    DataUtil::wrtiteString(task.title, u"taskName"_s);
-    DataUtil::wrtiteString(task.taskId, u"taskId"_s);
-    DataUtil::wrtiteInteger(row, u"currentIndex"_s);
+    const WallChannel channel = WallChannel::choose(task.key, task, row);
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(new KorQuDao2ViewController, true);
+        nav->pushViewController(new KorQuDao2ViewController(channel), true);
 }
 
 void KorZhuanViewController::pushScreen(const QString &className)

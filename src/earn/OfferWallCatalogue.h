@@ -31,13 +31,13 @@ public:
     // whose network credits the server without a wall of its own).
     static std::optional<Entry> entry(int wallId);
 
-    // The initialisation of the wall's SDK. delegate is the screen; delegateObject guards it.
-    template<typename Screen>
-    static OfferWallSetup setup(int wallId, const QString &userId, Screen *screen, ViewController *host)
+    // The initialisation of the wall's SDK. The delegate (the wall's ledger) is held weakly.
+    template<typename Delegate>
+    static OfferWallSetup setup(int wallId, const QString &userId, Delegate *delegate, ViewController *host)
     {
         OfferWallSetup s = baseSetup(wallId, userId, host);
         if (wantsDelegate(wallId))
-            s.setDelegate(screen);
+            s.setDelegate(delegate);
         return s;
     }
     static OfferWallShow show(int wallId);

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
-// The screen that sent a finish report and wants to hear how it ended.
+// What sent a finish report (a wall's ledger) and wants to hear how it ended.
 class ScoreReportListener
 {
 public:
@@ -20,7 +20,7 @@ public:
 // One POST "finish_user_task_1001" and the handling of its reply. Each request carries its
 // own report, so several reports may be under way at once. The report is stored before it
 // goes out and leaves the store only with a reply that settles it: a success (booked here,
-// whether or not the screen still exists) or a refusal other than an expired session or
+// whether or not its sender still exists) or a refusal other than an expired session or
 // a rejected token.
 class ScoreReportRequest : public QObject, public HttpUtilDelegate
 {

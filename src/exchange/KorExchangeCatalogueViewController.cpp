@@ -243,13 +243,9 @@ TableViewCell *KorExchangeCatalogueViewController::cellForRowAtIndexPath(TableVi
     return cell;
 }
 
-QVariantMap KorExchangeCatalogueViewController::orderParameters(int row) const
+HandOff::ExchangeOrder KorExchangeCatalogueViewController::orderFor(int row) const
 {
-    return {
-        {u"QBCount"_s, m_catalogue.itemNameOf(row)},
-        {u"lumbiValue"_s, m_valueArr.at(row)},
-        {u"viewControllerName"_s, m_catalogue.className},
-    };
+    return {m_catalogue.itemNameOf(row), m_valueArr.at(row), m_catalogue.className};
 }
 
 void KorExchangeCatalogueViewController::didSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)
@@ -266,7 +262,7 @@ void KorExchangeCatalogueViewController::didSelectRowAtIndexPath(TableView *, co
         return;
     }
     // Whatever an earlier screen left there is dropped.
-    KorBusinessContext::sharedInstance().sendDictionaryData = orderParameters(row);
+    orderFor(row).give();
     pushScreen(u"KorExchangeDetailViewController"_s);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
+#include "store/ScreenHandOffs.h"
 #include "ui/UiViewTop.h"
 
 #include <QColor>
@@ -69,7 +70,7 @@ public:
     // The class name the screen is opened by.
     QString className() const { return m_catalogue.className; }
     // What the order form is handed for a row.
-    QVariantMap orderParameters(int row) const;
+    HandOff::ExchangeOrder orderFor(int row) const;
 
     void backAction() override;
 

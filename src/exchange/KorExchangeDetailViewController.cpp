@@ -23,6 +23,7 @@
 #include "store/KorConfigDeviceInfo.h"
 #include "store/KorShareText.h"
 #include "store/RewardBooking.h"
+#include "store/ScreenHandOffs.h"
 #include "store/UserRecord.h"
 #include "ui/KorUILabel.h"
 #include "ui/KorUITextField.h"
@@ -114,12 +115,12 @@ void KorExchangeDetailViewController::loadView()
     m_content = UiViewTop::initTopView2(view(), u"兑换"_s, this);
     Background::set(view(), QColor(236, 236, 236));
     KorBusinessContext::sharedInstance().loadUserDic();
-    const QVariantMap &params = KorBusinessContext::sharedInstance().sendDictionaryData;
-    m_itemName = params.value(u"QBCount"_s).toString();
-    m_screenName = params.value(u"viewControllerName"_s).toString();
+    const HandOff::ExchangeOrder order = HandOff::ExchangeOrder::taken();
+    m_itemName = order.itemName;
+    m_screenName = order.catalogue;
     // What is charged, not the catalogue's rounded text: nobody pays more than the form shows.
     const qint32 price = KorConfigDictUtil::getExchangePointValue(m_itemName);
-    m_shownPriceText = price > 0 ? priceText(price) : params.value(u"lumbiValue"_s).toString();
+    m_shownPriceText = price > 0 ? priceText(price) : order.lumbiValue;
     addContentView();
     applyRewardType();
 }

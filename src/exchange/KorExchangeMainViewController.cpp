@@ -1,6 +1,6 @@
 #include "exchange/KorExchangeMainViewController.h"
 
-#include "app/KorAppDelegate.h"
+#include "app/AppNavigation.h"
 #include "exchange/KorConfigDictUtil.h"
 #include "net/HttpUtil.h"
 #include "net/Reply.h"
@@ -151,8 +151,7 @@ void KorExchangeMainViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
     // The shell draws no tab as chosen by itself; each tab marks its own button.
-    if (KorAppDelegate *app = KorAppDelegate::shared(); app && app->tabBarViewController)
-        app->tabBarViewController->selectIndex(1);
+    AppNavigation::selectTab(1);
     m_relogin.noteAppearance();
     showBalance();
     const qint64 now = Clock::currentSecsSinceEpoch();
@@ -203,8 +202,7 @@ void KorExchangeMainViewController::httpOk(const HttpResult &result)
     }
     m_rows = reply->array();
     const QByteArray json = QJsonDocument(m_rows).toJson(QJsonDocument::Compact);
-    if (!SecureFile::write(AppPaths::documentFile(kCacheFile), json))
-        Log::write(u"the exchange list could not be cached"_s);
+    SecureFile::writeLater(AppPaths::documentFile(kCacheFile), json);
     m_isServerData = true;
     if (m_myTableView)
         m_myTableView->reloadData();

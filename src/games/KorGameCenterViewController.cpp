@@ -1,6 +1,6 @@
 #include "games/KorGameCenterViewController.h"
 
-#include "app/KorAppDelegate.h"
+#include "app/AppNavigation.h"
 #include "platform/Alert.h"
 #include "platform/Background.h"
 #include "platform/Device.h"
@@ -12,6 +12,7 @@
 #include "platform/ViewTag.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
+#include "store/ScreenHandOffs.h"
 #include "store/UserRecord.h"
 #include "ui/KorEarnPublicCell.h"
 #include "ui/MyTabBarViewController.h"
@@ -80,9 +81,9 @@ void KorGameCenterViewController::viewWillAppear(bool animated)
     // A number bound or a level gained elsewhere counts at once.
     KorBusinessContext &context = KorBusinessContext::sharedInstance();
     context.loadUserDic();
-    const QVariant row = context.sendDictionaryData.value(kFromHomePageKey);
-    if (row.isValid() && m_tableView) {
-        const int index = int(JsonValue::intValue(QJsonValue::fromVariant(row)));
+    const auto row = HandOff::GameCentreRow::taken();
+    if (row && m_tableView) {
+        const int index = int(*row);
         Log::write(u"选择的序号:%1"_s.arg(index));
         didSelectRowAtIndexPath(m_tableView, {0, index});
     }
@@ -126,10 +127,8 @@ void KorGameCenterViewController::didSelectRowAtIndexPath(TableView *table, cons
         return;
     }
     const QString className = m_viewControllerArr.value(row);
-    KorAppDelegate *app = KorAppDelegate::shared();
-    if (className.isEmpty() || !app || !app->tabBarViewController)
-        return;
-    app->tabBarViewController->presentViewController(ScreenFactory::create(className), true);
+    if (!className.isEmpty())
+        AppNavigation::presentOverTabs(className, true);
 }
 
 void KorGameCenterViewController::alertViewClickedButton()

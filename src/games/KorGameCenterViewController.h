@@ -20,7 +20,6 @@ public:
     static constexpr qreal kRowHeight = 48;
     // The last row's game opens above this level.
     static constexpr qint64 kLastRowLevel = 3;
-    static inline const QString kFromHomePageKey = QStringLiteral("FromHomePageGetGameNO");
 
     explicit KorGameCenterViewController(QObject *parent = nullptr);
 

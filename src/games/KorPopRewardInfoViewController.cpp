@@ -8,6 +8,7 @@
 #include "platform/ScreenFactory.h"
 #include "platform/UserDefaults.h"
 #include "store/KorBusinessContext.h"
+#include "store/ScreenHandOffs.h"
 #include "ui/KorUILabel.h"
 
 #include <QLabel>
@@ -57,7 +58,7 @@ void KorPopRewardInfoViewController::loadView()
     m_messageLabel->setObjectName(u"messageLabel"_s);
     m_messageLabel->setNumberOfLines(2);
     m_messageLabel->setWordWrap(true);
-    m_messageLabel->setText(KorBusinessContext::sharedInstance().sendDictionaryData.value(kMessageKey).toString());
+    m_messageLabel->setText(HandOff::RewardMessage::taken());
 
     m_closeButton = new Button(m_contentView);
     m_closeButton->setObjectName(u"closeButton"_s);

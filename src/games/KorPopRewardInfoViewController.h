@@ -27,7 +27,6 @@ class KorPopRewardInfoViewController : public ViewController
     Q_OBJECT
 public:
     static inline const QString kShowIndexKey = QStringLiteral("showIndex");
-    static inline const QString kMessageKey = QStringLiteral("getRewardMsg");
 
     explicit KorPopRewardInfoViewController(QObject *parent = nullptr);
 

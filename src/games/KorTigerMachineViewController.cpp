@@ -17,6 +17,7 @@
 #include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
+#include "store/ScreenHandOffs.h"
 #include "store/UserRecord.h"
 #include "ui/KorUILabel.h"
 
@@ -234,8 +235,6 @@ void KorTigerMachineViewController::showRefusal(const QString &errorText)
 
 void KorTigerMachineViewController::turnReels(const QList<int> &reels)
 {
-    m_tigerMachineResultdic = m_model ? m_model->lastDraw() : QJsonObject();
-    m_slotIndexes = reels;
     UserDefaults::setInteger(KorPopRewardInfoViewController::kShowIndexKey, SlotMachineModel::winningSymbol(reels));
     if (!m_slotMachine)
         return; // the model books a draw no reels turned
@@ -271,11 +270,7 @@ void KorTigerMachineViewController::slotMachineDidEndSliding(SlotMachineView *)
     QPointer<KorPopRewardInfoViewController> old = m_popRewardInfoViewController;
     m_popRewardInfoViewController = new KorPopRewardInfoViewController(this);
     m_popRewardInfoViewController->setDelegate(this);
-    QVariantMap &params = KorBusinessContext::sharedInstance().sendDictionaryData;
-    if (const auto title = JsonValue::text(m_tigerMachineResultdic.value(u"title"_s)))
-        params.insert(KorPopRewardInfoViewController::kMessageKey, *title);
-    else
-        params.remove(KorPopRewardInfoViewController::kMessageKey);
+    HandOff::RewardMessage::give(JsonValue::text(tigerMachineResultdic().value(u"title"_s)));
     PopupPresenter::presentPopupViewController(m_popRewardInfoViewController, this, PopupPresenter::Fade);
     delete old.data();
 

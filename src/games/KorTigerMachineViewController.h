@@ -55,8 +55,9 @@ public:
 
     int score() const { return m_score; }
     Phase phase() const { return m_model ? m_model->phase() : Phase::Idle; }
-    QList<int> slotIndexes() const { return m_slotIndexes; }
-    QJsonObject tigerMachineResultdic() const { return m_tigerMachineResultdic; }
+    // The draw the model settled last, which the reels show.
+    QList<int> slotIndexes() const { return m_model ? m_model->lastReels() : QList<int>(); }
+    QJsonObject tigerMachineResultdic() const { return m_model ? m_model->lastDraw() : QJsonObject(); }
     QWidget *content() const { return m_content; }
     SlotMachineView *slotMachine() const { return m_slotMachine; }
     Button *startButton() const { return m_startButton; }
@@ -76,9 +77,7 @@ private:
     void showRefusal(const QString &errorText);
 
     int m_score = kDefaultBet;
-    QList<int> m_slotIndexes;
     QList<QPixmap> m_slotIcons;
-    QJsonObject m_tigerMachineResultdic;
     QPointer<SlotMachineModel> m_model;
     QPointer<KorPopRewardInfoViewController> m_popRewardInfoViewController;
     QPointer<SlotMachineView> m_slotMachine;

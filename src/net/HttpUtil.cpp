@@ -9,6 +9,7 @@
 #include "net/SessionCookie.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/SecureFile.h"
 #include "protocol/ProtocolDefaults.h"
 #include "store/AppConfig.h"
 #include "store/DataUtil.h"
@@ -229,6 +230,13 @@ void HttpUtil::start()
 {
     if (m_cancelled || m_reply)
         return;
+    // A request that acts on the service (one with a key) leaves once what was stored before
+    // it is on disk: a kill in between must not leave the service ahead of the files.
+    if (!m_afterWrites && !idempotencyKey.isEmpty()) {
+        m_afterWrites = true;
+        SecureFile::whenWritten(this, [this] { start(); });
+        return;
+    }
     QNetworkRequest request(m_url);
     request.setTransferTimeout(AppConfig::instance().requestTimeoutMs);
     if (m_withCookie) {

@@ -63,6 +63,7 @@ private:
     bool m_cancelled = false;
     bool m_finished = false;
     bool m_counted = false;
+    bool m_afterWrites = false;
     QPointer<QNetworkReply> m_reply;
     QPointer<QObject> m_unheardContext;
     std::function<void()> m_unheard;

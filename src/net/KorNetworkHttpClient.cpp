@@ -146,8 +146,7 @@ void KorNetworkHttpClient::onMetaDataChanged()
     const QNetworkCookie &first = cookies.first();
     QJsonObject object;
     object.insert(u"cookieStr"_s, QString::fromUtf8(first.name() + '=' + first.value()));
-    if (!SecureFile::write(AppPaths::documentFile(kCookieFile), QJsonDocument(object).toJson(QJsonDocument::Compact)))
-        Log::write(u"kCookie.json could not be written"_s);
+    SecureFile::writeLater(AppPaths::documentFile(kCookieFile), QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 void KorNetworkHttpClient::onFinished()

@@ -47,8 +47,8 @@ bool captureFromLoginReply(const QByteArray &setCookieHeader)
             const QString &value = pieces.at(1);
             if (name == u"JSESSIONID"_s) {
                 const QJsonObject json{{u"JSESSIONID"_s, value}};
-                SecureFile::write(AppPaths::documentFile(u"kCookie.json"_s),
-                                  QJsonDocument(json).toJson(QJsonDocument::Compact));
+                SecureFile::writeLater(AppPaths::documentFile(u"kCookie.json"_s),
+                                       QJsonDocument(json).toJson(QJsonDocument::Compact));
                 DataUtil::wrtiteString(value, u"session_id"_s);
                 DataUtil::wrtiteObject(QVariantMap{{u"JSESSIONID"_s, value}}, u"cookieObj"_s);
                 stored = true;

@@ -27,7 +27,8 @@ bool set(const QString &service, const QString &account, const QString &password
         return true; // unchanged: no need to rewrite the file
     items.insert(account, password);
     all.insert(service, items);
-    return SecureFile::write(filePath(), QJsonDocument(all).toJson(QJsonDocument::Compact));
+    SecureFile::writeLater(filePath(), QJsonDocument(all).toJson(QJsonDocument::Compact));
+    return true;
 }
 
 std::optional<QString> get(const QString &service, const QString &account)

@@ -7,6 +7,7 @@
 // deletion of the application's data. One owner-only file.
 namespace Keychain {
 QString filePath();
+// Handed to the disk writer, as SecureFile::writeLater: read back at once. True.
 bool set(const QString &service, const QString &account, const QString &password);
 std::optional<QString> get(const QString &service, const QString &account);
 } // namespace Keychain

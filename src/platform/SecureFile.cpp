@@ -13,9 +13,12 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -50,20 +53,34 @@ public:
     {
         {
             std::lock_guard lock(m_mutex);
-            // Bytes still waiting for the same file would be overwritten at once: drop them.
-            for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
-                if (it->path == job.path) {
-                    if (it->done)
-                        it->done(false);
-                    m_pending.erase(it);
-                    break;
-                }
+            // Newer bytes for the file handed over last replace those still waiting: the
+            // disk skips a state, never reorders two files.
+            if (!m_pending.isEmpty() && !job.path.isEmpty() && m_pending.last().path == job.path) {
+                if (m_pending.last().done)
+                    m_pending.last().done(false);
+                m_pending.last() = std::move(job);
+            } else {
+                m_pending.append(std::move(job));
             }
-            m_pending.append(std::move(job));
             if (!m_thread.joinable())
                 m_thread = std::thread([this] { run(); });
         }
         m_changed.notify_all();
+    }
+
+    // then, once everything handed over before is on disk; at once, on this thread, when
+    // nothing waits.
+    void whenWritten(std::function<void()> then)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_pending.isEmpty() || m_current) {
+                m_pending.append({{}, {}, [then = std::move(then)](bool) { then(); }});
+                m_changed.notify_all();
+                return;
+            }
+        }
+        then();
     }
 
     // Every file, or the one given.
@@ -77,28 +94,13 @@ public:
         });
     }
 
-    // For bytes about to be written directly: older ones still waiting are dropped, and one
-    // being written is let finish, so that they cannot overtake.
-    void giveWay(const QString &path)
-    {
-        std::unique_lock lock(m_mutex);
-        m_pending.removeIf([&path](const Job &job) {
-            if (job.path != path)
-                return false;
-            if (job.done)
-                job.done(false);
-            return true;
-        });
-        m_changed.wait(lock, [this, &path] { return !(m_current && m_current->path == path); });
-    }
-
     // The newest bytes handed over for the file and not yet known to be on disk.
     std::optional<QByteArray> unwritten(const QString &path)
     {
         std::lock_guard lock(m_mutex);
-        for (const Job &job : std::as_const(m_pending))
-            if (job.path == path)
-                return job.bytes;
+        for (auto job = m_pending.crbegin(); job != m_pending.crend(); ++job)
+            if (job->path == path)
+                return job->bytes;
         if (m_current && m_current->path == path)
             return m_current->bytes;
         return std::nullopt;
@@ -121,7 +123,8 @@ private:
                 return;
             m_current = m_pending.takeFirst();
             lock.unlock();
-            const bool ok = SecureFile::replace(m_current->path, m_current->bytes);
+            const bool barrier = m_current->path.isEmpty();
+            const bool ok = barrier || SecureFile::replace(m_current->path, m_current->bytes);
             if (!ok)
                 reportFailure(m_current->path);
             if (m_current->done)
@@ -223,17 +226,29 @@ void removeLeftovers(const QString &dir)
 
 bool write(const QString &path, const QByteArray &bytes)
 {
-    writer().giveWay(path);
-    if (replace(path, bytes))
-        return true;
-    Log::write(u"cannot write "_s + QFileInfo(path).fileName());
-    return false;
+    // In its turn after what was handed over before, so that it cannot overtake it.
+    auto outcome = std::make_shared<std::atomic<bool>>(false);
+    writeLater(path, bytes, [outcome](bool ok) { *outcome = ok; });
+    flush(path);
+    return *outcome;
 }
 
 void writeLater(const QString &path, const QByteArray &bytes, std::function<void(bool)> done)
 {
     watchTheEnd();
     writer().submit({path, bytes, std::move(done)});
+}
+
+void whenWritten(QObject *context, std::function<void()> then)
+{
+    writer().whenWritten([context = QPointer(context), then = std::move(then)]() mutable {
+        if (!context)
+            return;
+        if (QThread::currentThread() == context->thread())
+            then();
+        else
+            QMetaObject::invokeMethod(context, std::move(then), Qt::QueuedConnection);
+    });
 }
 
 void flush(const QString &path) { writer().waitUntilWritten(path); }

@@ -258,10 +258,15 @@ void synchronize()
         SecureFile::flush(s->path);
         return;
     }
-    // Written here and now: waiting behind other files' writes would only slow the caller.
     s->dirty = false;
     if (SecureFile::write(s->path, s->text()))
         ++written();
+}
+void handOver()
+{
+    Store *s = loaded().get();
+    if (s && s->dirty)
+        submitIfDirty();
 }
 int fileWriteCount() { return written().load(); }
 } // namespace UserDefaults

@@ -16,9 +16,11 @@ bool flag(const QString &key); // false when absent
 void setFlag(const QString &key, bool value);
 bool contains(const QString &key);
 void remove(const QString &key);
-// Writes what has changed now and waits until it is on disk, for values that must
-// survive a crash right after.
+// Writes what has changed now and waits until it is on disk (at the end, and in tests).
 void synchronize();
+// Hands what has changed to the disk writer now rather than at the end of this turn, in
+// order with the files handed over before and after it.
+void handOver();
 // The file behind it (for tests and the launcher).
 QString filePath();
 // How many times the file has been replaced in this process (for tests).

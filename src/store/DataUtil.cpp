@@ -11,12 +11,13 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// The session must outlive a crash right after sign-in, as the cookie and the user record
-// do; other values may wait for the end of the event loop's turn.
+// The session goes to the disk writer at once, in order with the cookie and the user record,
+// so that no request leaves before it is stored; other values wait for the end of the event
+// loop's turn.
 void keepSessionAtOnce(const QString &key)
 {
     if (key == u"session_id"_s || key == u"cookiePath"_s)
-        UserDefaults::synchronize();
+        UserDefaults::handOver();
 }
 } // namespace
 
@@ -45,11 +46,9 @@ void DataUtil::removeKey(const QString &key)
 
 void DataUtil::wrtiteObject(const QVariant &object, const QString &key)
 {
-    // Lists the next launch fetches again need not hold up the screens; the cookie and the
-    // unsent scores are on disk before this returns.
-    static const QStringList kRefetched = {u"taskList"_s, u"taskkeys"_s, u"tab_bar_name"_s};
-    const bool written = kRefetched.contains(key) ? Archive::writeLater(key, object) : Archive::write(key, object);
-    if (!written)
+    // Handed to the disk writer: the cookie and the unsent scores are on disk before any
+    // request or wall step that follows, which waits for them.
+    if (!Archive::writeLater(key, object))
         Log::write(u"archive write failed: "_s + key);
 }
 

@@ -47,7 +47,8 @@ QJsonObject KorBusinessContext::readUserRecord()
 
 bool KorBusinessContext::writeUserRecord(const QJsonObject &record)
 {
-    return SecureFile::write(userFilePath(), QJsonDocument(record).toJson(QJsonDocument::Compact));
+    SecureFile::writeLater(userFilePath(), QJsonDocument(record).toJson(QJsonDocument::Compact));
+    return true;
 }
 
 namespace {

@@ -34,6 +34,8 @@ public:
 
     static QString userFilePath();
     static QJsonObject readUserRecord();
+    // Hands the record to the disk writer (SecureFile::writeLater): read back at once, on disk
+    // before any request that follows. True; a write that fails is logged there.
     static bool writeUserRecord(const QJsonObject &record);
     // A record the server sent (a sign-in, a re-login, a refresh) in place of the stored one.
     // Such replacements are counted across runs: work begun before one can tell that the

@@ -1,3 +1,4 @@
+#include "DiskWriter.h"
 #include "LoginReplyRows.h"
 #include "SignedInWorld.h"
 #include "UiTest.h"
@@ -29,11 +30,7 @@ const char *const kValueNames[] = {
     "firstStr",       "secondStr",      "thirdStr",  "missionCountStr", "exchangeCountStr",
     "inviteCountStr", "spreadCountStr", "userIDStr", "qqStr",           "aipayStr"};
 
-QByteArray userFile()
-{
-    QFile file(KorBusinessContext::userFilePath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+QByteArray userFile() { return onDisk(KorBusinessContext::userFilePath()); }
 } // namespace
 
 class TestMyData : public QObject

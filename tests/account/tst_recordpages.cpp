@@ -12,6 +12,7 @@
 #include "store/DataUtil.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
+#include "store/ScreenHandOffs.h"
 #include "ui/KorUILabel.h"
 #include "ui/widgets/KorTopSlideViewController.h"
 #include "ui/widgets/RecordGridViewController.h"
@@ -98,9 +99,9 @@ private:
     KorTopSlideViewController *openRecords(const QString &pageKey)
     {
         QVariantMap &params = KorBusinessContext::sharedInstance().sendDictionaryData;
-        params.remove(RecordGridViewController::kPageKey);
+        params.remove(HandOff::RecordsPage::kKey);
         if (!pageKey.isEmpty())
-            params.insert(RecordGridViewController::kPageKey, pageKey);
+            params.insert(HandOff::RecordsPage::kKey, pageKey);
         auto *records = new KorTopSlideViewController;
         QList<ViewController *> pages{new NavigationController(new ViewController)};
         for (const char *name :

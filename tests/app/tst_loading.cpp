@@ -1,3 +1,4 @@
+#include "DiskWriter.h"
 #include "LaunchedApp.h"
 #include "LoginReplyRows.h"
 #include "UiTest.h"
@@ -31,8 +32,8 @@ using Sandbox::ScriptedReply;
 namespace {
 QJsonObject fileObject(const QString &name)
 {
-    QFile f(KorBusinessContext::userFilePath().section('/', 0, -2) + "/" + name);
-    return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+    return QJsonDocument::fromJson(onDisk(KorBusinessContext::userFilePath().section('/', 0, -2) + "/" + name))
+        .object();
 }
 const QString kVisitorRecord = R"({"id":"7","mobile":"","password":"","exchanged_count":0})";
 } // namespace

@@ -1,3 +1,4 @@
+#include "DiskWriter.h"
 #include "SignedInWorld.h"
 #include "UiTest.h"
 
@@ -47,11 +48,7 @@ void storeAnnouncement(const QString &date)
     file.write(QJsonDocument(QJsonObject{{"title", "旧公告"}, {"body", "旧"}, {"create_at", date}}).toJson());
 }
 
-QJsonObject storedAnnouncement()
-{
-    QFile file(announcementPath());
-    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-}
+QJsonObject storedAnnouncement() { return QJsonDocument::fromJson(onDisk(announcementPath())).object(); }
 
 QStringList stored(const QString &key) { return DataUtil::readObject(key).value_or(QVariant()).toStringList(); }
 } // namespace
@@ -521,6 +518,12 @@ void TestHomeTab::doTaskButton()
     QCOMPARE(DataUtil::readString("taskName"), "渠道甲");
     QCOMPARE(DataUtil::readString("taskId"), "215");
     QCOMPARE(DataUtil::readInteger("currentIndex"), 7);
+    // The screen shows the task it was handed, with the look of the earn list's last row.
+    auto *channel = qobject_cast<KorQuDao2ViewController *>(m_world->tabStack(kHomeTab)->topViewController());
+    channel->view();
+    QCOMPARE(channel->strCurrentTaskId(), QString("215"));
+    QCOMPARE(UiTest::find<QLabel>(channel, "taskNameLabel")->text(), QString("渠道甲"));
+    QCOMPARE(UiTest::find<QLabel>(channel, "taskValueLabel")->text(), QString("60万+"));
 }
 
 void TestHomeTab::rendersTheHomeTab()

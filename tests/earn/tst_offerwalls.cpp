@@ -348,7 +348,7 @@ void TestOfferWalls::desktopPointsWallReportsToTheApplication()
     QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得200Lumbi奖励。"));
     QCOMPARE(m_world->serverAvailable(), qint64(200));
     QCOMPARE(qobject_cast<DesktopOfferWall *>(screen->wall())->balance(), 0);
-    QCOMPARE(screen->currentScore(), 0);
+    QCOMPARE(screen->ledger()->currentScore(), 0);
 }
 
 void TestOfferWalls::desktopPointsOutliveTheApp()

@@ -1,7 +1,9 @@
+#include "DiskWriter.h"
 #include "EarnSteps.h"
 
 #include "earn/PendingScoreReports.h"
 #include "earn/QudaoUtil.h"
+#include "platform/Archive.h"
 #include "platform/Button.h"
 #include "platform/Device.h"
 #include "platform/sdk/OfferWallFake.h"
@@ -57,6 +59,7 @@ private slots:
     void pointQueryReply();
     void deviceGateKeepsTheMarker();
     void pointQuerySessionErrorLogsInAgain();
+    void pointQueryIsBookedAfterTheScreenWent();
 
     void finishReportCarriesTheRecord();
     void nothingToReport();
@@ -95,9 +98,14 @@ private:
     {
         KorQuDao2ViewController *screen = open("226");
         RecordingOfferWall::last()->reportBalance(points);
+        diskCaughtUp(); // the wall gives its points up once the held report is on disk
         return screen;
     }
-    void settle() { QTRY_COMPARE(HttpUtil::inFlightCount(), 0); }
+    void settle()
+    {
+        diskCaughtUp();
+        QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
+    }
     std::unique_ptr<SignedInWorld> m_world;
 };
 
@@ -191,6 +199,26 @@ void TestWallPoints::pointQuerySessionErrorLogsInAgain()
     QCOMPARE(m_world->storedUser().value("id").toVariant().toString(), m_world->user().id);
 }
 
+// The user leaves the channel screen while its point query is out: the credit the server
+// handed over is booked and announced all the same.
+void TestWallPoints::pointQueryIsBookedAfterTheScreenWent()
+{
+    QVERIFY(m_world->sandbox().creditWall(m_world->user().id, 212, 500));
+    const qint64 available = m_world->storedAvailable();
+    QPointer<KorQuDao2ViewController> screen = open("212");
+    QVERIFY(UiTest::tap(screen->appListBtn()));
+    UiTest::reappear(screen);
+    QCOMPARE(HttpUtil::inFlightCount(), 1);
+    m_world->back();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!screen);
+    settle();
+    QTRY_VERIFY(Alert::topAlert());
+    QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得500Lumbi奖励。"));
+    QCOMPARE(m_world->storedAvailable(), available + 500);
+    QCOMPARE(m_world->serverAvailable(), available + 500);
+}
+
 void TestWallPoints::finishReportCarriesTheRecord()
 {
     const qint64 available = m_world->storedAvailable();
@@ -207,13 +235,13 @@ void TestWallPoints::finishReportCarriesTheRecord()
                                  .arg(KorConfigDeviceInfo::getDeviceID(), Device::instance().sharedDeviceIdentifier())
                                  .arg(TestEnv::kStartMSecs);
     QCOMPARE(decipheredRecord(req), expected);
-    QCOMPARE(screen->str_date(), QString::number(TestEnv::kStartMSecs));
+    QCOMPARE(screen->ledger()->str_date(), QString::number(TestEnv::kStartMSecs));
 
     QTRY_VERIFY(Alert::topAlert());
     QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
     QCOMPARE(m_world->storedAvailable(), available + 300);
     QCOMPARE(m_world->serverAvailable(), qint64(300));
-    QCOMPARE(screen->currentScore(), 0);
+    QCOMPARE(screen->ledger()->currentScore(), 0);
     QVERIFY(PendingScoreReports::all().isEmpty());
 }
 
@@ -225,11 +253,12 @@ void TestWallPoints::nothingToReport()
     RecordingOfferWall::setRemainingAfterConsume(50);
     RecordingOfferWall::last()->reportBalance(300);
     QCOMPARE(RecordingOfferWall::last()->consumed(), QList<int>{300});
-    QVERIFY(m_world->env().logLines().contains("offer wall: consuming points failed, 50 left"));
+    // The wall gives the points up once the held report is on disk.
+    QTRY_VERIFY(m_world->env().logLines().contains("offer wall: consuming points failed, 50 left"));
     QCOMPARE(HttpUtil::inFlightCount(), 0);
     QVERIFY(m_world->sandbox().requestsTo(kFinish).isEmpty());
     QVERIFY(PendingScoreReports::all().isEmpty());
-    QCOMPARE(screen->currentScore(), 300);
+    QCOMPARE(screen->ledger()->currentScore(), 300);
 }
 
 void TestWallPoints::scoreThenSpendReports()
@@ -242,7 +271,7 @@ void TestWallPoints::scoreThenSpendReports()
     sdk->reportSpend(false);
     sdk->reportSpendFailure();
     QCOMPARE(HttpUtil::inFlightCount(), 0);
-    QCOMPARE(screen->currentScore(), 150);
+    QCOMPARE(screen->ledger()->currentScore(), 150);
     sdk->reportSpend(true);
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
     const auto sent = report(m_world->sandbox().requestsTo(kFinish).first());
@@ -304,7 +333,7 @@ void TestWallPoints::finishReply()
     const qint64 tasks = m_world->storedNumber("tasks_count");
     KorQuDao2ViewController *screen = reportFrom226(300);
     // Stored before it is sent.
-    QCOMPARE(PendingScoreReports::all().size(), 1);
+    QTRY_COMPARE(PendingScoreReports::all().size(), 1);
     QCOMPARE(PendingScoreReports::all().first().wallId, QString("226"));
     QCOMPARE(PendingScoreReports::all().first().points, QString("300"));
     QTRY_COMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
@@ -321,7 +350,7 @@ void TestWallPoints::finishReply()
     QCOMPARE(PendingScoreReports::all().size(), kept ? 1 : 0);
     // The score goes back to 0 only after a success.
     const bool success = !body.contains("error") && status == 200;
-    QCOMPARE(screen->currentScore(), success ? 0 : 300);
+    QCOMPARE(screen->ledger()->currentScore(), success ? 0 : 300);
 }
 
 void TestWallPoints::retriesAcrossFailureRestartAndAnotherWall()
@@ -639,19 +668,30 @@ void TestWallPoints::bookingAfterReLoginStartsFromTheNewRecord()
     QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
     QCOMPARE(m_world->storedAvailable(), 800);
     QCOMPARE(m_world->serverAvailable(), qint64(800));
-    QCOMPARE(screen->currentScore(), 0);
+    QCOMPARE(screen->ledger()->currentScore(), 0);
 }
 
 void TestWallPoints::reportIsHeldWhileTheWallConsumes()
 {
     KorQuDao2ViewController *screen = open("226");
     QCOMPARE(screen->wall()->checks(), 1); // asked for what it holds as it starts
-    // The report is on disk before the wall gives its points up.
+    // The report is on disk before the wall gives its points up: while the disk is busy, the
+    // wall waits.
     QList<ScoreReport> heldWhileConsuming;
+    bool onDiskWhileConsuming = false;
     RecordingOfferWall::setRemainingAfterConsume(0);
-    RecordingOfferWall::setOnConsume([&heldWhileConsuming] { heldWhileConsuming = PendingScoreReports::held(); });
+    RecordingOfferWall::setOnConsume([&] {
+        heldWhileConsuming = PendingScoreReports::held();
+        onDiskWhileConsuming = QFile::exists(Archive::filePath("held_scores"));
+    });
+    auto busy = std::make_unique<HeldWriter>();
     RecordingOfferWall::last()->reportBalance(300);
-    QCOMPARE(heldWhileConsuming.size(), 1);
+    QCOMPARE(RecordingOfferWall::last()->consumed(), QList<int>{300});
+    QCoreApplication::processEvents();
+    QVERIFY(heldWhileConsuming.isEmpty());
+    busy.reset();
+    QTRY_COMPARE(heldWhileConsuming.size(), 1);
+    QVERIFY(onDiskWhileConsuming);
     QCOMPARE(heldWhileConsuming.first().points, QString("300"));
     QCOMPARE(heldWhileConsuming.first().wallId, QString("226"));
     // Consumed: the same report goes out and is held no more.
@@ -664,7 +704,7 @@ void TestWallPoints::reportIsHeldWhileTheWallConsumes()
     // A consume that fails leaves the points on the wall and nothing held.
     RecordingOfferWall::setRemainingAfterConsume(200);
     RecordingOfferWall::last()->reportBalance(200);
-    QVERIFY(PendingScoreReports::held().isEmpty());
+    QTRY_VERIFY(PendingScoreReports::held().isEmpty());
     QCOMPARE(m_world->sandbox().requestsTo(kFinish).size(), 1);
 }
 

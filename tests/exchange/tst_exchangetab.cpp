@@ -1,3 +1,4 @@
+#include "DiskWriter.h"
 #include "SignedInWorld.h"
 #include "UiTest.h"
 
@@ -34,11 +35,7 @@ QByteArray exchanges(const QStringList &nicknames)
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }
 
-QByteArray cacheFile()
-{
-    QFile file(AppPaths::documentFile(KorExchangeMainViewController::kCacheFile));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+QByteArray cacheFile() { return onDisk(AppPaths::documentFile(KorExchangeMainViewController::kCacheFile)); }
 } // namespace
 
 class TestExchangeTab : public QObject

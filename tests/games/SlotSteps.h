@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DiskWriter.h"
 #include "SignedInWorld.h"
 #include "UiTest.h"
 
@@ -28,11 +29,7 @@ inline bool storeUserFields(SignedInWorld &world, const QJsonObject &fields)
     return KorBusinessContext::writeUserRecord(record);
 }
 
-inline QByteArray storedUserBytes()
-{
-    QFile file(KorBusinessContext::userFilePath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+inline QByteArray storedUserBytes() { return onDisk(KorBusinessContext::userFilePath()); }
 
 inline QString storedText(SignedInWorld &world, const QString &field)
 {

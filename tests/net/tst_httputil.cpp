@@ -1,11 +1,14 @@
+#include "DiskWriter.h"
 #include "NetTestSupport.h"
 #include "SandboxFixture.h"
 #include "TestEnv.h"
 #include "Wait.h"
 
+#include "net/HttpClient.h"
 #include "net/RequestQueue.h"
 #include "platform/Alert.h"
 #include "platform/AppPaths.h"
+#include "platform/Archive.h"
 #include "platform/Clock.h"
 #include "platform/SecureFile.h"
 #include "protocol/ProtocolDefaults.h"
@@ -15,6 +18,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -67,6 +72,8 @@ private slots:
     void unheardReplyTellsItsContext_data();
     void unheardReplyTellsItsContext();
     void lostReplyOfAnIdempotentPost();
+    void requestLeavesAfterWhatWasStoredBefore_data();
+    void requestLeavesAfterWhatWasStoredBefore();
 
 private:
     void send(HttpUtil *r) { HttpUtil::executeTransaction(r); }
@@ -702,6 +709,41 @@ void TestHttpUtil::lostReplyOfAnIdempotentPost()
     QCOMPARE(reply.value("id").toString(), QString::number(orders[0].id));
     QCOMPARE(reply.value("available_points_count").toInteger(), 150000);
     QVERIFY(Alert::visibleAlerts().isEmpty());
+}
+
+// A request that acts on the service (it carries a key) leaves only once what the app stored
+// before it is on disk: a kill in between must not leave the service ahead of the files. A
+// plain fetch does not wait for the disk.
+void TestHttpUtil::requestLeavesAfterWhatWasStoredBefore_data()
+{
+    QTest::addColumn<bool>("keyed");
+    QTest::newRow("with a key: after the disk") << true;
+    QTest::newRow("plain: at once") << false;
+}
+
+void TestHttpUtil::requestLeavesAfterWhatWasStoredBefore()
+{
+    QFETCH(bool, keyed);
+    m_sandbox->script("users/update", ScriptedReply::json("{}"));
+    auto held = std::make_unique<HeldWriter>();
+    DataUtil::wrtiteObject(QVariantList{1}, "error_scores");
+    HttpRequest request = std::move(HttpUtil::post("users/update", m_screen.get()).quiet());
+    if (keyed)
+        request.idempotent();
+    QVERIFY(request.send());
+    QCOMPARE(HttpUtil::inFlightCount(), 1);
+    QCoreApplication::processEvents();
+    const auto sent = [] { return !HttpClient::instance().manager()->findChildren<QNetworkReply *>().isEmpty(); };
+    QCOMPARE(sent(), !keyed);
+    if (!keyed)
+        QTRY_COMPARE(m_screen->results.size(), 1); // answered while the disk is still busy
+    QVERIFY(!QFile::exists(Archive::filePath("error_scores")));
+    held.reset();
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    QCOMPARE(m_sandbox->requestsTo("users/update").size(), 1);
+    if (!keyed)
+        SecureFile::flush();
+    QVERIFY(QFile::exists(Archive::filePath("error_scores")));
 }
 
 QTEST_MAIN(TestHttpUtil)

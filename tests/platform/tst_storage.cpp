@@ -1,4 +1,5 @@
 #include "CreationModes.h"
+#include "DiskWriter.h"
 #include "TestEnv.h"
 
 #include "platform/AppPaths.h"
@@ -15,10 +16,14 @@
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
+#include <mutex>
 
 namespace {
 // What another process reading the file sees.
-QVariant onDisk(const QString &key) { return QSettings(UserDefaults::filePath(), QSettings::IniFormat).value(key); }
+QVariant settingOnDisk(const QString &key)
+{
+    return QSettings(UserDefaults::filePath(), QSettings::IniFormat).value(key);
+}
 } // namespace
 
 class TestStorage : public QObject
@@ -40,8 +45,10 @@ private slots:
     void archiveWrittenLater();
     void userDefaultsFileReadsBackElsewhere_data();
     void userDefaultsFileReadsBackElsewhere();
-    void sessionValuesAreOnDiskAtOnce_data();
-    void sessionValuesAreOnDiskAtOnce();
+    void sessionValuesAreOnDiskBeforeWhatFollows_data();
+    void sessionValuesAreOnDiskBeforeWhatFollows();
+    void writerKeepsTheOrderHandedOver();
+    void whenWrittenRunsAtOnceWhenNothingWaits();
     void keychainSurvivesDeletingTheApplication();
     void keychainIsOwnerOnly();
     void leftoversOfAKilledWriteAreRemoved_data();
@@ -151,9 +158,9 @@ void TestStorage::userDefaultsOneFileWritePerTurn()
     QCoreApplication::processEvents(); // the end of this turn
     UserDefaults::synchronize();
     QCOMPARE(UserDefaults::fileWriteCount(), before + 1);
-    QCOMPARE(onDisk("taskKey").toString(), QString("26"));
-    QCOMPARE(onDisk("kIsNotFirstRun").toString(), QString("true"));
-    QVERIFY(!onDisk("stale").isValid());
+    QCOMPARE(settingOnDisk("taskKey").toString(), QString("26"));
+    QCOMPARE(settingOnDisk("kIsNotFirstRun").toString(), QString("true"));
+    QVERIFY(!settingOnDisk("stale").isValid());
 
     // Setting what is stored already writes nothing.
     UserDefaults::setString("taskKey", "26");
@@ -172,7 +179,7 @@ void TestStorage::writtenBeforeQuitting()
         Terminator::terminate(0);
     });
     QCOMPARE(QCoreApplication::exec(), 0);
-    QCOMPARE(onDisk("taskName").toString(), QString("签到"));
+    QCOMPARE(settingOnDisk("taskName").toString(), QString("签到"));
     QFile archive(Archive::filePath("taskList"));
     QVERIFY(archive.open(QIODevice::ReadOnly));
     QDataStream in(&archive);
@@ -232,30 +239,91 @@ void TestStorage::userDefaultsFileReadsBackElsewhere()
     QFETCH(QString, value);
     UserDefaults::setString(key, value);
     UserDefaults::synchronize();
-    QCOMPARE(onDisk(key), QVariant(value));
+    QCOMPARE(settingOnDisk(key), QVariant(value));
     Singletons::resetAll();
     QCOMPARE(UserDefaults::string(key), std::optional<QString>(value));
 }
 
-void TestStorage::sessionValuesAreOnDiskAtOnce_data()
+void TestStorage::sessionValuesAreOnDiskBeforeWhatFollows_data()
 {
     QTest::addColumn<QString>("key");
     QTest::newRow("session id") << "session_id";
     QTest::newRow("cookie path") << "cookiePath";
 }
 
-void TestStorage::sessionValuesAreOnDiskAtOnce()
+// The session, the cookie and unsent scores go to the disk writer at once, without a turn of
+// the event loop and without waiting for the disk; what follows them (a request, a wall
+// giving up points) waits until they are there.
+void TestStorage::sessionValuesAreOnDiskBeforeWhatFollows()
 {
     QFETCH(QString, key);
+    auto held = std::make_unique<HeldWriter>();
     DataUtil::wrtiteString(QString("ABC"), key);
-    QCOMPARE(onDisk(key).toString(), QString("ABC")); // no turn of the event loop needed
-    DataUtil::removeKey(key);
-    QVERIFY(!onDisk(key).isValid());
-    // The cookie and unsent scores too.
     DataUtil::wrtiteObject(QVariantMap{{"JSESSIONID", "ABC"}}, "cookieObj");
     DataUtil::wrtiteObject(QVariantList{1}, "error_scores");
-    QVERIFY(QFile::exists(Archive::filePath("cookieObj")));
-    QVERIFY(QFile::exists(Archive::filePath("error_scores")));
+    QCOMPARE(DataUtil::readString(key), std::optional<QString>("ABC")); // read back at once
+    QVERIFY(!settingOnDisk(key).isValid());
+    QObject step;
+    std::optional<QVariant> seen;
+    bool cookie = false, scores = false;
+    SecureFile::whenWritten(&step, [&] {
+        seen = settingOnDisk(key);
+        cookie = QFile::exists(Archive::filePath("cookieObj"));
+        scores = QFile::exists(Archive::filePath("error_scores"));
+    });
+    QVERIFY(!seen);
+    held.reset();
+    QTRY_VERIFY(seen);
+    QCOMPARE(seen->toString(), QString("ABC"));
+    QVERIFY(cookie);
+    QVERIFY(scores);
+}
+
+void TestStorage::writerKeepsTheOrderHandedOver()
+{
+    const QString x = AppPaths::documentFile("x.json"), y = AppPaths::documentFile("y.json");
+    std::mutex mutex;
+    QStringList outcomes; // in the order the writer reports them
+    const auto note = [&](const QString &what) {
+        return [&, what](bool ok) {
+            std::lock_guard lock(mutex);
+            outcomes.append(what + (ok ? "+" : "-"));
+        };
+    };
+    auto held = std::make_unique<HeldWriter>();
+    SecureFile::writeLater(x, "x1", note("x1"));
+    SecureFile::writeLater(y, "y1", note("y1"));
+    // x1 has y1 after it: both reach the disk, in that order. x2 is replaced by x3 at once.
+    SecureFile::writeLater(x, "x2", note("x2"));
+    SecureFile::writeLater(x, "x3", note("x3"));
+    QCOMPARE(SecureFile::read(x), std::optional<QByteArray>("x3"));
+    QVERIFY(!QFile::exists(x));
+    held.reset();
+    SecureFile::flush();
+    std::lock_guard lock(mutex);
+    QCOMPARE(outcomes, QStringList({"x2-", "x1+", "y1+", "x3+"}));
+    QFile file(x);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("x3"));
+}
+
+void TestStorage::whenWrittenRunsAtOnceWhenNothingWaits()
+{
+    SecureFile::flush();
+    QObject step;
+    bool ran = false;
+    SecureFile::whenWritten(&step, [&] { ran = true; });
+    QVERIFY(ran);
+    // Nor does a step whose owner is gone run later.
+    auto held = std::make_unique<HeldWriter>();
+    auto gone = std::make_unique<QObject>();
+    bool late = false;
+    SecureFile::whenWritten(gone.get(), [&] { late = true; });
+    SecureFile::whenWritten(&step, [&] { ran = false; });
+    gone.reset();
+    held.reset();
+    QTRY_VERIFY(!ran);
+    QVERIFY(!late);
 }
 
 void TestStorage::keychainSurvivesDeletingTheApplication()
@@ -274,6 +342,7 @@ void TestStorage::keychainSurvivesDeletingTheApplication()
 void TestStorage::keychainIsOwnerOnly()
 {
     QVERIFY(Keychain::set("Lumeno", "imsi", "X"));
+    SecureFile::flush();
     QVERIFY(!Keychain::filePath().startsWith(AppPaths::home()));
     QCOMPARE(QFile::permissions(Keychain::filePath()) & ~(QFile::ReadUser | QFile::WriteUser),
              QFile::ReadOwner | QFile::WriteOwner);
@@ -318,9 +387,11 @@ void TestStorage::everythingIsOwnerOnlyFromItsCreation()
         path = Archive::filePath("tab_bar_name");
     } else if (file == "keychain") {
         QVERIFY(Keychain::set("Lumeno", "imsi", "X"));
+        SecureFile::flush();
         path = Keychain::filePath();
     } else if (file == "kUser.json") {
         QVERIFY(KorBusinessContext::writeUserRecord(QJsonObject{{"id", "7"}}));
+        SecureFile::flush();
         path = KorBusinessContext::userFilePath();
     } else if (file == "kCookie.json") {
         path = AppPaths::documentFile(file);
@@ -328,6 +399,7 @@ void TestStorage::everythingIsOwnerOnlyFromItsCreation()
     } else if (file == "banner") {
         const QString name = BannerImageCache::fileName("http://127.0.0.1/banner.png");
         QVERIFY(BannerImageCache::write(name, "PNG"));
+        SecureFile::flush();
         path = BannerImageCache::filePath(name);
     }
     CreationModes::stop();

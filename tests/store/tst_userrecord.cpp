@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 
 #include "platform/AppPaths.h"
+#include "platform/SecureFile.h"
 #include "store/DataUtil.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
@@ -163,6 +164,7 @@ void TestUserRecord::loadMissingOrBrokenRecord()
 void TestUserRecord::recordFileIsOwnerOnly()
 {
     QVERIFY(KorBusinessContext::writeUserRecord(obj(R"({"id":"1","password":"X"})")));
+    SecureFile::flush();
     const QString path = AppPaths::documents() + "/kUser.json";
     QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
     QCOMPARE(KorBusinessContext::readUserRecord().value("id").toString(), QString("1"));

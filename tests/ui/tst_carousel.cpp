@@ -5,6 +5,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Frame.h"
+#include "platform/SecureFile.h"
 #include "platform/ViewTag.h"
 #include "store/AppConfig.h"
 #include "store/KorBusinessContext.h"
@@ -167,7 +168,7 @@ void TestCarousel::threeBannersInAddressOrder()
     QVERIFY(c->isAutoAdvancing());
     QCOMPARE(c->advanceIntervalMs(), 10000);
     for (const QString &address : addresses)
-        QVERIFY(QFile::exists(BannerImageCache::filePath(BannerImageCache::fileName(address))));
+        QTRY_VERIFY(QFile::exists(BannerImageCache::filePath(BannerImageCache::fileName(address)))); // written aside
     saveShot(m_window->window.get(), "carousel-three");
 }
 
@@ -229,6 +230,7 @@ void TestCarousel::cacheNamesNeverReachAppFiles()
     const QString b = serve("banner/x/kCookie.json", ScriptedReply::raw(png(kColours[1])));
     auto *c = carousel(QStringList{a, b});
     QTRY_VERIFY(c->isBuilt());
+    SecureFile::flush(); // the cached pictures are written aside
     QFile again(userFile);
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll(), QByteArray(R"({"id":"12000"})"));

@@ -1,6 +1,7 @@
 #include "platform/sdk/OfferWall.h"
 
 #include "platform/Log.h"
+#include "platform/SecureFile.h"
 #include "platform/Singletons.h"
 
 using namespace Qt::StringLiterals;
@@ -122,7 +123,8 @@ void OfferWall::open(ViewController *host, const OfferWallShow &show)
 void OfferWall::consumePoints(int points)
 {
     m_consumed.append(points);
-    consume(points);
+    // The wall gives the points up only once what was written down for them is on disk.
+    SecureFile::whenWritten(this, [this, points] { consume(points); });
 }
 
 void OfferWall::checkPoints()

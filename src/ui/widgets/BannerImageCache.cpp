@@ -1,7 +1,6 @@
 #include "ui/widgets/BannerImageCache.h"
 
 #include "platform/AppPaths.h"
-#include "platform/Log.h"
 #include "platform/SecureFile.h"
 
 #include <QCryptographicHash>
@@ -44,18 +43,17 @@ QString filePath(const QString &fileName) { return folder() + u'/' + fileName; }
 
 std::optional<QPixmap> read(const QString &fileName)
 {
+    // Through the disk writer: a picture handed over a moment ago is found too.
+    const auto bytes = SecureFile::read(filePath(fileName));
     QPixmap image;
-    if (!QFileInfo::exists(filePath(fileName)) || !image.load(filePath(fileName)))
+    if (!bytes || !image.loadFromData(*bytes))
         return std::nullopt;
     return image;
 }
 
 bool write(const QString &fileName, const QByteArray &bytes)
 {
-    if (!SecureFile::replace(filePath(fileName), bytes)) {
-        Log::write(u"banner image could not be cached"_s);
-        return false;
-    }
+    SecureFile::writeLater(filePath(fileName), bytes);
     return true;
 }
 } // namespace BannerImageCache

@@ -14,6 +14,6 @@ QString fileName(const QString &address);
 QString filePath(const QString &fileName);
 // nullopt when the file is missing or does not hold an image.
 std::optional<QPixmap> read(const QString &fileName);
-// Written whole and atomically.
+// Written whole and atomically, aside from the screens; read back at once in this process.
 bool write(const QString &fileName, const QByteArray &bytes);
 } // namespace BannerImageCache

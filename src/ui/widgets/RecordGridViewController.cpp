@@ -14,6 +14,7 @@
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
+#include "store/ScreenHandOffs.h"
 #include "ui/AppColors.h"
 #include "ui/KorUILabel.h"
 
@@ -164,8 +165,8 @@ void RecordGridViewController::layoutContent()
 
 bool RecordGridViewController::openedOnThisPage() const
 {
-    const QVariant page = KorBusinessContext::sharedInstance().sendDictionaryData.value(kPageKey);
-    return page.isValid() && TextNumber::leadingInteger(page.toString()) == m_config.pageIndex;
+    const auto page = HandOff::RecordsPage::given();
+    return page && TextNumber::leadingInteger(*page) == m_config.pageIndex;
 }
 
 void RecordGridViewController::viewWillAppear(bool animated)

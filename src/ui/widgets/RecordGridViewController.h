@@ -30,7 +30,6 @@ class RecordGridViewController : public ViewController,
     Q_OBJECT
 public:
     // The records container's parameter naming the page it opens on: "0" to "3".
-    static inline const QString kPageKey = QStringLiteral("indexFromMineHomePage");
     static constexpr qreal kHeaderHeight = 30;
     // Room below the last row.
     static constexpr qreal kFooterHeight = 40;
@@ -44,7 +43,7 @@ public:
     struct Config {
         QString endpoint;
         QString pageNotification; // posted by the records container when it selects the page
-        int pageIndex = 0;        // the page's value of kPageKey
+        int pageIndex = 0;        // the page's value of HandOff::RecordsPage
         FirstLoad firstLoad = FirstLoad::WillAppear;
         bool clearOnWillAppear = false;
         QString willAppearLogLine;          // written on each appearance when not empty
