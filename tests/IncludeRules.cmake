@@ -1,11 +1,13 @@
 # Who may include whom (README, "House rules"): fails, naming the file and the include, when a
-# source under src/ or sandbox/ includes a folder above its own.
-#   cmake -DROOT=<source folder> -P tests/IncludeRules.cmake
+# source under src/ or sandbox/ includes a folder above its own, or when a source of the store
+# or the request layer reaches a Qt Widgets header, itself or through the headers it includes.
+#   cmake -DROOT=<source folder> -DWIDGETS_DIR=<Qt's QtWidgets include folder> -P tests/IncludeRules.cmake
 #
 # Levels: protocol 0, platform 1, the core 2, the features 3, the launcher 4. A folder may
 # include a lower level and its own folder; the core's folders may include one another; a
 # feature never includes another feature (it opens that feature's screens through the screen
 # factory). The sandbox includes only src/protocol.
+cmake_minimum_required(VERSION 3.25)
 set(level_protocol 0)
 set(level_platform 1)
 foreach(core app net store ui ui/widgets)
@@ -66,6 +68,49 @@ foreach(source IN LISTS sources)
         endif()
     endforeach()
 endforeach()
+# The store and the request layer build without Widgets: no header they reach, through
+# "..." includes below src/, includes a header of Qt Widgets. A <QName> counts as one when Qt
+# Widgets has a header of that name.
+if(NOT IS_DIRECTORY "${WIDGETS_DIR}")
+    message(FATAL_ERROR "WIDGETS_DIR (Qt's QtWidgets include folder) is not a folder: '${WIDGETS_DIR}'")
+endif()
+function(widget_header included out)
+    set(found FALSE)
+    if(included MATCHES "^QtWidgets(/|$)")
+        set(found TRUE)
+    elseif(included MATCHES "^Q[A-Za-z0-9_]*$" AND EXISTS "${WIDGETS_DIR}/${included}")
+        set(found TRUE)
+    endif()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+file(GLOB_RECURSE widget_free RELATIVE ${ROOT}/src ${ROOT}/src/net/* ${ROOT}/src/store/*)
+list(FILTER widget_free INCLUDE REGEX "\\.(h|cpp)$")
+foreach(start IN LISTS widget_free)
+    # Breadth first through the quoted includes that name files below src/; `via` holds the
+    # path by which each file was reached, for the message.
+    set(queue ${start})
+    set(seen ${start})
+    set(via_${start} "src/${start}")
+    while(queue)
+        list(POP_FRONT queue file)
+        file(STRINGS ${ROOT}/src/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" included "${line}")
+            if(line MATCHES "include[ \t]*<")
+                widget_header("${included}" widget)
+                if(widget)
+                    message(SEND_ERROR "${via_${file}}: includes <${included}>, a Qt Widgets header")
+                    math(EXPR violations "${violations} + 1")
+                endif()
+            elseif(EXISTS ${ROOT}/src/${included} AND NOT included IN_LIST seen)
+                list(APPEND seen ${included})
+                list(APPEND queue ${included})
+                set(via_${included} "${via_${file}} -> ${included}")
+            endif()
+        endforeach()
+    endwhile()
+endforeach()
+
 if(violations GREATER 0)
     message(FATAL_ERROR "${violations} include(s) against the house rules")
 endif()

@@ -24,13 +24,6 @@ const QString kDescription =
     "Lumbi可以兑换Q币、QQ增值服务、手机话费，还可以充值到支付宝和财付通。\n"
     "赚钱就是这么简单，现在就行动起来，用Lumeno赚取您的零花钱吧！"_s;
 
-KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points, const QColor &colour,
-                      KorUILabel::Alignment align = KorUILabel::AlignLeft)
-{
-    auto *label = new KorUILabel(frame, KorUILabel::Size{points}, align, colour, parent);
-    label->setObjectName(name);
-    return label;
-}
 } // namespace
 
 KorAboutUsViewController::KorAboutUsViewController(QObject *parent)
@@ -51,26 +44,28 @@ void KorAboutUsViewController::loadView()
     icon->setPixmap(Images::image(u"icon_57x57.png"_s));
     Frame::set(icon, QRectF(131, 10, 57, 57));
 
-    makeLabel(content, u"nameLabel"_s, QRectF(0, 75, 320, 20), 22, Qt::black, KorUILabel::AlignCenter)
+    KorUILabel::make(content, u"nameLabel"_s, QRectF(0, 75, 320, 20), 22, Qt::black, KorUILabel::AlignCenter)
         ->setText(u"Lumeno－手机赚钱"_s);
     // The bundle's version as it is written, never reformatted.
-    makeLabel(content, u"versionLabel"_s, QRectF(0, 105, 320, 15), 16, AppColors::systemGray(), KorUILabel::AlignCenter)
+    KorUILabel::make(content, u"versionLabel"_s, QRectF(0, 105, 320, 15), 16, AppColors::systemGray(),
+                     KorUILabel::AlignCenter)
         ->setText(u"版本:"_s + config.bundleVersion);
-    KorUILabel *description = makeLabel(content, u"descriptionLabel"_s, QRectF(10, 130, 300, 160), 13, Qt::black);
+    KorUILabel *description =
+        KorUILabel::make(content, u"descriptionLabel"_s, QRectF(10, 130, 300, 160), 13, Qt::black);
     description->setWordWrap(true);
     description->setNumberOfLines(10);
     description->setText(kDescription);
 
-    makeLabel(content, u"siteCaptionLabel"_s, QRectF(10, 300, 60, 15), 13, AppColors::systemGray())
+    KorUILabel::make(content, u"siteCaptionLabel"_s, QRectF(10, 300, 60, 15), 13, AppColors::systemGray())
         ->setText(u"官方网站:"_s);
-    makeLabel(content, u"siteLabel"_s, QRectF(70, 300, 240, 15), 13, kOrange)->setText(config.webSiteRoot());
+    KorUILabel::make(content, u"siteLabel"_s, QRectF(70, 300, 240, 15), 13, kOrange)->setText(config.webSiteRoot());
     auto *underline = new QWidget(content);
     underline->setObjectName(u"siteUnderline"_s);
     Background::set(underline, kOrange);
     Frame::set(underline, QRectF(70, 314, 154, 1));
-    makeLabel(content, u"groupLabel"_s, QRectF(10, 320, 200, 15), 13, AppColors::systemGray())
+    KorUILabel::make(content, u"groupLabel"_s, QRectF(10, 320, 200, 15), 13, AppColors::systemGray())
         ->setText(u"官方Q群:"_s + config.officialGroupNumber);
-    makeLabel(content, u"serviceLabel"_s, QRectF(10, 340, 200, 15), 13, AppColors::systemGray())
+    KorUILabel::make(content, u"serviceLabel"_s, QRectF(10, 340, 200, 15), 13, AppColors::systemGray())
         ->setText(u"客服QQ:"_s + config.customerServiceNumber);
 }
 

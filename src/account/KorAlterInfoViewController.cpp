@@ -3,6 +3,7 @@
 #include "account/AccountForm.h"
 #include "net/HttpUtil.h"
 #include "net/Reply.h"
+#include "platform/Alert.h"
 #include "platform/Background.h"
 #include "platform/Font.h"
 #include "platform/Frame.h"
@@ -230,10 +231,10 @@ void KorAlterInfoViewController::updated(const QString &endpoint)
         context.saveUserDic();
     }
     QPointer<KorAlterInfoViewController> self(this);
-    Alert *done = Reply::showNotice(bound ? u"资料保存成功"_s : u"修改资料成功"_s, [self](int) {
+    auto *done = qobject_cast<Alert *>(Reply::showNotice(bound ? u"资料保存成功"_s : u"修改资料成功"_s, [self](int) {
         if (self)
             self->backToTabRoot();
-    });
+    }));
     if (bound)
         saveInfoSuccess = done;
     else

@@ -122,7 +122,7 @@ void KorAlterPasswordViewController::changed()
         record.insert(UserField::password, m_sentDigest);
         context.saveUserDic();
     }
-    passwordChangedAlert = Reply::showNotice(u"密码修改成功！"_s);
+    passwordChangedAlert = qobject_cast<Alert *>(Reply::showNotice(u"密码修改成功！"_s));
 }
 
 void KorAlterPasswordViewController::textFieldDidBeginEditing(TextField *field)

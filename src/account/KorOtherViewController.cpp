@@ -3,7 +3,6 @@
 #include "account/KorCloudReview.h"
 #include "app/AppNavigation.h"
 #include "net/HttpUtil.h"
-#include "net/KorConfigGlobalConfig.h"
 #include "net/Reply.h"
 #include "platform/Alert.h"
 #include "platform/Background.h"
@@ -28,6 +27,7 @@
 #include "store/KorConfigDeviceInfo.h"
 #include "store/KorShareText.h"
 #include "store/ScreenHandOffs.h"
+#include "ui/LayerTransition.h"
 #include "ui/MyTabBarViewController.h"
 #include "ui/UiViewTop.h"
 
@@ -179,7 +179,7 @@ void KorOtherViewController::pushScreen(const QString &className, bool flip)
     if (!nav)
         return;
     if (flip)
-        KorConfigGlobalConfig::startAnimations(u"oglFlip"_s).addTo(nav);
+        LayerTransition::addTo(KorConfigGlobalConfig::startAnimations(u"oglFlip"_s), nav);
     nav->pushViewController(ScreenFactory::create(className), true);
 }
 

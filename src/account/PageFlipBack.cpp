@@ -1,8 +1,8 @@
 #include "account/PageFlipBack.h"
 
-#include "net/KorConfigGlobalConfig.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "ui/LayerTransition.h"
 #include "ui/widgets/KorTopSlideViewController.h"
 
 #include <QPointer>
@@ -24,7 +24,7 @@ void flipBack(ViewController *page)
     NavigationController *nav = page->navigationController();
     if (!nav)
         return;
-    KorConfigGlobalConfig::startAnimations(u"oglFlip"_s).addTo(nav);
+    LayerTransition::addTo(KorConfigGlobalConfig::startAnimations(u"oglFlip"_s), nav);
     nav->popViewController(true);
 }
 } // namespace PageFlipBack

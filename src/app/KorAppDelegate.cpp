@@ -1,6 +1,5 @@
 #include "app/KorAppDelegate.h"
 
-#include "net/AlertUtil.h"
 #include "net/KorNetworkCheck.h"
 #include "platform/Device.h"
 #include "platform/Images.h"
@@ -11,7 +10,9 @@
 #include "store/AppConfig.h"
 #include "store/DeviceIdentity.h"
 #include "store/KorBusinessContext.h"
+#include "ui/AlertUtil.h"
 #include "ui/MyTabBarViewController.h"
+#include "ui/ScreenFeedback.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +37,9 @@ KorAppDelegate *KorAppDelegate::shared() { return current(); }
 
 bool KorAppDelegate::applicationDidFinishLaunching()
 {
+    // Before anything is requested or watched: the request layer's progress and notices show
+    // on this window.
+    ScreenFeedback::install();
     perTab();
     configData();
     prepareSharing();

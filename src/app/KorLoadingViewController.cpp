@@ -249,7 +249,8 @@ void KorLoadingViewController::loginReply(const Reply::Parsed &reply, bool visit
 void KorLoadingViewController::showErrorAlert(const QString &text)
 {
     if (text == Reply::kSessionError || text == Reply::kLockedAccount) {
-        lockAccountAlert = Reply::showNotice(Reply::signInErrorText(text), [](int) { Terminator::terminate(0); });
+        lockAccountAlert = qobject_cast<Alert *>(
+            Reply::showNotice(Reply::signInErrorText(text), [](int) { Terminator::terminate(0); }));
         return;
     }
     Reply::showNotice(text);

@@ -29,22 +29,6 @@ LUMENO_REGISTER_SCREEN(KorEverydayLivenessViewController)
 namespace {
 const QColor kLineColour(50, 200, 100);
 
-KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame,
-                      KorUILabel::Alignment align = KorUILabel::AlignLeft)
-{
-    auto *label = new KorUILabel(frame, Font::system(14), align, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-void addLine(QWidget *parent, const QRectF &frame)
-{
-    auto *line = new QWidget(parent);
-    line->setObjectName(u"gridLine"_s);
-    Background::set(line, kLineColour);
-    Frame::set(line, frame);
-}
-
 QString percent(qint64 value) { return QString::asprintf("%lld%%", static_cast<long long>(value)); }
 } // namespace
 
@@ -76,15 +60,15 @@ void KorEverydayLivenessViewController::loadView()
 
 void KorEverydayLivenessViewController::buildUpper(QWidget *upper)
 {
-    makeLabel(upper, u"timeLabel"_s, QRectF(5, 5, 310, 20))->setText(u"活动时间：长期"_s);
-    makeLabel(upper, u"rewardLabel"_s, QRectF(5, 25, 310, 15))->setText(u"活动奖励Lumbi：10万"_s);
-    KorUILabel *rules = makeLabel(upper, u"rulesLabel"_s, QRectF(5, 35, 310, 120));
+    KorUILabel::make(upper, u"timeLabel"_s, QRectF(5, 5, 310, 20), 14)->setText(u"活动时间：长期"_s);
+    KorUILabel::make(upper, u"rewardLabel"_s, QRectF(5, 25, 310, 15), 14)->setText(u"活动奖励Lumbi：10万"_s);
+    KorUILabel *rules = KorUILabel::make(upper, u"rulesLabel"_s, QRectF(5, 35, 310, 120), 14);
     rules->setWordWrap(true);
     rules->setNumberOfLines(6);
     rules->setText(
         u"活动说明:\n      在活动期间，每天完成下列所有任务者可领取10万Lumbi，各个任务所占活跃度比例如下:\n"
         u"每日签到:10%。付费摇一摇一次(多次记一次):10%。5个渠道任务:50%。邀请一个有效注册(即邀请IDLumbi达到10万Lumbi):30%。"_s);
-    makeLabel(upper, u"todayLabel"_s, QRectF(5, 155, 110, 20))->setText(u"今天我的活跃度:"_s);
+    KorUILabel::make(upper, u"todayLabel"_s, QRectF(5, 155, 110, 20), 14)->setText(u"今天我的活跃度:"_s);
 
     m_myProgressView = new QProgressBar(upper);
     m_myProgressView->setObjectName(u"myProgressView"_s);
@@ -93,11 +77,11 @@ void KorEverydayLivenessViewController::buildUpper(QWidget *upper)
     m_myProgressView->setTextVisible(false);
     Frame::set(m_myProgressView, QRectF(120, 160, 150, 20));
 
-    m_livenessPercent = makeLabel(upper, u"livenessPercent"_s, QRectF(275, 155, 40, 20));
+    m_livenessPercent = KorUILabel::make(upper, u"livenessPercent"_s, QRectF(275, 155, 40, 20), 14);
     m_livenessPercent->setTextColor(Qt::red);
     // Nothing measured yet: no share is shown before the server's figures arrive.
     m_livenessPercent->setText(percent(0));
-    makeLabel(upper, u"stateLabel"_s, QRectF(5, 190, 165, 20))->setText(u"今日活跃度完成情况(实时)"_s);
+    KorUILabel::make(upper, u"stateLabel"_s, QRectF(5, 190, 165, 20), 14)->setText(u"今日活跃度完成情况(实时)"_s);
 
     m_rewardButton = new Button(upper);
     m_rewardButton->setObjectName(u"rewardButton"_s);
@@ -117,7 +101,7 @@ void KorEverydayLivenessViewController::buildLower(QWidget *lower)
                                                      {u"占百分比"_s, QRectF(140, 5, 80, 20)},
                                                      {u"完成百分比"_s, QRectF(220, 5, 90, 20)}};
     for (const auto &[text, frame] : captions) {
-        KorUILabel *caption = makeLabel(header, u"caption"_s, frame, KorUILabel::AlignCenter);
+        KorUILabel *caption = KorUILabel::make(header, u"caption"_s, frame, 14, KorUILabel::AlignCenter);
         caption->setTextColor(Qt::white);
         caption->setText(text);
     }
@@ -130,18 +114,23 @@ void KorEverydayLivenessViewController::buildLower(QWidget *lower)
     const QStringList shares{u"10%"_s, u"10%"_s, u"50%"_s, u"30%"_s};
     for (int i = 0; i < 4; ++i) {
         const qreal y = 30 * i;
-        addLine(lower, QRectF(5, y + 30, 310, 1));
-        makeLabel(m_contentView, u"taskName"_s, QRectF(0, y, 140, 30), KorUILabel::AlignCenter)->setText(names.at(i));
-        makeLabel(m_contentView, u"taskShare"_s, QRectF(140, y, 80, 30), KorUILabel::AlignCenter)
+        Background::line(lower, u"gridLine"_s, kLineColour, QRectF(5, y + 30, 310, 1));
+        KorUILabel::make(m_contentView, u"taskName"_s, QRectF(0, y, 140, 30), 14, KorUILabel::AlignCenter)
+            ->setText(names.at(i));
+        KorUILabel::make(m_contentView, u"taskShare"_s, QRectF(140, y, 80, 30), 14, KorUILabel::AlignCenter)
             ->setText(shares.at(i));
     }
-    addLine(lower, QRectF(5, 150, 310, 1));
-    m_signActive = makeLabel(m_contentView, u"signActive"_s, QRectF(220, 0, 90, 30), KorUILabel::AlignCenter);
-    m_yaoyiyaoActive = makeLabel(m_contentView, u"yaoyiyaoActive"_s, QRectF(220, 30, 90, 30), KorUILabel::AlignCenter);
-    m_taskActive = makeLabel(m_contentView, u"taskActive"_s, QRectF(220, 60, 90, 30), KorUILabel::AlignCenter);
-    m_refererActive = makeLabel(m_contentView, u"refererActive"_s, QRectF(220, 90, 90, 30), KorUILabel::AlignCenter);
+    Background::line(lower, u"gridLine"_s, kLineColour, QRectF(5, 150, 310, 1));
+    m_signActive =
+        KorUILabel::make(m_contentView, u"signActive"_s, QRectF(220, 0, 90, 30), 14, KorUILabel::AlignCenter);
+    m_yaoyiyaoActive =
+        KorUILabel::make(m_contentView, u"yaoyiyaoActive"_s, QRectF(220, 30, 90, 30), 14, KorUILabel::AlignCenter);
+    m_taskActive =
+        KorUILabel::make(m_contentView, u"taskActive"_s, QRectF(220, 60, 90, 30), 14, KorUILabel::AlignCenter);
+    m_refererActive =
+        KorUILabel::make(m_contentView, u"refererActive"_s, QRectF(220, 90, 90, 30), 14, KorUILabel::AlignCenter);
     for (const qreal x : {5.0, 145.0, 225.0, 314.0})
-        addLine(lower, QRectF(x, 0, 1, 150));
+        Background::line(lower, u"gridLine"_s, kLineColour, QRectF(x, 0, 1, 150));
 }
 
 void KorEverydayLivenessViewController::viewWillAppear(bool animated)

@@ -44,14 +44,6 @@ const QString kClaim = u"领取"_s;
 const QString kClaimed = u"已领取"_s;
 constexpr int kRowHeight = 30;
 
-void addLine(QWidget *parent, const QRectF &frame)
-{
-    auto *line = new QWidget(parent);
-    line->setObjectName(u"gridLine"_s);
-    Background::set(line, kLineColour);
-    Frame::set(line, frame);
-}
-
 Button *imageButton(QWidget *parent, const QString &name, const QRectF &frame, const QString &normal,
                     const QString &pressed)
 {
@@ -131,7 +123,7 @@ void KorEverydaySignInViewController::buildBody(QWidget *body)
     Background::set(m_horizontalView, QColor(90, 200, 150));
     Frame::set(m_horizontalView, QRectF(10, 0, 298, 30));
     for (const qreal x : {0.0, 100.0, 200.0, 298.0})
-        addLine(m_horizontalView, QRectF(x, 0, 1, 30));
+        Background::line(m_horizontalView, u"gridLine"_s, kLineColour, QRectF(x, 0, 1, 30));
     const QStringList captions{u"等级数"_s, u"奖励Lumbi"_s, u"领取奖励"_s};
     for (int c = 0; c < captions.size(); ++c) {
         KorUILabel *caption =
@@ -155,7 +147,7 @@ void KorEverydaySignInViewController::buildBody(QWidget *body)
     for (const Protocol::LevelGift &gift : Protocol::kLevelGifts) {
         const int i = gift.tag;
         const qreal y = kRowHeight * (i + 1);
-        addLine(rows, QRectF(0, y, 299, 1));
+        Background::line(rows, u"gridLine"_s, kLineColour, QRectF(0, y, 299, 1));
         KorUILabel::make(rows, u"levelLabel"_s, QRectF(0, y - 25, 100, 20), 12, KorUILabel::AlignCenter)
             ->setText(QString::number(gift.level));
         KorUILabel::make(rows, u"rewardLabel"_s, QRectF(100, y - 25, 100, 20), 12, KorUILabel::AlignCenter)
@@ -173,7 +165,7 @@ void KorEverydaySignInViewController::buildBody(QWidget *body)
         m_claimButtons.append(button);
     }
     for (const qreal x : {0.0, 100.0, 200.0, 298.0})
-        addLine(rows, QRectF(x, 0, 1, allContentCount * kRowHeight));
+        Background::line(rows, u"gridLine"_s, kLineColour, QRectF(x, 0, 1, allContentCount * kRowHeight));
 }
 
 void KorEverydaySignInViewController::viewWillAppear(bool animated)

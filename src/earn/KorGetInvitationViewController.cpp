@@ -2,6 +2,7 @@
 
 #include "net/HttpUtil.h"
 #include "net/Reply.h"
+#include "platform/Alert.h"
 #include "platform/Background.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
@@ -29,13 +30,6 @@ LUMENO_REGISTER_SCREEN(KorGetInvitationViewController)
 namespace {
 constexpr int kNavigationBarHeight = 44;
 
-KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points)
-{
-    auto *label = new KorUILabel(frame, Font::system(points), parent);
-    label->setObjectName(name);
-    return label;
-}
-
 } // namespace
 
 KorGetInvitationViewController::KorGetInvitationViewController(QObject *parent)
@@ -58,13 +52,13 @@ void KorGetInvitationViewController::loadView()
     QWidget *root = view();
 
     Images::imageView(root, u"iconView"_s, u"ic_launcher.png"_s, QRectF(20, 79 + shift, 40, 40));
-    makeLabel(root, u"headingLabel"_s, QRectF(80, 79 + shift, 220, 20), 16)->setText(u"填写邀请推广代码有奖"_s);
-    KorUILabel *reward = makeLabel(root, u"rewardLabel"_s, QRectF(80, 99 + shift, 220, 20), 14);
+    KorUILabel::make(root, u"headingLabel"_s, QRectF(80, 79 + shift, 220, 20), 16)->setText(u"填写邀请推广代码有奖"_s);
+    KorUILabel *reward = KorUILabel::make(root, u"rewardLabel"_s, QRectF(80, 99 + shift, 220, 20), 14);
     reward->setTextColor(AppColors::accent());
     reward->setText(u"1万+"_s);
     Images::imageView(root, u"ruleLine"_s, u"horizontal_line.png"_s, QRectF(-30, 130 + shift, 400, 1));
     // 13 points: our face sets the text wider than the phone's, and all of it must show.
-    KorUILabel *instructions = makeLabel(root, u"instructionsLabel"_s, QRectF(20, 134 + shift, 300, 60), 13);
+    KorUILabel *instructions = KorUILabel::make(root, u"instructionsLabel"_s, QRectF(20, 134 + shift, 300, 60), 13);
     instructions->setWordWrap(true);
     instructions->setNumberOfLines(3);
     instructions->setText(
@@ -122,10 +116,10 @@ void KorGetInvitationViewController::viewWillAppear(bool animated)
 Alert *KorGetInvitationViewController::showLeavingAlert(const QString &message)
 {
     QPointer<KorGetInvitationViewController> self(this);
-    return Reply::showNotice(message, [self](int) {
+    return qobject_cast<Alert *>(Reply::showNotice(message, [self](int) {
         if (self)
             self->backAction();
-    });
+    }));
 }
 
 void KorGetInvitationViewController::confirmAction()

@@ -30,14 +30,6 @@ const QList<qreal> kLines{0, 35, 150, 230, 308};
 const QList<BoardGrid::Column> kColumns{{0, 35}, {35, 115}, {150, 80}, {230, 80}};
 const QString kRowName = u"boardCell"_s;
 
-KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points = 14,
-                      KorUILabel::Alignment align = KorUILabel::AlignLeft)
-{
-    auto *label = new KorUILabel(frame, Font::system(points), align, parent);
-    label->setObjectName(name);
-    return label;
-}
-
 // Our face is wider than the phone's: a one-line caption steps down in size until it fits.
 void fitOneLine(KorUILabel *label, const QString &text)
 {
@@ -78,22 +70,23 @@ void KorKingBoardViewController::loadView()
 
 void KorKingBoardViewController::buildUpper(QWidget *upper)
 {
-    makeLabel(upper, u"timeLabel"_s, QRectF(5, 5, 310, 20))->setText(u"活动时间：长期"_s);
+    KorUILabel::make(upper, u"timeLabel"_s, QRectF(5, 5, 310, 20), 14)->setText(u"活动时间：长期"_s);
     for (const auto &[name, text, frame, lines] :
          {std::tuple{u"rulesLabel"_s, m_descriptor.rules, QRectF(5, 25, 310, 60), 3},
           std::tuple{u"prizesLabel"_s, m_descriptor.prizes, QRectF(5, 85, 310, 60), 7}}) {
-        KorUILabel *label = makeLabel(upper, name, frame);
+        KorUILabel *label = KorUILabel::make(upper, name, frame, 14);
         label->setWordWrap(true);
         label->setNumberOfLines(lines);
         label->setText(text);
     }
-    fitOneLine(makeLabel(upper, u"figureCaption"_s, m_descriptor.figureCaptionFrame), m_descriptor.figureCaption);
-    m_income = makeLabel(upper, u"income"_s, m_descriptor.incomeFrame, 13);
+    fitOneLine(KorUILabel::make(upper, u"figureCaption"_s, m_descriptor.figureCaptionFrame, 14),
+               m_descriptor.figureCaption);
+    m_income = KorUILabel::make(upper, u"income"_s, m_descriptor.incomeFrame, 13);
     m_income->setTextColor(Qt::red);
-    makeLabel(upper, u"rankCaption"_s, QRectF(205, 145, 40, 20))->setText(u"排名:"_s);
-    m_rank = makeLabel(upper, u"rank"_s, QRectF(245, 145, 70, 20));
+    KorUILabel::make(upper, u"rankCaption"_s, QRectF(205, 145, 40, 20), 14)->setText(u"排名:"_s);
+    m_rank = KorUILabel::make(upper, u"rank"_s, QRectF(245, 145, 70, 20), 14);
     m_rank->setTextColor(Qt::red);
-    fitOneLine(makeLabel(upper, u"boardCaption"_s, QRectF(5, 175, 175, 20)), m_descriptor.boardCaption);
+    fitOneLine(KorUILabel::make(upper, u"boardCaption"_s, QRectF(5, 175, 175, 20), 14), m_descriptor.boardCaption);
 
     auto *button = new Button(upper);
     button->setObjectName(u"scratchButton"_s);

@@ -48,13 +48,6 @@ const QString kInstructions = u"打开应用列表，按照要求完成任务，
                               u"如果根据规则操作，没有获得收入，可稍后重试。"
                               u"如果还是没有，请进任务点进行反馈，反馈一般在任务点进去右下角。"_s;
 
-KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points)
-{
-    auto *label = new KorUILabel(Font::system(points), parent);
-    label->setObjectName(name);
-    Frame::set(label, frame);
-    return label;
-}
 } // namespace
 
 KorQuDao2ViewController::KorQuDao2ViewController(QObject *parent)
@@ -102,8 +95,8 @@ void KorQuDao2ViewController::loadView()
     if (const QString name = iconFor(currentIndex()); !name.isEmpty())
         icon->setPixmap(Images::image(name));
 
-    makeLabel(content, u"taskNameLabel"_s, QRectF(80, 22, 225, 35), 16)->setText(taskName());
-    KorUILabel *value = makeLabel(content, u"taskValueLabel"_s, QRectF(80, 40, 125, 35), 14);
+    KorUILabel::make(content, u"taskNameLabel"_s, QRectF(80, 22, 225, 35), 16)->setText(taskName());
+    KorUILabel *value = KorUILabel::make(content, u"taskValueLabel"_s, QRectF(80, 40, 125, 35), 14);
     value->setTextColor(AppColors::accent());
     value->setText(valueFor(currentIndex()));
 
@@ -113,7 +106,7 @@ void KorQuDao2ViewController::loadView()
     line->setPixmap(Images::image(u"horizontal_line.png"_s));
     Frame::set(line, QRectF(-30, 75, 400, 1));
 
-    KorUILabel *rules = makeLabel(content, u"instructionsLabel"_s, QRectF(10, 95, 300, 105), 14);
+    KorUILabel *rules = KorUILabel::make(content, u"instructionsLabel"_s, QRectF(10, 95, 300, 105), 14);
     rules->setWordWrap(true);
     rules->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     rules->setNumberOfLines(6);
@@ -129,7 +122,7 @@ void KorQuDao2ViewController::loadView()
     connect(m_appListBtn, &Button::clicked, this, &KorQuDao2ViewController::appListBtnAction);
 
     const int w = Device::instance().screenBounds().width();
-    KorUILabel *recruit = makeLabel(content, u"recruitLabel"_s, QRectF((w - 213) / 2.0, 265, 213, 30), 16);
+    KorUILabel *recruit = KorUILabel::make(content, u"recruitLabel"_s, QRectF((w - 213) / 2.0, 265, 213, 30), 16);
     recruit->setTextColor(Qt::red);
     recruit->setIsWithLine(true);
     recruit->setText(u"Lumeno月薪千元诚招推广精英"_s);

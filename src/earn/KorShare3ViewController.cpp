@@ -38,21 +38,6 @@ const char16_t *const kRules[] = {
     u"4:二级好友完成任务奖励您10%分成.",
 };
 
-KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame,
-                      KorUILabel::Alignment align = KorUILabel::AlignLeft)
-{
-    auto *label = new KorUILabel(frame, Font::system(14), align, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-void addLine(QWidget *parent, const QRectF &frame)
-{
-    auto *line = new QWidget(parent);
-    line->setObjectName(u"tileLine"_s);
-    Background::set(line, kTileLine);
-    Frame::set(line, frame);
-}
 } // namespace
 
 KorShare3ViewController::KorShare3ViewController(QObject *parent)
@@ -71,7 +56,7 @@ void KorShare3ViewController::loadView()
     callBar->setObjectName(u"callBar"_s);
     Background::set(callBar, QColor(236, 237, 237));
     Frame::set(callBar, QRectF(0, 210, 320, 34));
-    makeLabel(callBar, u"callLabel"_s, QRectF(60, 6, 200, 25))->setText(u"现在就邀请一个好友试试吧！"_s);
+    KorUILabel::make(callBar, u"callLabel"_s, QRectF(60, 6, 200, 25), 14)->setText(u"现在就邀请一个好友试试吧！"_s);
 
     m_view2 = new QWidget(content);
     m_view2->setObjectName(u"view2"_s);
@@ -91,7 +76,7 @@ void KorShare3ViewController::addHeader(QWidget *content)
     Frame::set(header, QRectF(0, 0, 320, 190));
     const qreal first = Device::instance().systemMajorVersion() >= 7 ? 65 : 75;
     for (int i = 0; i < 4; ++i)
-        makeLabel(header, u"ruleLabel%1"_s.arg(i + 1), QRectF(10, first + 25 * i, 315, 25))
+        KorUILabel::make(header, u"ruleLabel%1"_s.arg(i + 1), QRectF(10, first + 25 * i, 315, 25), 14)
             ->setText(QString::fromUtf16(kRules[i]));
     // The picture lies over the rules; it is see-through where they are.
     Images::imageView(content, u"topImage"_s, u"tg_top.png"_s, QRectF(0, 3, 320, 200))
@@ -106,9 +91,9 @@ void KorShare3ViewController::init2()
     addTile(8, u"复制链接"_s, u"clipboard-copy.png"_s, false);
     // The 1-point gaps between the tiles.
     for (const qreal x : {80.0, 161.0, 242.0})
-        addLine(m_view2, QRectF(x, 0, 1, kRowStep * 2));
+        Background::line(m_view2, u"tileLine"_s, kTileLine, QRectF(x, 0, 1, kRowStep * 2));
     for (const qreal y : {60.0, 121.0})
-        addLine(m_view2, QRectF(0, y, 320, 1));
+        Background::line(m_view2, u"tileLine"_s, kTileLine, QRectF(0, y, 320, 1));
 }
 
 void KorShare3ViewController::addTile(int n, const QString &label, const QString &icon, bool sdkIcon)
@@ -119,7 +104,7 @@ void KorShare3ViewController::addTile(int n, const QString &label, const QString
     Background::set(tile, Qt::white);
     Frame::set(tile, QRectF(kTileStep * (index % 4), kRowStep * (index / 4), kTileWidth, kTileHeight));
     Images::imageView(tile, u"tileIcon"_s, icon, sdkIcon ? QRectF(20, 3, 39, 39) : QRectF(26, 6, 28, 28));
-    makeLabel(tile, u"tileLabel"_s, QRectF(0, 40, kTileWidth, 20), KorUILabel::AlignCenter)->setText(label);
+    KorUILabel::make(tile, u"tileLabel"_s, QRectF(0, 40, kTileWidth, 20), 14, KorUILabel::AlignCenter)->setText(label);
     QPointer<KorShare3ViewController> self(this);
     WidgetTap::attach(tile, [self, n](QWidget *) {
         if (self)

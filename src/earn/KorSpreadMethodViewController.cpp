@@ -1,6 +1,5 @@
 #include "earn/KorSpreadMethodViewController.h"
 
-#include "net/KorConfigGlobalConfig.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
 #include "platform/Frame.h"
@@ -11,6 +10,7 @@
 #include "store/KorBusinessContext.h"
 #include "store/ScreenHandOffs.h"
 #include "ui/KorUILabel.h"
+#include "ui/LayerTransition.h"
 
 using namespace Qt::StringLiterals;
 
@@ -93,7 +93,7 @@ void KorSpreadMethodViewController::backAction()
     NavigationController *nav = navigationController();
     if (!nav)
         return;
-    KorConfigGlobalConfig::startAnimations(u"oglFlip"_s).addTo(nav);
+    LayerTransition::addTo(KorConfigGlobalConfig::startAnimations(u"oglFlip"_s), nav);
     using HandOff::MoreMenuRoute;
     if (!readsAsTrue(MoreMenuRoute::value(MoreMenuRoute::Flag::FromMoreMenu))) {
         nav->popViewController(true);

@@ -41,14 +41,6 @@ const Row kRowTexts[] = {
 
 bool tallScreenMode() { return Device::instance().currentMode() == QSize(640, 1136); }
 
-KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points,
-                      const QColor &colour = Qt::black)
-{
-    auto *label = new KorUILabel(frame, Font::system(points), colour, parent);
-    label->setObjectName(name);
-    return label;
-}
-
 } // namespace
 
 KorSurpriseBoxViewController::KorSurpriseBoxViewController(QObject *parent)
@@ -78,12 +70,13 @@ void KorSurpriseBoxViewController::loadView()
     const qreal top = spacer + kBarHeight;
 
     Images::imageView(root, u"launcherImage"_s, u"ic_launcher.png"_s, QRectF(20, top + 15, 40, 40));
-    makeLabel(root, u"headlineLabel"_s, QRectF(80, top + 15, 220, 20), 18)->setText(u"做任务开宝箱"_s);
-    makeLabel(root, u"rewardLabel"_s, QRectF(80, top + 35, 220, 20), 14, AppColors::accent())
+    KorUILabel::make(root, u"headlineLabel"_s, QRectF(80, top + 15, 220, 20), 18)->setText(u"做任务开宝箱"_s);
+    KorUILabel::make(root, u"rewardLabel"_s, QRectF(80, top + 35, 220, 20), 14, AppColors::accent())
         ->setText(u"奖励Lumbi:100万"_s);
     Images::imageView(root, u"horizontalLine1"_s, u"horizontal_line.png"_s, QRectF(-30, top + 66, 400, 1));
-    makeLabel(root, u"ruleLabel"_s, QRectF(20, top + 67, 220, 40), 14)->setText(u"达到相应Lumbi免费开启宝箱"_s);
-    m_prizeListLabel = makeLabel(root, u"prizeListLabel"_s, QRectF(245, top + 80, 64, 15), 16, AppColors::accent());
+    KorUILabel::make(root, u"ruleLabel"_s, QRectF(20, top + 67, 220, 40), 14)->setText(u"达到相应Lumbi免费开启宝箱"_s);
+    m_prizeListLabel =
+        KorUILabel::make(root, u"prizeListLabel"_s, QRectF(245, top + 80, 64, 15), 16, AppColors::accent());
     m_prizeListLabel->setIsWithLine(true);
     m_prizeListLabel->setText(u"大奖名单"_s);
     QPointer<KorSurpriseBoxViewController> self(this);
@@ -137,7 +130,7 @@ void KorSurpriseBoxViewController::addBar(QWidget *root, qreal top)
     bar->setObjectName(u"navigationBar"_s);
     Background::set(bar, AppColors::bar());
     Frame::set(bar, QRectF(0, top, 320, kBarHeight));
-    KorUILabel *title = makeLabel(bar, u"titleView"_s, QRectF(60, 8, 200, 28), 22, Qt::white);
+    KorUILabel *title = KorUILabel::make(bar, u"titleView"_s, QRectF(60, 8, 200, 28), 22, Qt::white);
     title->setTextAlignment(KorUILabel::AlignCenter);
     title->setText(u"惊喜宝箱"_s);
     m_backButton = new Button(bar);

@@ -14,18 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-KorUILabel *makeLabel(QWidget *parent, const QString &name, const QRectF &frame, int points, int lines = 1)
-{
-    auto *label = new KorUILabel(frame, Font::system(points), parent);
-    label->setObjectName(name);
-    label->setWordWrap(lines != 1);
-    label->setNumberOfLines(lines);
-    return label;
-}
-
-} // namespace
-
 KorWeiboShowPage::KorWeiboShowPage(const Look &look, QObject *parent)
     : ViewController(parent)
     , m_look(look)
@@ -48,7 +36,8 @@ void KorWeiboShowPage::fillContent(QWidget *content) const
 {
     const QString &platform = m_look.platform;
     Images::imageView(content, u"bannerImage"_s, m_look.picture, QRectF(0, 0, 320, 160));
-    KorUILabel *heading = makeLabel(content, u"rulesHeading"_s, QRectF(15, 175, 290, 24), 17);
+    KorUILabel *heading = KorUILabel::make(content, u"rulesHeading"_s, QRectF(15, 175, 290, 24), 17);
+    heading->setNumberOfLines(1);
     heading->setTextColor(AppColors::accent());
     heading->setText(u"活动说明"_s);
     const QStringList steps = {
@@ -57,9 +46,16 @@ void KorWeiboShowPage::fillContent(QWidget *content) const
         u"3. 在“意见反馈”里留下你的%1昵称和这条微博的地址。"_s.arg(platform),
         u"4. 审核通过后，2万Lumbi在三个工作日内到账。"_s,
     };
-    for (int i = 0; i < steps.size(); ++i)
-        makeLabel(content, u"stepLabel%1"_s.arg(i + 1), QRectF(15, 210 + 62 * i, 290, 54), 14, 3)->setText(steps.at(i));
-    KorUILabel *note = makeLabel(content, u"noteLabel"_s, QRectF(15, 460, 290, 54), 13, 3);
+    for (int i = 0; i < steps.size(); ++i) {
+        KorUILabel *step =
+            KorUILabel::make(content, u"stepLabel%1"_s.arg(i + 1), QRectF(15, 210 + 62 * i, 290, 54), 14);
+        step->setWordWrap(true);
+        step->setNumberOfLines(3);
+        step->setText(steps.at(i));
+    }
+    KorUILabel *note = KorUILabel::make(content, u"noteLabel"_s, QRectF(15, 460, 290, 54), 13);
+    note->setWordWrap(true);
+    note->setNumberOfLines(3);
     note->setTextColor(Qt::red);
     note->setText(u"每个账号只能参加一次；删除微博或晒他人截图的，不发奖励。"_s);
     Images::imageView(content, u"samplePost"_s, u"weibo_show_sample.png"_s, QRectF(20, 530, 280, 170));

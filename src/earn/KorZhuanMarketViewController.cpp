@@ -28,7 +28,7 @@ QString promotionPage(int id)
 } // namespace
 
 KorZhuanMarketViewController::KorZhuanMarketViewController(QObject *parent)
-    : ViewController(parent)
+    : EarnListViewController(parent)
 {
 }
 
@@ -64,36 +64,18 @@ void KorZhuanMarketViewController::loadView()
     ViewController::loadView();
     m_content = UiViewTop::initTopView(view(), u"做任务赚Lumbi(10万=1元)"_s);
     initLists();
-    const QSize screen = Device::instance().screenBounds();
-    m_tableView1 = new TableView(TableView::Style::Plain, m_content);
-    m_tableView1->setObjectName(u"tableView1"_s);
-    m_tableView1->setGeometry(0, 0, screen.width(), screen.height() - 110);
-    m_tableView1->setRowHeight(kRowHeight);
-    m_tableView1->setSelectedBackgroundColor(AppColors::selectedRow());
-    m_tableView1->setDataSource(this);
-    m_tableView1->setDelegate(this);
-    m_tableView1->show();
+    makeTableView();
     m_tableView1->reloadData();
 }
 
-int KorZhuanMarketViewController::numberOfRowsInSection(TableView *, int) { return int(m_titleArr1.size()); }
-
-qreal KorZhuanMarketViewController::heightForRowAtIndexPath(TableView *, const IndexPath &) { return kRowHeight; }
-
 TableViewCell *KorZhuanMarketViewController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath)
 {
-    auto *cell = cellFor<KorEarnPublicCell>(table, indexPath);
     const int row = indexPath.row;
-    cell->headImg()->setPixmap(Images::image(m_imgName1.value(row)));
-    cell->titleLabel()->setText(m_titleArr1.value(QString::number(row)));
-    cell->deltailLabel()->setText(m_detailArr1.value(row));
-    cell->valueLabel()->setText(m_valueArr1.value(row));
-    QPalette p = cell->titleLabel()->palette();
-    p.setColor(QPalette::WindowText, row == 0 ? Qt::red : Qt::black);
-    cell->titleLabel()->setPalette(p);
-    cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
-    cell->setSelectedBackgroundColor(AppColors::selectedRow());
-    return cell;
+    return rowCell(table, indexPath,
+                   {.image = m_imgName1.value(row),
+                    .detail = m_detailArr1.value(row),
+                    .value = m_valueArr1.value(row),
+                    .titleColour = row == 0 ? Qt::red : Qt::black});
 }
 
 void KorZhuanMarketViewController::didSelectRowAtIndexPath(TableView *table, const IndexPath &indexPath)

@@ -30,7 +30,7 @@ constexpr int kFallbackEntry = 5;
 } // namespace
 
 KorZhuanViewController::KorZhuanViewController(QObject *parent)
-    : ViewController(parent)
+    : EarnListViewController(parent)
 {
 }
 
@@ -117,60 +117,34 @@ void KorZhuanViewController::init_table_view()
     m_titleArr1.insert(QString::number(n + 2), u"游戏娱乐天地"_s);
 
     if (!m_tableView1) {
-        const QSize screen = Device::instance().screenBounds();
-        m_tableView1 = new TableView(TableView::Style::Plain, m_content);
-        m_tableView1->setObjectName(u"tableView1"_s);
+        makeTableView();
         ViewTag::set(m_tableView1, kTableTag);
-        m_tableView1->setGeometry(0, 0, screen.width(), screen.height() - 110);
-        m_tableView1->setRowHeight(kRowHeight);
-        m_tableView1->setSelectedBackgroundColor(AppColors::selectedRow());
-        m_tableView1->setDataSource(this);
-        m_tableView1->setDelegate(this);
-        m_tableView1->show();
     }
     m_tableView1->reloadData();
 }
 
-int KorZhuanViewController::numberOfRowsInSection(TableView *, int) { return int(m_titleArr1.size()); }
-
-qreal KorZhuanViewController::heightForRowAtIndexPath(TableView *, const IndexPath &) { return kRowHeight; }
-
 TableViewCell *KorZhuanViewController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath)
 {
-    auto *cell = cellFor<KorEarnPublicCell>(table, indexPath);
     // Configured every time: a refreshed list may give a row a different task.
     const int row = indexPath.row;
     const int count = numberOfRowsInSection(table, indexPath.section);
-    QString image;
-    QString detail;
-    QString value;
-    QColor titleColour = Qt::black;
+    Row shown;
     if (row == count - 1) {
-        image = u"icon_laohuji.png"_s;
-        detail = u"参加有奖竞猜两万博百万"_s;
-        titleColour = Qt::red;
+        shown = {
+            .image = u"icon_laohuji.png"_s, .detail = u"参加有奖竞猜两万博百万"_s, .value = {}, .titleColour = Qt::red};
     } else if (row == count - 2) {
-        image = u"icon_yaoyiyao.png"_s;
-        detail = u"参与活动可以免费得Lumbi喔"_s;
-        titleColour = Qt::red;
+        shown = {.image = u"icon_yaoyiyao.png"_s,
+                 .detail = u"参与活动可以免费得Lumbi喔"_s,
+                 .value = {},
+                 .titleColour = Qt::red};
     } else {
         const int entry = row < m_imgName1.size() ? row : kFallbackEntry;
-        image = m_imgName1.value(entry);
-        detail = m_detailArr1.value(entry);
-        value = m_valueArr1.value(row < m_valueArr1.size() ? row : kFallbackEntry);
-        if (row == 0)
-            titleColour = Qt::red;
+        shown = {.image = m_imgName1.value(entry),
+                 .detail = m_detailArr1.value(entry),
+                 .value = m_valueArr1.value(row < m_valueArr1.size() ? row : kFallbackEntry),
+                 .titleColour = row == 0 ? Qt::red : Qt::black};
     }
-    cell->headImg()->setPixmap(Images::image(image));
-    cell->deltailLabel()->setText(detail);
-    cell->valueLabel()->setText(value);
-    cell->titleLabel()->setText(m_titleArr1.value(QString::number(row)));
-    QPalette p = cell->titleLabel()->palette();
-    p.setColor(QPalette::WindowText, titleColour);
-    cell->titleLabel()->setPalette(p);
-    cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
-    cell->setSelectedBackgroundColor(AppColors::selectedRow());
-    return cell;
+    return rowCell(table, indexPath, shown);
 }
 
 void KorZhuanViewController::didSelectRowAtIndexPath(TableView *table, const IndexPath &indexPath)

@@ -85,14 +85,6 @@ const RewardType *rewardType(const QString &screen)
     return nullptr;
 }
 
-void addLine(QWidget *parent, const QRectF &frame)
-{
-    auto *line = new QWidget(parent);
-    line->setObjectName(u"priceBoxLine"_s);
-    Background::set(line, kBoxColour);
-    Frame::set(line, frame);
-}
-
 // The invitation link of the signed-in user: the id in base 32 under the web site's root.
 } // namespace
 
@@ -150,10 +142,10 @@ void KorExchangeDetailViewController::addContentView()
     m_description->setWordWrap(true);
     m_description->setNumberOfLines(2);
 
-    addLine(content, QRectF(10, 110, 300, 1));
-    addLine(content, QRectF(10, 140, 300, 1));
+    Background::line(content, u"priceBoxLine"_s, kBoxColour, QRectF(10, 110, 300, 1));
+    Background::line(content, u"priceBoxLine"_s, kBoxColour, QRectF(10, 140, 300, 1));
     for (const qreal x : {10.0, 160.0, 310.0})
-        addLine(content, QRectF(x, 110, 1, 30));
+        Background::line(content, u"priceBoxLine"_s, kBoxColour, QRectF(x, 110, 1, 30));
     KorUILabel::make(content, u"priceCaptionLabel"_s, QRectF(10, 110, 150, 30), 14, KorUILabel::AlignCenter)
         ->setText(u"兑换需要Lumbi"_s);
     KorUILabel::make(content, u"priceLabel"_s, QRectF(160, 110, 150, 30), 14, KorUILabel::AlignCenter)

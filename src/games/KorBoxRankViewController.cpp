@@ -1,6 +1,5 @@
 #include "games/KorBoxRankViewController.h"
 
-#include "net/HttpUtil.h"
 #include "net/Reply.h"
 #include "platform/Background.h"
 #include "platform/Device.h"
@@ -11,12 +10,10 @@
 #include "platform/ScreenFactory.h"
 #include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
-#include "store/KorConfigDeviceInfo.h"
 #include "ui/AppColors.h"
 #include "ui/BoardGrid.h"
 #include "ui/UiViewTop.h"
 
-#include <QEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -34,9 +31,7 @@ const QString kCellName = u"boxCell"_s;
 } // namespace
 
 KorBoxRankViewController::KorBoxRankViewController(QObject *parent)
-    : ViewController(parent)
-    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply,
-                       [this] { viewWillAppear(false); }})
+    : BoardViewController(kCellName, parent)
 {
 }
 
@@ -56,15 +51,8 @@ void KorBoxRankViewController::loadView()
     // reaches under the status bar.
     m_top = spacer + kBarHeight;
     buildHeader(root);
-    m_contentView = new QWidget(root);
-    m_contentView->setObjectName(u"contentView"_s);
-    m_myScrollView = new ScrollView(m_contentView);
-    m_myScrollView->setObjectName(u"myScrollView"_s);
-    m_myScrollView->setPagingEnabled(false);
-    m_myScrollView->setShowsVerticalScrollIndicator(true);
+    buildContent(root);
     Background::set(m_myScrollView, Qt::white);
-    layoutContent();
-    root->installEventFilter(this);
 }
 
 void KorBoxRankViewController::buildBar(QWidget *root, qreal top)
@@ -113,35 +101,15 @@ void KorBoxRankViewController::layoutContent()
     Frame::set(m_myScrollView, QRectF(0, 0, kWidth, height));
 }
 
-bool KorBoxRankViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize && isViewLoaded() && watched == view())
-        layoutContent();
-    return ViewController::eventFilter(watched, event);
-}
-
 void KorBoxRankViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    m_relogin.noteAppearance();
-    clearRows();
-    HttpUtil::get(Api::publicChestTop30, this).send({{Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
+    fetch(Api::publicChestTop30, false);
 }
-
-void KorBoxRankViewController::clearRows()
-{
-    if (!m_myScrollView)
-        return;
-    BoardGrid::clear(m_myScrollView);
-}
-
-void KorBoxRankViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
 
 void KorBoxRankViewController::httpOk(const HttpResult &result)
 {
-    if (m_relogin.loginReply(result))
-        return;
-    if (result.resultType != Api::publicChestTop30)
+    if (!isBoardReply(result, Api::publicChestTop30))
         return;
     const Reply::Parsed parsed = Reply::parse(result);
     if (parsed.kind == Reply::Kind::Unparsed) {
@@ -166,12 +134,7 @@ void KorBoxRankViewController::showRows(const QJsonArray &records)
                      .lines = {0, 100, 240, 319},
                      .width = kWidth,
                      .extraHeight = 30,
-                     .cellName = [](int row, int) -> QString { return kCellName + QString::number(row); }});
-}
-
-QStringList KorBoxRankViewController::rowTexts(int i) const
-{
-    return BoardGrid::texts(m_myScrollView, kCellName + QString::number(i));
+                     .cellName = [this](int row, int) { return cellName(row); }});
 }
 
 void KorBoxRankViewController::backAction()

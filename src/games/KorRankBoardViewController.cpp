@@ -1,6 +1,5 @@
 #include "games/KorRankBoardViewController.h"
 
-#include "net/HttpUtil.h"
 #include "net/Reply.h"
 #include "platform/Background.h"
 #include "platform/Device.h"
@@ -9,13 +8,11 @@
 #include "platform/NavigationController.h"
 #include "protocol/ApiNames.h"
 #include "store/BoardRecord.h"
-#include "store/KorConfigDeviceInfo.h"
 #include "store/UserRecord.h"
 #include "ui/AppColors.h"
 #include "ui/BoardGrid.h"
 #include "ui/widgets/KorTopSlideViewController.h"
 
-#include <QEvent>
 #include <QJsonObject>
 
 using namespace Qt::StringLiterals;
@@ -47,10 +44,8 @@ KorRankBoardViewController::Descriptor KorRankBoardViewController::descriptorOf(
 }
 
 KorRankBoardViewController::KorRankBoardViewController(Board board, QObject *parent)
-    : ViewController(parent)
+    : BoardViewController(kCellName, parent)
     , m_descriptor(descriptorOf(board))
-    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply,
-                       [this] { viewWillAppear(false); }})
 {
     setObjectName(m_descriptor.name);
 }
@@ -63,17 +58,8 @@ void KorRankBoardViewController::loadView()
     QWidget *root = view();
     Background::set(root, AppColors::background());
     buildHeader(root);
-
-    m_contentView = new QWidget(root);
-    m_contentView->setObjectName(u"contentView"_s);
-    m_myScrollView = new ScrollView(m_contentView);
-    m_myScrollView->setObjectName(u"myScrollView"_s);
-    m_myScrollView->setPagingEnabled(false);
-    m_myScrollView->setShowsVerticalScrollIndicator(true);
+    buildContent(root);
     m_myScrollView->setScrollEnabled(true);
-    layoutContent();
-    // The container gives the page its height only after building it.
-    root->installEventFilter(this);
 }
 
 void KorRankBoardViewController::buildHeader(QWidget *root)
@@ -106,41 +92,19 @@ void KorRankBoardViewController::layoutContent()
     Frame::set(m_myScrollView, QRectF(0, 0, kWidth, qMin(designed, visible)));
 }
 
-bool KorRankBoardViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize && isViewLoaded() && watched == view())
-        layoutContent();
-    return ViewController::eventFilter(watched, event);
-}
-
 void KorRankBoardViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    m_relogin.noteAppearance();
     m_myselfID = UserRecord::reloaded().id();
     m_emptyAlertDue = false;
     watchStrip();
-    clearBoard();
-    HttpUtil::get(m_descriptor.endpoint, this)
-        .cancellable()
-        .send({{Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
-}
-
-void KorRankBoardViewController::clearBoard()
-{
     m_boardDue = false;
-    if (!m_myScrollView)
-        return;
-    BoardGrid::clear(m_myScrollView);
+    fetch(m_descriptor.endpoint, true);
 }
-
-void KorRankBoardViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
 
 void KorRankBoardViewController::httpOk(const HttpResult &result)
 {
-    if (m_relogin.loginReply(result))
-        return;
-    if (result.resultType != m_descriptor.endpoint)
+    if (!isBoardReply(result, m_descriptor.endpoint))
         return;
     m_boardDue = false;
     // An error object in place of the board is an empty board; its own alert says why.
@@ -238,7 +202,7 @@ void KorRankBoardViewController::showBoard(const QJsonArray &entries)
                      .lines = {0, 100, 210, 319},
                      .width = kWidth,
                      .extraHeight = 80,
-                     .cellName = [](int row, int) -> QString { return kCellName + QString::number(row); }});
+                     .cellName = [this](int row, int) { return cellName(row); }});
 }
 
 void KorRankBoardViewController::showOwnPlace(const QJsonArray &entries)
@@ -252,9 +216,4 @@ void KorRankBoardViewController::showOwnPlace(const QJsonArray &entries)
         }
     }
     m_myRank->setText(u"未进榜单"_s);
-}
-
-QStringList KorRankBoardViewController::rowTexts(int i) const
-{
-    return BoardGrid::texts(m_myScrollView, kCellName + QString::number(i));
 }

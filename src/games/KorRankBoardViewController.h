@@ -1,9 +1,6 @@
 #pragma once
 
-#include "net/HttpResult.h"
-#include "net/SilentReLogin.h"
-#include "platform/ScrollView.h"
-#include "platform/ViewController.h"
+#include "ui/BoardViewController.h"
 #include "ui/KorUILabel.h"
 
 #include <QJsonArray>
@@ -13,7 +10,7 @@
 // (place, name, the board's figure) and the signed-in user's own place. The four boards
 // (loyalty, rich men, elite of the week, masters of the week) differ only by their
 // descriptor. Every appearance fetches the board again.
-class KorRankBoardViewController : public ViewController, public HttpUtilDelegate
+class KorRankBoardViewController : public BoardViewController
 {
     Q_OBJECT
 public:
@@ -26,33 +23,24 @@ public:
         QString emptyMessage;
     };
     static Descriptor descriptorOf(Board board);
-    static constexpr int kRowHeight = 30;
 
     explicit KorRankBoardViewController(Board board, QObject *parent = nullptr);
     ~KorRankBoardViewController() override;
 
-    void executeLoginAction();
     void httpOk(const HttpResult &result) override;
 
     const Descriptor &descriptor() const { return m_descriptor; }
     KorUILabel *myRank() const { return m_myRank; }
-    ScrollView *myScrollView() const { return m_myScrollView; }
-    QWidget *contentView() const { return m_contentView; }
     const QJsonArray &listArr() const { return m_listArr; }
-    int allContentCount() const { return m_allContentCount; }
     QString myselfID() const { return m_myselfID; }
-    // Row i's texts, left to right (empty past the board's end).
-    QStringList rowTexts(int i) const;
 
 protected:
     void loadView() override;
     void viewWillAppear(bool animated) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void layoutContent() override;
 
 private:
     void buildHeader(QWidget *root);
-    void layoutContent();
-    void clearBoard();
     void showBoard(const QJsonArray &entries);
     void showOwnPlace(const QJsonArray &entries);
     // Whether the rankings show this page now (a page on its own always counts as shown).
@@ -66,12 +54,8 @@ private:
 
     const Descriptor m_descriptor;
     QPointer<KorUILabel> m_myRank;
-    QPointer<QWidget> m_contentView;
-    QPointer<ScrollView> m_myScrollView;
     QJsonArray m_listArr;
-    int m_allContentCount = 0;
     QString m_myselfID;
-    SilentReLogin m_relogin;
     bool m_emptyAlertDue = false; // an empty board's alert waits until the page is shown
     bool m_boardDue = false;      // the board of m_listArr waits until the page is in view
     bool m_watchingStrip = false;

@@ -1,7 +1,6 @@
 #include "launcher/TourDriver.h"
 
 #include "app/KorAppDelegate.h"
-#include "net/AlertUtil.h"
 #include "net/HttpUtil.h"
 #include "platform/Alert.h"
 #include "platform/Animation.h"
@@ -13,6 +12,7 @@
 #include "platform/TableViewCell.h"
 #include "platform/Terminator.h"
 #include "platform/Window.h"
+#include "ui/AlertUtil.h"
 #include "ui/MyTabBarViewController.h"
 
 #include <QApplication>

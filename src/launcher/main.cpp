@@ -11,6 +11,7 @@
 #include "platform/SecureFile.h"
 #include "platform/WebViewDesktop.h"
 #include "platform/Window.h"
+#include "platform/sdk/OfferWallDesktop.h"
 #include "store/AppConfig.h"
 
 #include <QApplication>
@@ -89,6 +90,8 @@ int main(int argc, char *argv[])
     // Before any page: the engine reads its switches when it starts.
     DesktopWebView::allowEngineAsRoot(DesktopWebView::runningAsRoot());
     Font::useSystemFamilyEverywhere();
+    // The offer walls' SDKs are stand-ins on the desktop.
+    DesktopOfferWall::install();
 
     if (!options->home.isEmpty())
         AppPaths::setHome(options->home);

@@ -1,13 +1,12 @@
 #include "net/HttpUtil.h"
 
-#include "net/AlertUtil.h"
 #include "net/ApiAddress.h"
 #include "net/HttpClient.h"
 #include "net/Reply.h"
 #include "net/ReplyLimits.h"
+#include "net/RequestFeedback.h"
 #include "net/RequestQueue.h"
 #include "net/SessionCookie.h"
-#include "platform/Alert.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/SecureFile.h"
@@ -217,7 +216,7 @@ void HttpUtil::send(const QString &endpoint, const RequestParams &params, bool g
         HttpClient::instance().clearSessionCookies();
     DataUtil::wrtiteInteger(Clock::currentSecsSinceEpoch(), u"session_last_date"_s);
     if (isShowActivityIndicator)
-        AlertUtil::sharedInstance().show(isCanCancel, activityIndicatorText);
+        RequestFeedback::current().showProgress(isCanCancel, activityIndicatorText);
     m_url = urlFor(endpoint, params, get);
     if (!get)
         m_body = params.formBody();
@@ -268,7 +267,7 @@ void HttpUtil::cancelSilently()
     if (m_finished || m_cancelled)
         return;
     m_cancelled = true;
-    AlertUtil::sharedInstance().close();
+    RequestFeedback::current().closeProgress();
     Log::write(u"The request was cancelled"_s);
     if (m_reply)
         m_reply->abort();
@@ -294,11 +293,10 @@ void HttpUtil::onFinished()
 
 void HttpUtil::completed(const QByteArray &bytes)
 {
-    AlertUtil &overlay = AlertUtil::sharedInstance();
     if (m_get && !m_withCookie)
-        QTimer::singleShot(0, &overlay, [] { AlertUtil::sharedInstance().close(); });
+        QTimer::singleShot(0, &HttpClient::instance(), [] { RequestFeedback::current().closeProgress(); });
     else
-        overlay.close();
+        RequestFeedback::current().closeProgress();
 
     if (bytes.isEmpty()) {
         unheard(); // the empty text reaches no screen
@@ -316,7 +314,7 @@ void HttpUtil::completed(const QByteArray &bytes)
 
 void HttpUtil::failed()
 {
-    AlertUtil::sharedInstance().close();
+    RequestFeedback::current().closeProgress();
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.toInt() == 401 || m_reply->error() == QNetworkReply::AuthenticationRequiredError) {
         Log::write(u"session 过期 http 401"_s);
@@ -327,10 +325,11 @@ void HttpUtil::failed()
         return;
     }
     Log::write(u"request failed: %1 %2"_s.arg(transactionId, ReplyLimits::reason(m_reply)));
-    Alert::show(u"请求失败"_s, u"网络连接失败"_s, {Reply::kOk}, [context = m_failedContext, handler = m_failed](int) {
-        if (handler && context)
-            handler();
-    });
+    RequestFeedback::current().tell(u"请求失败"_s, u"网络连接失败"_s, {Reply::kOk},
+                                    [context = m_failedContext, handler = m_failed](int) {
+                                        if (handler && context)
+                                            handler();
+                                    });
 }
 
 void HttpUtil::deliver(const HttpResult &result)

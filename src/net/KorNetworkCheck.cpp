@@ -1,7 +1,7 @@
 #include "net/KorNetworkCheck.h"
 
 #include "net/Reply.h"
-#include "platform/Alert.h"
+#include "net/RequestFeedback.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
@@ -76,10 +76,11 @@ void KorNetworkCheck::updateInterfaceWithReachability(Reachability *reach)
     if (now - context.currentTime <= 5)
         return;
     context.currentTime = now;
-    netBroken = Alert::show(u"提示信息"_s, u"网络连接失败,请联网后重试。"_s, {Reply::kOk}, [](int index) {
-        if (index == 0)
-            Terminator::terminate(0);
-    });
+    netBroken =
+        RequestFeedback::current().tell(u"提示信息"_s, u"网络连接失败,请联网后重试。"_s, {Reply::kOk}, [](int index) {
+            if (index == 0)
+                Terminator::terminate(0);
+        });
 }
 
 bool KorNetworkCheck::isExistenceNetwork()

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 
-class Alert;
 class Reachability;
 
 // Watches the internet connection for the whole process: keeps "current_network_type" at
@@ -19,7 +18,7 @@ public:
     static bool isExistenceNetwork();
 
     Reachability *internetReach = nullptr;
-    QPointer<Alert> netBroken;
+    QPointer<QObject> netBroken;
 
 private:
     KorNetworkCheck();

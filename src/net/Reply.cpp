@@ -1,6 +1,6 @@
 #include "net/Reply.h"
 
-#include "platform/Alert.h"
+#include "net/RequestFeedback.h"
 #include "protocol/ApiNames.h"
 #include "store/AppConfig.h"
 #include "store/JsonValue.h"
@@ -85,9 +85,9 @@ QString signInErrorText(const QString &errorText)
     return errorText;
 }
 
-Alert *showNotice(const QString &text, std::function<void(int)> done)
+QObject *showNotice(const QString &text, std::function<void(int)> done)
 {
-    return Alert::show(kNoticeTitle, text, {kOk}, std::move(done));
+    return RequestFeedback::current().tell(kNoticeTitle, text, {kOk}, std::move(done));
 }
 
 void showSessionFailedAlert() { showNotice(kSessionFailed); }

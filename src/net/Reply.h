@@ -10,8 +10,6 @@
 #include <functional>
 #include <optional>
 
-class Alert;
-
 // How every screen reads a reply: nothing parsed, an error object, or a success.
 namespace Reply {
 // The texts of the service's alerts and the error codes they answer.
@@ -61,8 +59,9 @@ inline std::optional<Parsed> triage(const HttpResult &result, const Conventions 
 // account's (with the customer-service number) for "帐号被封", else the reply's own.
 QString signInErrorText(const QString &errorText);
 
-// "提示" with the text and "确定" (errors and news alike); `done` hears the button.
-Alert *showNotice(const QString &text, std::function<void(int)> done = {});
+// "提示" with the text and "确定" (errors and news alike); `done` hears the button. The
+// notice while it is open (RequestFeedback::tell).
+QObject *showNotice(const QString &text, std::function<void(int)> done = {});
 // "提示" / "身份验证失败，请退出重新登录" / "确定".
 void showSessionFailedAlert();
 // An error reply's alert: the session alert for "session_error", else the reply's text.

@@ -24,11 +24,7 @@ namespace BoardGrid {
 
 QWidget *line(QWidget *parent, const QRectF &frame, const QString &name)
 {
-    auto *view = new QWidget(parent);
-    view->setObjectName(name);
-    Background::set(view, AppColors::accent());
-    Frame::set(view, frame);
-    return view;
+    return Background::line(parent, name, AppColors::accent(), frame);
 }
 
 QWidget *heads(QWidget *parent, const Heads &heads)

@@ -411,3 +411,11 @@ KorUILabel *KorUILabel::make(QWidget *parent, const QString &objectName, const Q
     label->setObjectName(objectName);
     return label;
 }
+
+KorUILabel *KorUILabel::make(QWidget *parent, const QString &objectName, const QRectF &frame, int points,
+                             const QColor &color, Alignment align)
+{
+    KorUILabel *label = make(parent, objectName, frame, points, align);
+    label->setTextColor(color);
+    return label;
+}

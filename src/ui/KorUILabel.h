@@ -66,6 +66,9 @@ public:
     // A label in the system font of that size at a frame, named for tests.
     static KorUILabel *make(QWidget *parent, const QString &objectName, const QRectF &frame, int points,
                             Alignment align = AlignLeft);
+    // ... in that colour.
+    static KorUILabel *make(QWidget *parent, const QString &objectName, const QRectF &frame, int points,
+                            const QColor &color, Alignment align = AlignLeft);
     qreal lineHeight() const { return lineHeight(font()); }
 
     // The label whose text this one's lines stop short of (elided) where their frames overlap

@@ -7,12 +7,12 @@
 #include "account/KorMineHomePageViewController.h"
 #include "account/KorMineMainViewController.h"
 #include "account/KorMyDataViewController.h"
-#include "net/AlertUtil.h"
 #include "net/HttpUtil.h"
 #include "platform/Images.h"
 #include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
 #include "store/KorBusinessContext.h"
+#include "ui/AlertUtil.h"
 
 #include <QFile>
 #include <QJsonDocument>

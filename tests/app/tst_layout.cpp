@@ -6,7 +6,6 @@
 
 #include "account/KorOtherViewController.h"
 #include "launcher/DesktopFrame.h"
-#include "net/AlertUtil.h"
 #include "net/HttpUtil.h"
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
@@ -22,6 +21,7 @@
 #include "platform/TableViewCell.h"
 #include "store/AppConfig.h"
 #include "store/DataUtil.h"
+#include "ui/AlertUtil.h"
 #include "ui/MyTabBarViewController.h"
 #include "ui/widgets/KorTopSlideViewController.h"
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSettings>
 
 using Sandbox::ScriptedReply;
@@ -48,6 +49,8 @@ private slots:
     void desktopPointsOutliveTheApp();
     void desktopSelfPushingWallIsPushed();
     void desktopCreditGoesOnlyToLoopback();
+    void theInstalledWallOpens_data();
+    void theInstalledWallOpens();
 
 private:
     KorQuDao2ViewController *open(const QString &wallId, int index = 1)
@@ -407,3 +410,40 @@ void TestOfferWalls::desktopCreditGoesOnlyToLoopback()
 
 QTEST_MAIN(TestOfferWalls)
 #include "tst_offerwalls.moc"
+
+void TestOfferWalls::theInstalledWallOpens_data()
+{
+    QTest::addColumn<QString>("installed");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("the desktop's, as set up") << "desktop"
+                                              << "desktop";
+    QTest::newRow("a test's fake over it") << "fake"
+                                           << "fake";
+    QTest::newRow("the fake removed again") << "fake removed"
+                                            << "desktop";
+    QTest::newRow("none set up") << "none"
+                                 << "nothing";
+}
+
+void TestOfferWalls::theInstalledWallOpens()
+{
+    QFETCH(QString, installed);
+    QFETCH(QString, opens);
+    if (installed.startsWith("fake"))
+        RecordingOfferWall::install();
+    if (installed == "fake removed")
+        OfferWall::setFactory({});
+    if (installed == "none")
+        OfferWall::setDefaultFactory({});
+    // What the set-up installed stays for the next cases.
+    const auto setUpAgain = qScopeGuard([] { DesktopOfferWall::install(); });
+    KorQuDao2ViewController *screen = open("211");
+    QVERIFY(screen->wall());
+    QCOMPARE(qobject_cast<DesktopOfferWall *>(screen->wall()) != nullptr, opens == "desktop");
+    QCOMPARE(qobject_cast<RecordingOfferWall *>(screen->wall()) != nullptr, opens == "fake");
+    QVERIFY(UiTest::tap(screen->appListBtn()));
+    m_world->root()->finishTransition();
+    QCOMPARE(screen->wall()->openings().size(), 1);
+    QCOMPARE(qobject_cast<OfferWallScreen *>(UiTest::visibleScreen(m_world->root())) != nullptr, opens == "desktop");
+    QCOMPARE(m_world->env().logLines().filter("no offer wall is installed").size(), opens == "nothing" ? 1 : 0);
+}

@@ -3,11 +3,11 @@
 #include "UiTest.h"
 
 #include "account/KorLoginViewController.h"
-#include "net/AlertUtil.h"
 #include "platform/Alert.h"
 #include "platform/NavigationController.h"
 #include "platform/SecureFile.h"
 #include "store/KorBusinessContext.h"
+#include "ui/AlertUtil.h"
 
 #include <QtTest>
 

@@ -3,11 +3,11 @@
 #include "TestEnv.h"
 #include "Wait.h"
 
-#include "net/AlertUtil.h"
 #include "net/RequestQueue.h"
 #include "platform/Alert.h"
 #include "platform/Window.h"
 #include "store/AppConfig.h"
+#include "ui/AlertUtil.h"
 
 #include <QPushButton>
 #include <QtTest>

@@ -4,7 +4,6 @@
 #include "TestEnv.h"
 #include "Wait.h"
 
-#include "net/AlertUtil.h"
 #include "net/HttpClient.h"
 #include "net/RequestQueue.h"
 #include "platform/Alert.h"
@@ -15,6 +14,7 @@
 #include "protocol/ProtocolDefaults.h"
 #include "store/AppConfig.h"
 #include "store/DataUtil.h"
+#include "ui/AlertUtil.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -4,7 +4,6 @@
 #include "TestEnv.h"
 #include "Wait.h"
 
-#include "net/AlertUtil.h"
 #include "net/RequestQueue.h"
 #include "net/SilentReLogin.h"
 #include "platform/Alert.h"
@@ -17,6 +16,7 @@
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "store/KorRefererUtil.h"
+#include "ui/AlertUtil.h"
 
 #include <QJsonDocument>
 #include <QtTest>

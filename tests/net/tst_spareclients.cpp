@@ -14,6 +14,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SecureFile.h"
 #include "store/AppConfig.h"
+#include "ui/LayerTransition.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -105,14 +106,14 @@ void TestSpareClients::flipPlaysOverTheNextPushOnly()
     nav.view()->show();
     QVERIFY(QTest::qWaitForWindowExposed(nav.view()));
 
-    KorConfigGlobalConfig::startAnimations("oglFlip").addTo(&nav);
+    LayerTransition::addTo(KorConfigGlobalConfig::startAnimations("oglFlip"), &nav);
     nav.pushViewController(new ViewController, true);
     QVERIFY(nav.isTransitioning());
     QVERIFY(nav.view()->findChild<FlipTransition *>());
     nav.finishTransition();
 
     // Armed in an earlier turn of the event loop: the pop slides.
-    KorConfigGlobalConfig::startAnimations("oglFlip").addTo(&nav);
+    LayerTransition::addTo(KorConfigGlobalConfig::startAnimations("oglFlip"), &nav);
     QCoreApplication::processEvents();
     QTRY_VERIFY(!nav.view()->findChild<FlipTransition *>());
     nav.popViewController(true);
@@ -121,7 +122,7 @@ void TestSpareClients::flipPlaysOverTheNextPushOnly()
     nav.finishTransition();
 
     // Other types leave the slide.
-    KorConfigGlobalConfig::startAnimations("cube").addTo(&nav);
+    LayerTransition::addTo(KorConfigGlobalConfig::startAnimations("cube"), &nav);
     nav.pushViewController(new ViewController, true);
     QVERIFY(!nav.view()->findChild<FlipTransition *>());
     nav.finishTransition();

@@ -8,6 +8,7 @@
 #include "platform/Images.h"
 #include "platform/Log.h"
 #include "platform/TextField.h"
+#include "platform/sdk/StandInWidgets.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -17,33 +18,6 @@ using namespace Qt::StringLiterals;
 namespace {
 const QColor kBarColour(70, 130, 200);
 
-QLabel *label(QWidget *parent, const QString &name, const QRect &frame, const QString &text, qreal size,
-              const QColor &color, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setFont(Font::system(size));
-    l->setAlignment(align);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    l->setGeometry(frame);
-    return l;
-}
-
-Button *button(QWidget *parent, const QString &name, const QRect &frame, const QString &title, const QColor &color)
-{
-    auto *b = new Button(parent);
-    b->setObjectName(name);
-    b->setGeometry(frame);
-    b->setBackgroundImage(Images::imageWithColor(color), Button::Normal);
-    b->setBackgroundImage(Images::imageWithColor(color.darker(130)), Button::Highlighted);
-    b->setTitle(title, Button::Normal);
-    b->setFont(Font::boldSystem(14));
-    return b;
-}
 } // namespace
 
 void DesktopFeedbackSdk::present(const Showing &showing)
@@ -81,15 +55,16 @@ void FeedbackFormScreen::loadView()
     bar->setObjectName(u"feedbackBar"_s);
     bar->setGeometry(0, 0, w, 64);
     Background::set(bar, kBarColour);
-    label(bar, u"feedbackTitle"_s, QRect(70, 20, w - 140, 44), u"意见反馈"_s, 18, Qt::white, Qt::AlignCenter);
+    StandIn::label(bar, u"feedbackTitle"_s, QRect(70, 20, w - 140, 44), u"意见反馈"_s, 18, Qt::white, Qt::AlignCenter);
     Button *closeButton =
-        button(bar, u"closeFeedbackButton"_s, QRect(8, 27, 50, 30), u"关闭"_s, kBarColour.darker(120));
+        StandIn::button(bar, u"closeFeedbackButton"_s, QRect(8, 27, 50, 30), u"关闭"_s, kBarColour.darker(120));
     connect(closeButton, &Button::clicked, this, &FeedbackFormScreen::close);
     Button *sendButton =
-        button(bar, u"sendFeedbackButton"_s, QRect(w - 58, 27, 50, 30), u"发送"_s, kBarColour.darker(120));
+        StandIn::button(bar, u"sendFeedbackButton"_s, QRect(w - 58, 27, 50, 30), u"发送"_s, kBarColour.darker(120));
     connect(sendButton, &Button::clicked, this, &FeedbackFormScreen::send);
 
-    label(root, u"feedbackUser"_s, QRect(14, 74, w - 28, 22), u"用户：%1"_s.arg(m_userName), 13, QColor(100, 100, 100));
+    StandIn::label(root, u"feedbackUser"_s, QRect(14, 74, w - 28, 22), u"用户：%1"_s.arg(m_userName), 13,
+                   QColor(100, 100, 100));
     m_text = new QPlainTextEdit(root);
     m_text->setObjectName(u"feedbackText"_s);
     m_text->setFont(Font::system(15));

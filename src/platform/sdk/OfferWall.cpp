@@ -1,14 +1,37 @@
 #include "platform/sdk/OfferWall.h"
 
+#include "platform/Log.h"
 #include "platform/SecureFile.h"
 #include "platform/Singletons.h"
-#include "platform/sdk/OfferWallDesktop.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 struct FactoryTag;
 OfferWall::Factory &factory() { return Singletons::resettable<FactoryTag, OfferWall::Factory>(); }
+
+OfferWall::Factory &defaultFactory()
+{
+    static OfferWall::Factory installed;
+    return installed;
+}
+
+// The wall of a platform that has none installed.
+class AbsentOfferWall : public OfferWall
+{
+public:
+    AbsentOfferWall(const OfferWallSetup &setup, QObject *parent)
+        : OfferWall(setup, parent)
+    {
+    }
+
+protected:
+    void showWall(ViewController *, const OfferWallShow &) override
+    {
+        Log::write(u"no offer wall is installed: %1 opens nothing"_s.arg(setup().network));
+    }
+    void consume(int) override {}
+};
 } // namespace
 
 QString offerWallKindName(OfferWallKind kind)
@@ -83,9 +106,12 @@ OfferWall *OfferWall::create(const OfferWallSetup &setup, QObject *parent)
 {
     if (const Factory &f = factory())
         return f(setup, parent);
-    return new DesktopOfferWall(setup, parent);
+    if (const Factory &f = defaultFactory())
+        return f(setup, parent);
+    return new AbsentOfferWall(setup, parent);
 }
 
+void OfferWall::setDefaultFactory(Factory f) { defaultFactory() = std::move(f); }
 void OfferWall::setFactory(Factory f) { factory() = std::move(f); }
 
 void OfferWall::open(ViewController *host, const OfferWallShow &show)

@@ -12,8 +12,9 @@ class ViewController;
 
 // Stand-in for an advertising network's offer-wall SDK. An object is the SDK initialised
 // for one wall: it records what it was given (identifiers, user id, delegate, every opening
-// with its host), and the implementation decides what opening looks like. The desktop one
-// shows a wall screen of its own over the host; tests install a recording fake.
+// with its host), and the implementation decides what opening looks like. The platform's
+// set-up installs the desktop one (a wall screen of its own over the host); tests may install
+// a recording fake over it.
 class OfferWall : public QObject
 {
     Q_OBJECT
@@ -28,7 +29,10 @@ public:
     // Initialises the SDK with the setup. Delegate-configured SDKs ask the delegate for the
     // application key, the user id and the log mode here; the answers join the setup.
     static OfferWall *create(const OfferWallSetup &setup, QObject *parent = nullptr);
-    // Tests install a factory of fakes; an empty one brings back the desktop stand-in.
+    // What create() makes, installed once by the platform's set-up; without one a wall opens
+    // nothing. Kept across the tests' resets.
+    static void setDefaultFactory(Factory factory);
+    // Tests install a factory of fakes over it; an empty one brings back the default.
     static void setFactory(Factory factory);
 
     const OfferWallSetup &setup() const { return m_setup; }

@@ -49,6 +49,13 @@ DesktopOfferWall::DesktopOfferWall(const OfferWallSetup &setup, QObject *parent)
 {
 }
 
+void DesktopOfferWall::install()
+{
+    OfferWall::setDefaultFactory([](const OfferWallSetup &setup, QObject *parent) -> OfferWall * {
+        return new DesktopOfferWall(setup, parent);
+    });
+}
+
 QString DesktopOfferWall::balanceKey() const { return QString::number(setup().wallId) + u'/' + userId(); }
 
 void DesktopOfferWall::setBalance(int balance)

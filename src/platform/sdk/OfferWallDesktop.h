@@ -23,6 +23,8 @@ public:
     static QList<Offer> demoOffers();
 
     DesktopOfferWall(const OfferWallSetup &setup, QObject *parent);
+    // Makes it what OfferWall::create() gives.
+    static void install();
 
     void completeOffer(int index);
     int balance() const { return m_balance; }

@@ -7,40 +7,13 @@
 #include "platform/Images.h"
 #include "platform/NavigationController.h"
 #include "platform/sdk/OfferWallDesktop.h"
+#include "platform/sdk/StandInWidgets.h"
 
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-QLabel *label(QWidget *parent, const QString &name, const QRect &frame, const QString &text, qreal size,
-              const QColor &color, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setFont(bold ? Font::boldSystem(size) : Font::system(size));
-    l->setAlignment(align);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    l->setGeometry(frame);
-    return l;
-}
-
-Button *button(QWidget *parent, const QString &name, const QRect &frame, const QString &title, const QColor &color)
-{
-    auto *b = new Button(parent);
-    b->setObjectName(name);
-    b->setGeometry(frame);
-    b->setBackgroundImage(Images::imageWithColor(color), Button::Normal);
-    b->setBackgroundImage(Images::imageWithColor(color.darker(130)), Button::Highlighted);
-    b->setTitle(title, Button::Normal);
-    b->setFont(Font::boldSystem(14));
-    return b;
-}
-
 // Each network's wall has a colour of its own.
 QColor networkColour(int wallId) { return QColor::fromHsv((wallId * 47) % 360, 170, 190); }
 } // namespace
@@ -68,40 +41,43 @@ void OfferWallScreen::loadView()
     bar->setObjectName(u"wallBar"_s);
     bar->setGeometry(0, 0, w, 64);
     Background::set(bar, colour);
-    label(bar, u"wallNetwork"_s, QRect(60, 20, w - 120, 44), setup.network, 18, Qt::white, Qt::AlignCenter, true);
-    Button *closeButton = button(bar, u"closeWallButton"_s, QRect(w - 58, 27, 50, 30), u"关闭"_s, colour.darker(120));
+    StandIn::label(bar, u"wallNetwork"_s, QRect(60, 20, w - 120, 44), setup.network, 18, Qt::white, Qt::AlignCenter,
+                   true);
+    Button *closeButton =
+        StandIn::button(bar, u"closeWallButton"_s, QRect(w - 58, 27, 50, 30), u"关闭"_s, colour.darker(120));
     connect(closeButton, &Button::clicked, this, &OfferWallScreen::close);
 
     auto *card = new QWidget(root);
     card->setGeometry(10, 74, w - 20, 70);
     Background::set(card, Qt::white);
-    label(card, u"wallUser"_s, QRect(12, 8, w - 44, 24), u"用户 ID：%1"_s.arg(setup.userId), 15, Qt::black);
-    label(card, u"wallName"_s, QRect(12, 36, w - 44, 24), setup.network, 12, QColor(128, 128, 128));
+    StandIn::label(card, u"wallUser"_s, QRect(12, 8, w - 44, 24), u"用户 ID：%1"_s.arg(setup.userId), 15, Qt::black);
+    StandIn::label(card, u"wallName"_s, QRect(12, 36, w - 44, 24), setup.network, 12, QColor(128, 128, 128));
 
-    label(root, u"wallOffersTitle"_s, QRect(14, 152, w - 28, 22), u"推荐任务"_s, 13, QColor(100, 100, 100));
+    StandIn::label(root, u"wallOffersTitle"_s, QRect(14, 152, w - 28, 22), u"推荐任务"_s, 13, QColor(100, 100, 100));
     const auto offers = DesktopOfferWall::demoOffers();
     for (int i = 0; i < offers.size(); ++i) {
         auto *row = new QWidget(root);
         row->setObjectName(u"offerRow%1"_s.arg(i));
         row->setGeometry(0, 178 + i * 61, w, 60);
         Background::set(row, Qt::white);
-        auto *badge = label(row, u"offerBadge"_s, QRect(12, 12, 36, 36),
-                            offers.at(i).name.mid(offers.at(i).name.indexOf(u"「"_s) + 1, 1), 16, Qt::white,
-                            Qt::AlignCenter, true);
+        auto *badge = StandIn::label(row, u"offerBadge"_s, QRect(12, 12, 36, 36),
+                                     offers.at(i).name.mid(offers.at(i).name.indexOf(u"「"_s) + 1, 1), 16, Qt::white,
+                                     Qt::AlignCenter, true);
         Background::set(badge, colour.lighter(115));
-        label(row, u"offerName%1"_s.arg(i), QRect(58, 8, w - 140, 24), offers.at(i).name, 13, Qt::black);
-        label(row, u"offerPoints%1"_s.arg(i), QRect(58, 32, 120, 20), u"+%1 Lumbi"_s.arg(offers.at(i).points), 12,
-              QColor(50, 200, 100));
-        Button *complete = button(row, u"completeOffer%1"_s.arg(i), QRect(w - 76, 15, 64, 30), u"完成"_s, colour);
+        StandIn::label(row, u"offerName%1"_s.arg(i), QRect(58, 8, w - 140, 24), offers.at(i).name, 13, Qt::black);
+        StandIn::label(row, u"offerPoints%1"_s.arg(i), QRect(58, 32, 120, 20), u"+%1 Lumbi"_s.arg(offers.at(i).points),
+                       12, QColor(50, 200, 100));
+        Button *complete =
+            StandIn::button(row, u"completeOffer%1"_s.arg(i), QRect(w - 76, 15, 64, 30), u"完成"_s, colour);
         connect(complete, &Button::clicked, this, [this, i] {
             if (m_wall)
                 m_wall->completeOffer(i);
         });
     }
-    m_status = label(root, u"wallStatus"_s, QRect(14, 178 + int(offers.size()) * 61 + 10, w - 28, 40),
-                     m_wall->reportsPointsToApp() ? u"完成任务后积分由本墙直接返还应用"_s
-                                                  : u"完成任务后由广告平台通知服务器发放积分"_s,
-                     12, QColor(128, 128, 128), Qt::AlignLeft | Qt::AlignTop);
+    m_status = StandIn::label(root, u"wallStatus"_s, QRect(14, 178 + int(offers.size()) * 61 + 10, w - 28, 40),
+                              m_wall->reportsPointsToApp() ? u"完成任务后积分由本墙直接返还应用"_s
+                                                           : u"完成任务后由广告平台通知服务器发放积分"_s,
+                              12, QColor(128, 128, 128), Qt::AlignLeft | Qt::AlignTop);
     m_status->setWordWrap(true);
     connect(m_wall, &DesktopOfferWall::statusChanged, m_status, &QLabel::setText);
 }

@@ -7,7 +7,8 @@ class ProgressHud;
 class QPushButton;
 class QWidget;
 
-// The application's single progress overlay. Only the request layer shows and closes it.
+// The application's single progress overlay. It shows and closes for the request layer only
+// (ScreenFeedback); its cancel button cancels the shared queue.
 class AlertUtil : public QObject
 {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "net/AlertUtil.h"
+#include "ui/AlertUtil.h"
 
 #include "net/HttpUtil.h"
 #include "platform/Device.h"
