@@ -59,7 +59,7 @@ std::optional<FinishReport> FinishReport::decipher(const QString &data, const QB
 
 QString FinishReport::encipher(const QByteArray &reportKey) const
 {
-    const QString record = FinishRecord::text({imei, imsi, phoneModel, taskId, rewardPoint, time});
+    const QString record = FinishRecord::text(*this);
     const auto cipher = Crypto::des(record.toUtf8(), desKey(reportKey), Crypto::DesOperation::Encrypt);
     return cipher ? QString::fromLatin1(cipher->toHex()) : QString();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/FinishRecord.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -8,14 +10,7 @@ namespace Sandbox {
 
 // The record inside a finish report's "data": lower-case hex of the DES-enciphered
 // one-line record of protocol/FinishRecord.h.
-struct FinishReport {
-    QString imei;
-    QString imsi;
-    QString phoneModel;
-    QString taskId;
-    QString rewardPoint;
-    QString time;
-
+struct FinishReport : FinishRecord::Fields {
     // nullopt when the data is not hex, does not decipher with the key, or lacks a field.
     static std::optional<FinishReport> decipher(const QString &data, const QByteArray &reportKey);
     // The client's side, for tests and the demo: the enciphered "data" text.
