@@ -663,6 +663,7 @@ void TestWallPoints::bookingAfterReLoginStartsFromTheNewRecord()
     QCOMPARE(m_world->storedAvailable(), 500);
 
     RecordingOfferWall::last()->reportBalance(300);
+    diskCaughtUp(); // the wall gives its points up once the held report is on disk
     QVERIFY(Wait::untilNoneInFlight());
     QVERIFY(SignedInWorld::takeAlert("提示", "完成体验应用任务成功,获得300Lumbi奖励。"));
     QCOMPARE(m_world->storedAvailable(), 800);

@@ -1,4 +1,5 @@
 #include "FormSteps.h"
+#include "DiskWriter.h"
 
 #include "HostileReplies.h"
 #include "UiTest.h"
@@ -237,6 +238,7 @@ bool wallFindsPoints(SignedInWorld &world)
     if (!openWall(world, "226"))
         return false;
     RecordingOfferWall::last()->reportBalance(300);
+    diskCaughtUp(); // the wall gives its points up once the held report is on disk
     return true;
 }
 
