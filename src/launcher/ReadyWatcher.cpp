@@ -75,6 +75,7 @@ bool ReadyWatcher::eventFilter(QObject *watched, QEvent *event)
         return false;
     // A frame reaches the window once the paints of its update are flushed: the next turn of
     // the loop.
+    m_targetPainted = m_targetPainted || isWithin(watched, targetView());
     if (!m_framePending) {
         m_framePending = true;
         QMetaObject::invokeMethod(
@@ -82,17 +83,11 @@ bool ReadyWatcher::eventFilter(QObject *watched, QEvent *event)
             [this] {
                 m_framePending = false;
                 m_lastFrameNs = monotonicNs();
+                if (m_targetPainted && !m_firstFrameNs)
+                    m_firstFrameNs = m_lastFrameNs;
             },
             Qt::QueuedConnection);
     }
-    if (!m_firstFrameNs && isWithin(watched, targetView()))
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!m_firstFrameNs)
-                    m_firstFrameNs = monotonicNs();
-            },
-            Qt::QueuedConnection);
     return false;
 }
 

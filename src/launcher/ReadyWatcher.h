@@ -26,6 +26,7 @@ private:
     qint64 m_lastFrameNs = 0;
     qint64 m_quietSinceNs = 0;
     bool m_framePending = false;
+    bool m_targetPainted = false;
     bool m_slideKnown = false;
     bool m_slid = false;
 };

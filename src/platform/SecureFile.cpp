@@ -242,12 +242,20 @@ void writeLater(const QString &path, const QByteArray &bytes, std::function<void
 void whenWritten(QObject *context, std::function<void()> then)
 {
     writer().whenWritten([context = QPointer(context), then = std::move(then)]() mutable {
-        if (!context)
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            if (context)
+                then();
             return;
-        if (QThread::currentThread() == context->thread())
-            then();
-        else
-            QMetaObject::invokeMethod(context, std::move(then), Qt::QueuedConnection);
+        }
+        // The writer's thread may not look at context, which the application's thread may
+        // delete meanwhile: the application's thread does.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [context, then = std::move(then)] {
+                if (context)
+                    then();
+            },
+            Qt::QueuedConnection);
     });
 }
 

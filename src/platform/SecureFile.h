@@ -22,9 +22,9 @@ bool replace(const QString &path, const QByteArray &bytes);
 // older ones of another handed over after. Everything handed over is on disk before the
 // application quits normally. done (optional) is called on the writing thread with the outcome.
 void writeLater(const QString &path, const QByteArray &bytes, std::function<void(bool)> done = {});
-// Calls then on context's thread once everything handed to writeLater so far is on disk (at
-// once when nothing waits): a step the service or another store acts on goes after what it
-// depends on. Dropped if context is gone by then.
+// Calls then on the application's thread, where context lives, once everything handed to
+// writeLater so far is on disk (at once when nothing waits): a step the service or another
+// store acts on goes after what it depends on. Dropped if context is gone by then.
 void whenWritten(QObject *context, std::function<void()> then);
 // Waits until everything handed to writeLater is on disk, or all of it for the one file.
 void flush(const QString &path = {});

@@ -262,11 +262,6 @@ void synchronize()
     if (SecureFile::write(s->path, s->text()))
         ++written();
 }
-void handOver()
-{
-    Store *s = loaded().get();
-    if (s && s->dirty)
-        submitIfDirty();
-}
+void handOver() { submitIfDirty(); }
 int fileWriteCount() { return written().load(); }
 } // namespace UserDefaults

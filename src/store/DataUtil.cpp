@@ -12,8 +12,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // The session goes to the disk writer at once, in order with the cookie and the user record,
-// so that no request leaves before it is stored; other values wait for the end of the event
-// loop's turn.
+// so that no keyed request leaves before it is stored; other values wait for the end of the
+// event loop's turn.
 void keepSessionAtOnce(const QString &key)
 {
     if (key == u"session_id"_s || key == u"cookiePath"_s)
