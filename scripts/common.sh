@@ -30,8 +30,10 @@ lumeno_build() {
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     if [[ ! -f "$BUILD_DIR/build.ninja" ]]; then
+        # Line tables only: backtraces and sanitizer reports keep their files and lines, and the
+        # two build folders take a few GB between them instead of tens.
         cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
-            "${LUMENO_CONFIGURE_ARGS[@]}"
+            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "${LUMENO_CONFIGURE_ARGS[@]}"
     fi
     cmake --build "$BUILD_DIR" "$@"
 }
@@ -62,7 +64,9 @@ lumeno_use_sanitizers() {
     BUILD_DIR="${LUMENO_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
     LUMENO_CONFIGURE_ARGS=(
         "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-        "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined")
+        "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+        "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address,undefined"
+        "-DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=address,undefined")
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"

@@ -104,7 +104,7 @@ void KorBoxRankViewController::layoutContent()
 void KorBoxRankViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    fetch(Api::publicChestTop30, false);
+    fetch(Api::publicChestTop30, Feedback::Overlay);
 }
 
 void KorBoxRankViewController::httpOk(const HttpResult &result)

@@ -99,13 +99,81 @@ void KorRankBoardViewController::viewWillAppear(bool animated)
     m_emptyAlertDue = false;
     watchStrip();
     m_boardDue = false;
-    fetch(m_descriptor.endpoint, true);
+    // Four long boards fetched and read at once would each delay the others: a page out of
+    // view asks for its board once the shown page has drawn its own, or when it is selected.
+    appeared();
+    KorRankBoardViewController *shown = shownBoard();
+    if (!shown || shown == this) {
+        sendFetch(Feedback::CancellableOverlay);
+        return;
+    }
+    // The shown page may appear after this one: it has sent its request by the next turn.
+    m_fetchDue = true;
+    QMetaObject::invokeMethod(this, &KorRankBoardViewController::fetchAfterShown, Qt::QueuedConnection);
+}
+
+void KorRankBoardViewController::fetchAfterShown()
+{
+    if (!m_fetchDue)
+        return;
+    KorRankBoardViewController *shown = shownBoard();
+    if (!shown || shown == this || !shown->isFetching()) {
+        sendFetch(Feedback::CancellableOverlay);
+        return;
+    }
+    // Fetched behind the shown board, without the overlay that would hold the user from it.
+    // A shown board that fails leaves the others to ask when selected.
+    m_behind = shown;
+    connect(
+        shown, &KorRankBoardViewController::boardAnswered, this, [this] { fetchIfDue(Feedback::Quiet); },
+        Qt::SingleShotConnection);
+}
+
+void KorRankBoardViewController::viewWillDisappear(bool animated)
+{
+    BoardViewController::viewWillDisappear(animated);
+    // Left before its turn: the next appearance asks again.
+    m_fetchDue = false;
+}
+
+void KorRankBoardViewController::sendFetch(Feedback feedback)
+{
+    m_fetchDue = false;
+    m_behind = nullptr;
+    m_request = request(m_descriptor.endpoint, feedback);
+}
+
+void KorRankBoardViewController::fetchIfDue(Feedback feedback)
+{
+    if (m_fetchDue)
+        sendFetch(feedback);
+}
+
+KorRankBoardViewController *KorRankBoardViewController::shownBoard() const
+{
+    const ViewController *page = navigationController();
+    if (!page)
+        page = this;
+    const auto *strip = qobject_cast<const KorTopSlideViewController *>(page->parentViewController());
+    if (!strip)
+        return nullptr;
+    ViewController *current = strip->currentViewController();
+    if (auto *nav = qobject_cast<NavigationController *>(current))
+        current = nav->topViewController();
+    return qobject_cast<KorRankBoardViewController *>(current);
 }
 
 void KorRankBoardViewController::httpOk(const HttpResult &result)
 {
     if (!isBoardReply(result, m_descriptor.endpoint))
         return;
+    m_request = nullptr;
+    handleBoard(result);
+    emit boardAnswered();
+}
+
+void KorRankBoardViewController::handleBoard(const HttpResult &result)
+{
     m_boardDue = false;
     // An error object in place of the board is an empty board; its own alert says why.
     const Reply::Parsed parsed = Reply::parse(result);
@@ -177,6 +245,8 @@ void KorRankBoardViewController::watchStrip()
 
 void KorRankBoardViewController::pageMoved()
 {
+    if (isShownPage() || isInView())
+        fetchIfDue(Feedback::CancellableOverlay);
     // A page selected is drawn before it slides in.
     if (m_boardDue && (isShownPage() || isInView())) {
         m_boardDue = false;

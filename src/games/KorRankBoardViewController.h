@@ -28,19 +28,29 @@ public:
     ~KorRankBoardViewController() override;
 
     void httpOk(const HttpResult &result) override;
+    // Whether this page's board request is out and unanswered.
+    bool isFetching() const { return !m_request.isNull(); }
+    // Whether this page waits for the shown page's board before it asks for its own.
+    bool isWaitingBehindShown() const { return m_fetchDue && m_behind; }
 
     const Descriptor &descriptor() const { return m_descriptor; }
     KorUILabel *myRank() const { return m_myRank; }
     const QJsonArray &listArr() const { return m_listArr; }
     QString myselfID() const { return m_myselfID; }
 
+signals:
+    // The board's reply was handled (drawn, or found empty or wrong).
+    void boardAnswered();
+
 protected:
     void loadView() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void layoutContent() override;
 
 private:
     void buildHeader(QWidget *root);
+    void handleBoard(const HttpResult &result);
     void showBoard(const QJsonArray &entries);
     void showOwnPlace(const QJsonArray &entries);
     // Whether the rankings show this page now (a page on its own always counts as shown).
@@ -51,6 +61,11 @@ private:
     // waiting board when they select it or it comes into view.
     void watchStrip();
     void pageMoved();
+    // The rankings' shown page, when this page is one of theirs.
+    KorRankBoardViewController *shownBoard() const;
+    void sendFetch(Feedback feedback);
+    void fetchAfterShown();
+    void fetchIfDue(Feedback feedback);
 
     const Descriptor m_descriptor;
     QPointer<KorUILabel> m_myRank;
@@ -59,4 +74,7 @@ private:
     bool m_emptyAlertDue = false; // an empty board's alert waits until the page is shown
     bool m_boardDue = false;      // the board of m_listArr waits until the page is in view
     bool m_watchingStrip = false;
+    bool m_fetchDue = false; // a page out of view asks once the shown page has its board
+    QPointer<QObject> m_request;
+    QPointer<KorRankBoardViewController> m_behind; // the shown page this one waits for
 };

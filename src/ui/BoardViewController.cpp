@@ -39,14 +39,26 @@ bool BoardViewController::eventFilter(QObject *watched, QEvent *event)
     return ViewController::eventFilter(watched, event);
 }
 
-void BoardViewController::fetch(const QString &endpoint, bool cancellable)
+void BoardViewController::fetch(const QString &endpoint, Feedback feedback)
+{
+    appeared();
+    request(endpoint, feedback);
+}
+
+void BoardViewController::appeared()
 {
     m_relogin.noteAppearance();
     clearRows();
+}
+
+QObject *BoardViewController::request(const QString &endpoint, Feedback feedback)
+{
     HttpRequest request = HttpUtil::get(endpoint, this);
-    if (cancellable)
+    if (feedback == Feedback::CancellableOverlay)
         request.cancellable();
-    request.send({{Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
+    else if (feedback == Feedback::Quiet)
+        request.quiet();
+    return request.send({{Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
 }
 
 void BoardViewController::clearRows()

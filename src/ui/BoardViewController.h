@@ -35,8 +35,13 @@ protected:
     void buildContent(QWidget *root);
     virtual void layoutContent() = 0;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    enum class Feedback { Overlay, CancellableOverlay, Quiet };
     // From an appearance: the rows go and the board is asked for again.
-    void fetch(const QString &endpoint, bool cancellable);
+    void fetch(const QString &endpoint, Feedback feedback);
+    // The two halves of fetch(), for a board that asks later than it appears: the rows go and
+    // the re-login may run once more; then the request, which ends once its reply is handled.
+    void appeared();
+    QObject *request(const QString &endpoint, Feedback feedback);
     void clearRows();
     // False for the re-login's reply (handled) and for replies to other requests.
     bool isBoardReply(const HttpResult &result, const QString &endpoint);

@@ -1,6 +1,6 @@
 // The rankings from the "more" tab: the four boards each fetch their list when the screen
-// appears, draw it and tell the user their own place; empty boards, error objects and the
-// bounded re-login.
+// appears (the shown page first, the others behind it), draw it and tell the user their own
+// place; empty boards, error objects and the bounded re-login.
 #include "InFlight.h"
 #include "SignedInTest.h"
 #include "UiTest.h"
@@ -14,7 +14,9 @@
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
+#include "ui/AlertUtil.h"
 
+#include <QPushButton>
 #include <QtTest>
 
 using Sandbox::ScriptedReply;
@@ -49,35 +51,28 @@ private slots:
     void emptyBoard_data();
     void emptyBoard();
     void emptyBoardsSpeakWhenShown();
+    void shownBoardFirst();
+    void leftBeforeTheirTurn();
     void failingBoardsAlertOnce();
     void errorObjectIsAnEmptyBoard_data();
     void errorObjectIsAnEmptyBoard();
     void unparsableBoardLogsInOnce();
 
 private:
-    // A tap on the "more" tab's rankings row; the rankings once every board has been answered.
-    KorRankMainViewController *open()
+    // A tap on the "more" tab's rankings row; the rankings once every board has been answered
+    // (or only the shown one: boards waiting behind a failed one are not asked for).
+    KorRankMainViewController *open(bool everyBoard = true)
     {
-        auto *more = m_world->showTab<KorOtherViewController>(kMoreTab);
-        if (!more)
+        KorRankMainViewController *rankings = tapRankings();
+        if (!rankings)
             return nullptr;
-        TableView *table = more->tableView2();
-        table->scrollToRowAtIndexPath(KorOtherViewController::kRankings, false);
-        TableViewCell *cell = table->cellForRowAtIndexPath(KorOtherViewController::kRankings);
-        if (!cell || !UiTest::tap(cell))
-            return nullptr;
-        NavigationController *stack = m_world->tabStack(kMoreTab);
-        if (!Wait::until([&] { return qobject_cast<KorRankMainViewController *>(stack->topViewController()); }))
-            return nullptr;
-        stack->finishTransition();
         const bool sent = Wait::until([&] {
-            for (const QString &board : kBoards)
+            for (const QString &board : everyBoard ? kBoards : kBoards.mid(0, 1))
                 if (m_world->sent(board).isEmpty())
                     return false;
             return true;
         });
-        return sent && Wait::untilNoneInFlight() ? qobject_cast<KorRankMainViewController *>(stack->topViewController())
-                                                 : nullptr;
+        return sent && Wait::untilNoneInFlight() ? rankings : nullptr;
     }
     // Taps the page's label in the strip.
     static bool selectPage(KorRankMainViewController *rankings, int i)
@@ -92,6 +87,26 @@ private:
     {
         auto *nav = qobject_cast<NavigationController *>(rankings->viewControllers().value(i));
         return nav ? qobject_cast<KorRankBoardViewController *>(nav->rootViewController()) : nullptr;
+    }
+    // Taps the rankings row and waits for the shown board's request.
+    KorRankMainViewController *tapRankings()
+    {
+        auto *more = m_world->showTab<KorOtherViewController>(kMoreTab);
+        // nothing else in flight, nor a finished request's deferred close, that could close the
+        // rankings' overlay
+        if (!more || !Wait::untilNoneInFlight())
+            return nullptr;
+        QCoreApplication::processEvents();
+        TableView *table = more->tableView2();
+        table->scrollToRowAtIndexPath(KorOtherViewController::kRankings, false);
+        TableViewCell *cell = table->cellForRowAtIndexPath(KorOtherViewController::kRankings);
+        if (!cell || !UiTest::tap(cell))
+            return nullptr;
+        NavigationController *stack = m_world->tabStack(kMoreTab);
+        if (!Wait::until([&] { return qobject_cast<KorRankMainViewController *>(stack->topViewController()); }))
+            return nullptr;
+        stack->finishTransition();
+        return qobject_cast<KorRankMainViewController *>(stack->topViewController());
     }
     void script(int board, QByteArray reply, bool always = false)
     {
@@ -302,17 +317,82 @@ void TestRankings::emptyBoardsSpeakWhenShown()
     QCOMPARE(page(rankings, 3)->myRank()->text(), "第1名");
 }
 
+void TestRankings::shownBoardFirst()
+{
+    Sandbox::ReplyGate gate;
+    Sandbox::ReplyGate behind;
+    m_world->sandbox().script(kBoards[0], ScriptedReply::json(R"([{"id":1,"nickname":"先","level":7}])").heldBy(gate));
+    m_world->sandbox().script(kBoards[1], ScriptedReply::json("[]").heldBy(behind));
+    KorRankMainViewController *rankings = tapRankings();
+    QVERIFY(rankings);
+    QTRY_COMPARE(gate.waiting(), 1);
+    QTRY_VERIFY(page(rankings, 1)->isWaitingBehindShown());
+    QTRY_VERIFY(page(rankings, 3)->isWaitingBehindShown());
+
+    // A page selected while the shown board is out asks for its own at once, with the overlay.
+    QVERIFY(selectPage(rankings, 2));
+    QTRY_COMPARE(m_world->sent(kBoards[2]).size(), 1);
+    QVERIFY(m_world->sent(kBoards[1]).isEmpty());
+    QVERIFY(m_world->sent(kBoards[3]).isEmpty());
+
+    // The first page's board in, the two left follow it, behind no overlay.
+    QTRY_VERIFY(page(rankings, 2)->allContentCount() > 0);
+    gate.open();
+    QTRY_COMPARE(page(rankings, 0)->allContentCount(), 1);
+    QTRY_COMPARE(behind.waiting(), 1);
+    QVERIFY(!AlertUtil::sharedInstance().isShowing());
+    behind.open();
+    QTRY_COMPARE(m_world->sent(kBoards[3]).size(), 1);
+    QVERIFY(Wait::untilNoneInFlight());
+    QCOMPARE(m_world->sent(kBoards[2]).size(), 1);
+    QVERIFY(SignedInWorld::alertTexts().isEmpty());
+    QVERIFY(selectPage(rankings, 3));
+    QCOMPARE(page(rankings, 3)->myRank()->text(), "第1名");
+    QVERIFY(selectPage(rankings, 1));
+    QTRY_COMPARE(SignedInWorld::alertTexts(), QStringList{"提示 | 富豪榜暂无排名！"});
+    QVERIFY(SignedInWorld::takeAlert("提示", "富豪榜暂无排名！"));
+}
+
+void TestRankings::leftBeforeTheirTurn()
+{
+    Sandbox::ReplyGate gate;
+    m_world->sandbox().script(kBoards[0], ScriptedReply::json("[]").heldBy(gate));
+    KorRankMainViewController *rankings = tapRankings();
+    QVERIFY(rankings);
+    QTRY_COMPARE(gate.waiting(), 1);
+    // The user closes the overlay and goes back.
+    QVERIFY(AlertUtil::sharedInstance().isCancelButtonShown());
+    QVERIFY(UiTest::tap(AlertUtil::sharedInstance().cancelButton.data()));
+    QVERIFY(!AlertUtil::sharedInstance().isShowing());
+    QVERIFY(UiTest::tap(UiTest::find(rankings->view(), "backButton")));
+    NavigationController *stack = m_world->tabStack(kMoreTab);
+    stack->finishTransition();
+    QTRY_VERIFY(stack->topViewController() != rankings);
+    // The shown board's reply still comes (the overlay's cancel stops only queued requests).
+    gate.open();
+    QVERIFY(Wait::untilNoneInFlight());
+    for (int i = 1; i < kBoards.size(); ++i)
+        QVERIFY(m_world->sent(kBoards[i]).isEmpty());
+}
+
 void TestRankings::failingBoardsAlertOnce()
 {
     Sandbox::ScriptedReply dropped;
     dropped.dropsConnection = true;
     for (const QString &board : kBoards)
         m_world->sandbox().script(board, dropped.always());
-    KorRankMainViewController *rankings = open();
+    KorRankMainViewController *rankings = open(false);
     QVERIFY(rankings);
     QCOMPARE(SignedInWorld::alertTexts(), QStringList{"请求失败 | 网络连接失败"});
     QVERIFY(UiTest::tap(UiTest::find(Alert::topAlert(), "alertButton0")));
     QVERIFY(SignedInWorld::alertTexts().isEmpty());
+    // The boards behind the failed one wait to be selected, and each then asks for itself.
+    for (int i = 1; i < kBoards.size(); ++i)
+        QVERIFY(m_world->sent(kBoards[i]).isEmpty());
+    QVERIFY(selectPage(rankings, 3));
+    QTRY_VERIFY(!m_world->sent(kBoards[3]).isEmpty());
+    QTRY_COMPARE(SignedInWorld::alertTexts(), QStringList{"请求失败 | 网络连接失败"});
+    QVERIFY(UiTest::tap(UiTest::find(Alert::topAlert(), "alertButton0")));
     for (int i = 0; i < kBoards.size(); ++i)
         QCOMPARE(page(rankings, i)->allContentCount(), 0);
 }

@@ -148,7 +148,7 @@ void TestCrashSafety::killedAtAnyMomentLosesNothing_data()
                 << moment << first << std::min(perRow, trials - first) << seed << maxDelayMs;
         }
     };
-    add("launch", 8, 8, 11u, 0);   // a signed-in visitor's launch
+    add("launch", 8, 4, 11u, 0);   // a signed-in visitor's launch
     add("signup", 8, 4, 23u, 500); // one-tap sign-up on a fresh phone
     add("credit", 6, 1, 37u, 400); // a wall's credit booked on return
     add("report", 8, 1, 41u, 40);  // a wall's finish report
