@@ -34,8 +34,14 @@ ReplyLimits::ReplyLimits(QNetworkReply *reply, qint64 maxBytes)
     connect(reply, &QNetworkReply::readyRead, this, &ReplyLimits::take);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (announced.isValid())
-            checkSize(announced.toLongLong());
+        if (!announced.isValid())
+            return;
+        checkSize(announced.toLongLong());
+        // A plain reply no longer than it announced (Qt reads no further) within the cap need
+        // not stall every 256 KB on the way in. One that Qt inflates may grow past the cap.
+        const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (m_passed == Limit::None && (encoding.isEmpty() || encoding == "identity"))
+            m_reply->setReadBufferSize(0);
     });
 }
 

@@ -430,6 +430,11 @@ void TestHttpUtil::oversizedReply_data()
     QTest::newRow("10 MB") << true << ScriptedReply::json(list(10 * 1024 * 1024)) << false;
     QTest::newRow("a byte over the cap, POST") << false << ScriptedReply::json(list(cap + 1)) << false;
     QTest::newRow("endless") << true << ScriptedReply::json("[1,").endlessChunked() << false;
+    // 10 KB on the wire that Qt inflates to 10 MB
+    QTest::newRow("deflated past the cap")
+        << true
+        << ScriptedReply::json(qCompress(list(10 * 1024 * 1024)).mid(4)).withHeader("Content-Encoding", "deflate")
+        << false;
     QTest::newRow("endless error page") << false << ScriptedReply::raw("<html>").withStatus(500).endlessChunked()
                                         << false;
 }
