@@ -15,7 +15,8 @@ KorRankMainViewController::KorRankMainViewController(QObject *parent)
     using Board = KorRankBoardViewController::Board;
     Attribute attribute;
     // The pages keep view tag 0: no page notification. Every page appears with the container,
-    // so all four boards are fetched when the rankings appear, each by its own request.
+    // so all four boards are fetched when the rankings appear, each by its own request: the
+    // shown page's first, the others once it is drawn.
     for (const Board board : {Board::Loyalty, Board::RichMen, Board::Elite, Board::Manito})
         attribute.kTabViewControllers.append(new NavigationController(new KorRankBoardViewController(board), this));
     attribute.kTabLabels = {u" 忠诚榜"_s, u" 富豪榜"_s, u"精英周榜"_s, u"大神周榜"_s};

@@ -21,6 +21,7 @@
 #include <QWindow>
 #include <QtTest>
 #include <dlfcn.h>
+#include <link.h>
 
 namespace {
 constexpr int kEarnTab = 2;
@@ -34,6 +35,24 @@ bool engineLoaded()
     if (engine)
         dlclose(engine);
     return engine != nullptr;
+}
+
+// Mesa's software GL driver is unloaded at exit, and two small buffers its data still points to
+// then count as leaked (from a module with no name left to suppress): keep the drivers loaded
+// for the life of the process.
+void keepGraphicsDriversLoaded()
+{
+    QList<QByteArray> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *found) {
+            const QByteArray name(info->dlpi_name);
+            if (name.contains("/dri/") || name.contains("libGLX_mesa"))
+                static_cast<QList<QByteArray> *>(found)->append(name);
+            return 0;
+        },
+        &drivers);
+    for (const QByteArray &driver : drivers)
+        dlopen(driver.constData(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 } // namespace
 
@@ -124,7 +143,9 @@ int main(int argc, char *argv[])
         WindowScale::apply(std::nullopt, DesktopFrame::sizeAround(Device::instance().screenBounds()), argc, argv);
     QApplication app(argc, argv);
     TestDesktopWindow test(scale);
-    return QTest::qExec(&test, argc, argv);
+    const int failures = QTest::qExec(&test, argc, argv);
+    keepGraphicsDriversLoaded();
+    return failures;
 }
 
 #include "tst_desktopwindow.moc"
