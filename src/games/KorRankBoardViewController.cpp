@@ -99,9 +99,9 @@ void KorRankBoardViewController::viewWillAppear(bool animated)
     m_emptyAlertDue = false;
     watchStrip();
     m_boardDue = false;
+    appeared();
     // Four long boards fetched and read at once would each delay the others: a page out of
     // view asks for its board once the shown page has drawn its own, or when it is selected.
-    appeared();
     KorRankBoardViewController *shown = shownBoard();
     if (!shown || shown == this) {
         sendFetch(Feedback::CancellableOverlay);
@@ -149,15 +149,23 @@ void KorRankBoardViewController::fetchIfDue(Feedback feedback)
         sendFetch(feedback);
 }
 
-KorRankBoardViewController *KorRankBoardViewController::shownBoard() const
+ViewController *KorRankBoardViewController::page()
 {
-    const ViewController *page = navigationController();
-    if (!page)
-        page = this;
-    const auto *strip = qobject_cast<const KorTopSlideViewController *>(page->parentViewController());
-    if (!strip)
+    ViewController *nav = navigationController();
+    return nav ? nav : this;
+}
+
+KorTopSlideViewController *KorRankBoardViewController::strip()
+{
+    return qobject_cast<KorTopSlideViewController *>(page()->parentViewController());
+}
+
+KorRankBoardViewController *KorRankBoardViewController::shownBoard()
+{
+    const KorTopSlideViewController *pages = strip();
+    if (!pages)
         return nullptr;
-    ViewController *current = strip->currentViewController();
+    ViewController *current = pages->currentViewController();
     if (auto *nav = qobject_cast<NavigationController *>(current))
         current = nav->topViewController();
     return qobject_cast<KorRankBoardViewController *>(current);
@@ -190,7 +198,7 @@ void KorRankBoardViewController::handleBoard(const HttpResult &result)
     m_allContentCount = int(entries.size());
     m_emptyAlertDue = false;
     if (entries.isEmpty()) {
-        // All four boards are fetched together: a page the user has not opened says it later.
+        // A page the user has not opened says it when it is.
         if (isShownPage())
             Reply::showNotice(m_descriptor.emptyMessage);
         else
@@ -198,57 +206,47 @@ void KorRankBoardViewController::handleBoard(const HttpResult &result)
         return;
     }
     showOwnPlace(entries);
-    // The rankings fetch all four boards at once: the pages out of view draw theirs when
-    // they come into view, so that the one shown is drawn first.
+    // A page out of view draws its board when it comes into view.
     if (isInView())
         showBoard(entries);
     else
         m_boardDue = true;
 }
 
-bool KorRankBoardViewController::isShownPage() const
+bool KorRankBoardViewController::isShownPage()
 {
-    const ViewController *page = navigationController();
-    if (!page)
-        page = this;
-    const auto *strip = qobject_cast<const KorTopSlideViewController *>(page->parentViewController());
-    return !strip || strip->currentViewController() == page;
+    const KorTopSlideViewController *pages = strip();
+    return !pages || pages->currentViewController() == page();
 }
 
 bool KorRankBoardViewController::isInView()
 {
-    ViewController *page = navigationController();
-    if (!page)
-        page = this;
-    const auto *strip = qobject_cast<const KorTopSlideViewController *>(page->parentViewController());
-    const ScrollView *pages = strip ? strip->mainView() : nullptr;
-    if (!pages || !page->isViewLoaded())
+    const KorTopSlideViewController *pages = strip();
+    const ScrollView *scroll = pages ? pages->mainView() : nullptr;
+    if (!scroll || !page()->isViewLoaded())
         return true;
-    const QRect shown(pages->contentOffset().toPoint(), pages->size());
-    return shown.intersects(page->view()->geometry());
+    const QRect shown(scroll->contentOffset().toPoint(), scroll->size());
+    return shown.intersects(page()->view()->geometry());
 }
 
 void KorRankBoardViewController::watchStrip()
 {
-    if (m_watchingStrip)
-        return;
-    const ViewController *page = navigationController();
-    auto *strip =
-        qobject_cast<KorTopSlideViewController *>(page ? page->parentViewController() : parentViewController());
-    if (!strip)
+    KorTopSlideViewController *pages = strip();
+    if (m_watchingStrip || !pages)
         return;
     m_watchingStrip = true;
-    connect(strip, &KorTopSlideViewController::currentChanged, this, &KorRankBoardViewController::pageMoved);
-    if (ScrollView *pages = strip->mainView())
-        connect(pages, &ScrollView::didScroll, this, &KorRankBoardViewController::pageMoved);
+    connect(pages, &KorTopSlideViewController::currentChanged, this, &KorRankBoardViewController::pageMoved);
+    if (ScrollView *scroll = pages->mainView())
+        connect(scroll, &ScrollView::didScroll, this, &KorRankBoardViewController::pageMoved);
 }
 
 void KorRankBoardViewController::pageMoved()
 {
-    if (isShownPage() || isInView())
+    // A page selected asks and is drawn before it slides in.
+    const bool coming = isShownPage() || isInView();
+    if (coming)
         fetchIfDue(Feedback::CancellableOverlay);
-    // A page selected is drawn before it slides in.
-    if (m_boardDue && (isShownPage() || isInView())) {
+    if (m_boardDue && coming) {
         m_boardDue = false;
         showBoard(m_listArr);
     }

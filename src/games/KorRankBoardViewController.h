@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QPointer>
 
+class KorTopSlideViewController;
+
 // One board of the rankings: the users in the server's order as a three-column table
 // (place, name, the board's figure) and the signed-in user's own place. The four boards
 // (loyalty, rich men, elite of the week, masters of the week) differ only by their
@@ -54,15 +56,18 @@ private:
     void showBoard(const QJsonArray &entries);
     void showOwnPlace(const QJsonArray &entries);
     // Whether the rankings show this page now (a page on its own always counts as shown).
-    bool isShownPage() const;
+    bool isShownPage();
     // Whether any of the page is in the rankings' view, as when it slides in.
     bool isInView();
     // Shows a waiting empty board's alert when the rankings select this page, and draws a
     // waiting board when they select it or it comes into view.
     void watchStrip();
     void pageMoved();
-    // The rankings' shown page, when this page is one of theirs.
-    KorRankBoardViewController *shownBoard() const;
+    // The rankings' page this board is (its navigation controller), the rankings' strip of
+    // pages if it is in one, and the board of the page the strip shows.
+    ViewController *page();
+    KorTopSlideViewController *strip();
+    KorRankBoardViewController *shownBoard();
     void sendFetch(Feedback feedback);
     void fetchAfterShown();
     void fetchIfDue(Feedback feedback);

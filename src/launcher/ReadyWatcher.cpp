@@ -51,12 +51,19 @@ bool isLoadingScreen(const ViewController *screen)
     return screen->metaObject()->className() == QByteArrayView("KorLoadingViewController");
 }
 
-// The view of the screen the launch ends at, once the loading screen has made way.
-const QWidget *targetView()
+// The screen on top of the root controller, once it has a view.
+ViewController *topScreen()
 {
     KorAppDelegate *app = KorAppDelegate::shared();
     ViewController *top = app && app->rootViewController ? app->rootViewController->topViewController() : nullptr;
-    if (!top || !top->isViewLoaded() || isLoadingScreen(top))
+    return top && top->isViewLoaded() ? top : nullptr;
+}
+
+// The view of the screen the launch ends at, once the loading screen has made way.
+const QWidget *targetView()
+{
+    ViewController *top = topScreen();
+    if (!top || isLoadingScreen(top))
         return nullptr;
     return top->view();
 }
@@ -93,10 +100,10 @@ bool ReadyWatcher::eventFilter(QObject *watched, QEvent *event)
 
 void ReadyWatcher::check()
 {
-    KorAppDelegate *app = KorAppDelegate::shared();
-    ViewController *top = app && app->rootViewController ? app->rootViewController->topViewController() : nullptr;
-    if (!top || !top->isViewLoaded())
+    ViewController *top = topScreen();
+    if (!top)
         return;
+    KorAppDelegate *app = KorAppDelegate::shared();
     // The screen came in with a slide, which the first look at it finds still running.
     if (!isLoadingScreen(top) && !m_slideKnown) {
         m_slideKnown = true;
