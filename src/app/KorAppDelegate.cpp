@@ -1,5 +1,6 @@
 #include "app/KorAppDelegate.h"
 
+#include "app/KorLoadingViewController.h"
 #include "net/KorNetworkCheck.h"
 #include "platform/Device.h"
 #include "platform/Images.h"
@@ -17,6 +18,13 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+const char *const kTabIcons[] = {"home", "exchange", "role", "aboutme", "more"};
+
+QString tabIcon(const char *icon, bool chosen)
+{
+    return u"icon_"_s + QString::fromLatin1(icon) + (chosen ? u"_over.png"_s : u"_on.png"_s);
+}
+
 QPointer<KorAppDelegate> &current()
 {
     static QPointer<KorAppDelegate> d;
@@ -34,6 +42,16 @@ KorAppDelegate::~KorAppDelegate()
 }
 
 KorAppDelegate *KorAppDelegate::shared() { return current(); }
+
+QStringList KorAppDelegate::launchImages()
+{
+    // The largest first: the tab bar asks sooner, but its small icons are quickly decoded
+    // here as well, while the worker is at the splash.
+    QStringList names{KorLoadingViewController::kSplashImage, AlertUtil::kCancelImage};
+    for (const char *icon : kTabIcons)
+        names << tabIcon(icon, false) << tabIcon(icon, true);
+    return names;
+}
 
 bool KorAppDelegate::applicationDidFinishLaunching()
 {
@@ -67,12 +85,10 @@ bool KorAppDelegate::applicationDidFinishLaunching()
 
 void KorAppDelegate::perTab()
 {
-    static const char *const icons[] = {"home", "exchange", "role", "aboutme", "more"};
     QList<MyTabBarViewController::TabImages> images;
-    for (const char *icon : icons) {
-        const QString name = QString::fromLatin1(icon);
-        const QPixmap normal = Images::image(u"icon_"_s + name + u"_on.png"_s);
-        const QPixmap chosen = Images::image(u"icon_"_s + name + u"_over.png"_s);
+    for (const char *icon : kTabIcons) {
+        const QPixmap normal = Images::image(tabIcon(icon, false));
+        const QPixmap chosen = Images::image(tabIcon(icon, true));
         images.append({{u"Default"_s, normal}, {u"Highlighted"_s, chosen}, {u"Seleted"_s, chosen}});
     }
     const QStringList names{u"KorHomePageViewController"_s, u"KorExchangeMainViewController"_s,

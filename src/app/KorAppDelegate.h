@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 class MyTabBarViewController;
 class NavigationController;
@@ -20,6 +21,9 @@ public:
 
     // The running application's delegate (nullptr before one exists).
     static KorAppDelegate *shared();
+    // What the launch shows first: the loading screen, the alerts' cancel button and the tab
+    // bar's icons.
+    static QStringList launchImages();
 
     QPointer<Window> window;
     QPointer<NavigationController> rootViewController;

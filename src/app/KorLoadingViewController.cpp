@@ -7,6 +7,7 @@
 #include "platform/Alert.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
+#include "platform/Font.h"
 #include "platform/Images.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
@@ -26,6 +27,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QTimer>
 
 #include <memory>
 
@@ -85,7 +87,7 @@ void KorLoadingViewController::loadView()
     auto *splash = new QLabel(view);
     splash->setObjectName(u"loadingImage"_s);
     splash->setScaledContents(true);
-    splash->setPixmap(Images::image(u"loading_1.png"_s));
+    splash->setPixmap(Images::image(kSplashImage));
     const int shorter = Device::instance().systemMajorVersion() < 7 ? 20 : 0;
     splash->setGeometry(0, 0, screen.width(), screen.height() - shorter);
     setView(view);
@@ -167,6 +169,8 @@ void KorLoadingViewController::skip()
         .orUnheard(this, [this] { gotoLogin(); })
         .afterFailure(this, [this] { skip(); })
         .send();
+    // The tabs come next: the faces they draw in open while the server answers.
+    QTimer::singleShot(0, this, &Font::openFaces);
 }
 
 void KorLoadingViewController::gotoLogin()

@@ -15,6 +15,7 @@ class KorLoadingViewController : public ViewController, public HttpUtilDelegate
     Q_OBJECT
 public:
     static constexpr int kViewTag = 100000;
+    static inline const QString kSplashImage = QStringLiteral("loading_1.png");
 
     KorLoadingViewController();
 

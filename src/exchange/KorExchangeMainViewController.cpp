@@ -54,6 +54,7 @@ constexpr RewardButton kButtons[] = {
     {u"KorExchangeAppleProViewController", u"icon_apple.png", u"icon_apple_selected.png", 215, 100},
 };
 
+const QString kRuleImage = u"horizontal_line.png"_s;
 const QColor kHeaderColour(50, 200, 100);
 const QColor kRowTextColour(248, 141, 39);
 
@@ -79,6 +80,14 @@ const QStringList &KorExchangeMainViewController::catalogueScreens()
         return list;
     }();
     return names;
+}
+
+QStringList KorExchangeMainViewController::images()
+{
+    QStringList names;
+    for (const RewardButton &b : kButtons)
+        names << QString::fromUtf16(b.image) << QString::fromUtf16(b.selectedImage);
+    return names << kRuleImage;
 }
 
 KorExchangeMainViewController::KorExchangeMainViewController(QObject *parent)
@@ -123,7 +132,7 @@ void KorExchangeMainViewController::loadView()
     auto *line = new QLabel(m_content);
     line->setObjectName(u"horizontalLine"_s);
     line->setScaledContents(true);
-    line->setPixmap(Images::image(u"horizontal_line.png"_s));
+    line->setPixmap(Images::image(kRuleImage));
     Frame::set(line, QRectF(-30, 210, 400, 1));
 
     m_myTableView = new TableView(TableView::Style::Plain, m_content);

@@ -27,6 +27,8 @@ public:
     static inline const QString kCacheFile = QStringLiteral("kHomePageExchangeList.json");
     // The catalogue screens by button tag.
     static const QStringList &catalogueScreens();
+    // The buttons' images and the list's rule: the tab a stored visitor's launch ends on.
+    static QStringList images();
 
     explicit KorExchangeMainViewController(QObject *parent = nullptr);
 

@@ -2,9 +2,10 @@
 
 #include <QDir>
 #include <QHostAddress>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +41,19 @@ QString LaunchOptions::usage()
            "[--quit-when-ready]\n"
            "              [--desktop-frame]\n"_s;
 }
+
+namespace {
+// One to three numbers of one or two digits, joined by dots ("7", "7.1", "6.1.3"). By hand: a
+// regular expression costs the launch its compilation, a millisecond.
+bool isVersionNumber(const QString &text)
+{
+    const QStringList parts = text.split(u'.');
+    return parts.size() <= 3 && std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) {
+               return !part.isEmpty() && part.size() <= 2
+                      && std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+           });
+}
+} // namespace
 
 std::optional<LaunchOptions> LaunchOptions::parse(const QStringList &arguments, QString *error)
 {
@@ -81,8 +95,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList &arguments, 
     }
     if (o.device != u"iphone4"_s && o.device != u"iphone5"_s)
         return fail(u"--device takes iphone4 or iphone5"_s);
-    static const QRegularExpression version(u"^\\d{1,2}(\\.\\d{1,2}){0,2}$"_s);
-    if (!version.match(o.systemVersion).hasMatch())
+    if (!isVersionNumber(o.systemVersion))
         return fail(u"--system-version takes a version number such as 7.1 or 6.1, not "_s + o.systemVersion);
     if (!o.serverRoot.isEmpty() && !isAcceptableServerRoot(o.serverRoot))
         return fail(u"--server-root must end in /KorvexLumeno and use https (plain http only for loopback hosts)"_s);

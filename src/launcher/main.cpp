@@ -1,5 +1,6 @@
 #include "app/KorAppDelegate.h"
 #include "earn/OfferWallSettings.h"
+#include "exchange/KorExchangeMainViewController.h"
 #include "launcher/DesktopFrame.h"
 #include "launcher/LaunchOptions.h"
 #include "launcher/ReadyWatcher.h"
@@ -8,7 +9,9 @@
 #include "platform/AppPaths.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
+#include "platform/Images.h"
 #include "platform/SecureFile.h"
+#include "platform/ThreadPriority.h"
 #include "platform/WebViewDesktop.h"
 #include "platform/Window.h"
 #include "platform/sdk/OfferWallDesktop.h"
@@ -32,6 +35,7 @@ namespace {
 void warmUpFontconfig()
 {
     std::thread([] {
+        ThreadPriority::runBehindInterface();
         if (void *library = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD))
             if (auto init = reinterpret_cast<int (*)()>(dlsym(library, "FcInit")))
                 init();
@@ -87,6 +91,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Lumeno"_s);
+    // The first screens' images decode on a second core while the launch goes on. (Not before
+    // the application object: the image reader's plugin lookup would race its construction.)
+    Images::prefetch(KorAppDelegate::launchImages() + KorExchangeMainViewController::images());
     // Before any page: the engine reads its switches when it starts.
     DesktopWebView::allowEngineAsRoot(DesktopWebView::runningAsRoot());
     Font::useSystemFamilyEverywhere();

@@ -1,6 +1,7 @@
 #include "platform/Font.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <cmath>
 
@@ -25,6 +26,13 @@ QFont boldSystem(qreal size)
     QFont font = system(size);
     font.setBold(true);
     return font;
+}
+
+void openFaces()
+{
+    // A character outside Latin, so that the Chinese face itself is loaded.
+    for (const QFont &font : {system(14), boldSystem(14)})
+        QFontMetricsF(font).horizontalAdvance(u"中"_s);
 }
 
 void useSystemFamilyEverywhere()

@@ -17,4 +17,7 @@ QFont boldSystem(qreal size);
 // Makes the system face the application's default font, so that widgets that never set a
 // font (text fields, alerts) draw Chinese in it too. Call once the application exists.
 void useSystemFamilyEverywhere();
+// Opens the system face's regular and bold files now, a few milliseconds each that the first
+// text drawn in them would otherwise wait for: for when the application waits anyway.
+void openFaces();
 } // namespace Font

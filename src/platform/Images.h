@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QLabel;
@@ -32,6 +33,10 @@ QLabel *imageView(QWidget *parent, const QString &objectName, const QString &ima
 // screen's before there is a window, unless set here (tests; nullopt goes back).
 qreal scale();
 void setScale(std::optional<qreal> scale);
+// Starts decoding the files these names resolve to on a worker thread, in this order, so that
+// image() finds them decoded. A file image() wants before the worker has started on it is
+// decoded there as usual.
+void prefetch(const QStringList &names);
 // Called with the path of every file decoded (tests count them).
 void setDecodeObserver(std::function<void(const QString &path)> observer);
 } // namespace Images

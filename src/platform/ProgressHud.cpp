@@ -13,7 +13,13 @@ ProgressHud::ProgressHud(QWidget *parent)
     m_label->setObjectName(QStringLiteral("progressHudLabel"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->setStyleSheet(QStringLiteral("color: white; font-size: 14px; background: transparent;"));
+    // Palette and font, not a style sheet: the first style sheet costs the launch a style.
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    m_label->setPalette(palette);
+    QFont font = m_label->font();
+    font.setPixelSize(14);
+    m_label->setFont(font);
     m_spin->setInterval(80);
     connect(m_spin, &QTimer::timeout, this, [this] {
         m_angle = (m_angle + 30) % 360;

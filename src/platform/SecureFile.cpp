@@ -3,6 +3,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Log.h"
 #include "platform/Singletons.h"
+#include "platform/ThreadPriority.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -63,7 +64,10 @@ public:
                 m_pending.append(std::move(job));
             }
             if (!m_thread.joinable())
-                m_thread = std::thread([this] { run(); });
+                m_thread = std::thread([this] {
+                    ThreadPriority::runBehindInterface();
+                    run();
+                });
         }
         m_changed.notify_all();
     }

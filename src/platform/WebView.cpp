@@ -1,12 +1,13 @@
 #include "platform/WebView.h"
 
+#include "platform/GlSurfaceModule.h"
 #include "platform/Log.h"
+#include "platform/Module.h"
 #include "platform/Singletons.h"
 #include "platform/WebViewDesktop.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
-#include <QOpenGLWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -33,9 +34,12 @@ void WebView::prepareWindow(QWidget *window)
         return;
     // A child drawn through a texture, there from the first show, makes Qt create the window
     // with the surface the engine's view needs; hidden, it draws nothing.
-    auto *surface = new QOpenGLWidget(window);
-    surface->setObjectName(u"openGlSurface"_s);
-    surface->hide();
+    static const auto create = reinterpret_cast<GlSurfaceModule::Create>(
+        Module::entry({GlSurfaceModule::kFileName, QStringLiteral(LUMENO_GLSURFACE_MODULE), GlSurfaceModule::kEntry,
+                       u"web view: cannot load the OpenGL surface"_s,
+                       u"web view: no OpenGL surface, the window may be made again for the first page"_s}));
+    if (create)
+        create(window);
 }
 
 bool WebView::isLoadable(const QUrl &url)

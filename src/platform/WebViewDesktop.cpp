@@ -2,32 +2,19 @@
 
 #include "platform/Font.h"
 #include "platform/Log.h"
+#include "platform/Module.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QVBoxLayout>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-// Next to the executable first, then where the build put it.
 WebEngineModule::CreatePage loadModule()
 {
-    const QStringList places = {QCoreApplication::applicationDirPath() + u'/'
-                                    + QLatin1String(WebEngineModule::kFileName),
-                                QStringLiteral(LUMENO_WEBENGINE_MODULE)};
-    for (const QString &path : places) {
-        if (!QFileInfo::exists(path))
-            continue;
-        QLibrary library(path);
-        if (auto entry = reinterpret_cast<WebEngineModule::CreatePage>(library.resolve(WebEngineModule::kEntry)))
-            return entry; // the library stays loaded for the process
-        Log::write(u"web view: cannot load the web engine: "_s + library.errorString());
-    }
-    Log::write(u"web view: no web engine, pages stay empty"_s);
-    return nullptr;
+    return reinterpret_cast<WebEngineModule::CreatePage>(
+        Module::entry({WebEngineModule::kFileName, QStringLiteral(LUMENO_WEBENGINE_MODULE), WebEngineModule::kEntry,
+                       u"web view: cannot load the web engine"_s, u"web view: no web engine, pages stay empty"_s}));
 }
 
 WebEngineModule::CreatePage createPage()

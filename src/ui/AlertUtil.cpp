@@ -7,8 +7,6 @@
 #include "platform/Singletons.h"
 #include "platform/Window.h"
 
-#include <QIcon>
-#include <QPushButton>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -41,16 +39,14 @@ void AlertUtil::addToShowView(QWidget *view)
     hud->setLabelText(kDefaultLabel);
     activityIndicator = hud;
 
-    auto *button = new QPushButton(hud);
+    auto *button = new Button(hud);
     button->setObjectName(u"cancelButton"_s);
     button->setToolTip(u"取消"_s);
-    button->setStyleSheet(u"QPushButton { border: none; background: transparent; }"_s);
-    button->setIcon(QIcon(Images::image(u"cancel.png"_s)));
-    button->setIconSize(QSize(30, 30));
+    button->setImage(Images::image(kCancelImage), Button::Normal);
     const QPoint c = hud->rect().center();
     button->setGeometry(c.x() + 30, c.y() - 60, 30, 30);
     button->hide();
-    connect(button, &QPushButton::clicked, this, &AlertUtil::cancelButtonAction);
+    connect(button, &Button::clicked, this, &AlertUtil::cancelButtonAction);
     cancelButton = button;
 }
 

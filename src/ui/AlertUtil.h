@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/Button.h"
+
 #include <QObject>
 #include <QPointer>
 
 class ProgressHud;
-class QPushButton;
 class QWidget;
 
 // The application's single progress overlay. It shows and closes for the request layer only
@@ -17,9 +18,10 @@ public:
 
     QPointer<ProgressHud> activityIndicator;
     int activityIndicatorCount = 0;
-    QPointer<QPushButton> cancelButton;
+    QPointer<Button> cancelButton;
 
     static inline const QString kDefaultLabel = QStringLiteral("正在卖力加载中...");
+    static inline const QString kCancelImage = QStringLiteral("cancel.png");
 
     // Builds the overlay once, above every screen of the window (modal ones too).
     void addToShowView(QWidget *view);

@@ -115,6 +115,9 @@ void TestDesktopWindow::windowStaysWhenTheFirstPageOpens()
     const QSurface::SurfaceType surface = native->surfaceType();
     const QPoint place = m_frame->pos();
     QVERIFY(!engineLoaded()); // the engine starts with the first page, not before
+    // What keeps the window: the OpenGL surface, from its module, there from the first show.
+    const QWidget *glSurface = m_frame->findChild<QWidget *>("openGlSurface");
+    QVERIFY(glSurface && glSurface->inherits("QOpenGLWidget"));
 
     // The quiz, as the game centre opens it.
     QVERIFY(m_world->showTab(kEarnTab));

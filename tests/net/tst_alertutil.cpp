@@ -9,7 +9,7 @@
 #include "store/AppConfig.h"
 #include "ui/AlertUtil.h"
 
-#include <QPushButton>
+#include "platform/Button.h"
 #include <QtTest>
 
 using Sandbox::ReplyGate;
@@ -121,7 +121,7 @@ void TestAlertUtil::cancelWhileQueuedLoginRuns()
     login->isCanCancel = true;
     HttpUtil::executeTransaction(login);
     QTRY_COMPARE(m_sandbox->requestsTo("users/ios/visitorLogin").size(), 1);
-    auto *cancel = m_window->findChild<QPushButton *>("cancelButton");
+    auto *cancel = m_window->findChild<Button *>("cancelButton");
     QVERIFY(cancel && cancel->isVisible());
     QTest::mouseClick(cancel, Qt::LeftButton);
     QVERIFY(!overlay().isShowing());

@@ -25,6 +25,8 @@ private slots:
     void fileChosenForScale_data();
     void fileChosenForScale();
     void scaleFollowsTheWindow();
+    void prefetchedAsDecodedHere_data();
+    void prefetchedAsDecodedHere();
 
 private:
     std::unique_ptr<TestEnv> m_env;
@@ -79,6 +81,43 @@ void TestImages::scaleFollowsTheWindow()
         QCOMPARE(Images::image("back_selected").devicePixelRatio(), 2.0);
     }
     QCOMPARE(m_decoded, QStringList{":/images/back_selected@2x.png"});
+}
+
+void TestImages::prefetchedAsDecodedHere_data()
+{
+    QTest::addColumn<QStringList>("prefetched");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    const QStringList many{"guide1.png",         "guide2.png",           "guide3.png", "icon_home_on.png",
+                           "icon_home_over.png", "icon_exchange_on.png", "cancel.png", "loading_1.png"};
+    // The worker has it, or is at it: image() takes it, waiting if need be.
+    QTest::newRow("first of the list") << many << "guide1.png"
+                                       << ":/images/guide1@2x.png";
+    // Most likely still queued: image() decodes it itself and the worker skips it.
+    QTest::newRow("last of the list") << many << "loading_1.png"
+                                      << ":/images/loading_1@2x.png";
+    QTest::newRow("named twice, and beside a missing one")
+        << QStringList{"cancel.png", "no_such_picture.png", "cancel"} << "cancel"
+        << ":/images/cancel@2x.png";
+}
+
+void TestImages::prefetchedAsDecodedHere()
+{
+    QFETCH(QStringList, prefetched);
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    Images::prefetch(prefetched);
+    const QPixmap image = Images::image(name);
+    QCOMPARE(m_decoded, QStringList{file});
+    QCOMPARE(image.devicePixelRatio(), 2.0);
+    const QImage expected(file);
+    QCOMPARE(image.toImage(), expected.convertToFormat(image.toImage().format()));
+    // The rest of the list is taken too, each decoded once, so that nothing is left behind
+    // for the next case.
+    for (const QString &other : prefetched)
+        Images::image(other);
+    QCOMPARE(m_decoded.size(), QSet<QString>(m_decoded.cbegin(), m_decoded.cend()).size());
+    QCOMPARE(m_env->logLines().filter("image missing").size(), prefetched.contains("no_such_picture.png") ? 1 : 0);
 }
 
 int main(int argc, char *argv[])
