@@ -18,14 +18,16 @@ Reachability &Reachability::internet()
 }
 
 namespace {
-constexpr int kBackendDelayMs = 300;
+// Past the launch: the loading screen's slide to the tabs ends some 450 ms in, and a backend
+// loaded during it costs the slide a frame.
+constexpr int kBackendDelayMs = 1000;
 } // namespace
 
 Reachability::Reachability()
 {
     // Loading the system's backend blocks on the system bus for several milliseconds; it is
-    // done once the first screen is up, and until then the status is unknown, which counts
-    // as reachable.
+    // done once the launch is over, and until then the status is unknown, which counts as
+    // reachable.
     QTimer::singleShot(kBackendDelayMs, this, [this] {
         if (!QNetworkInformation::instance())
             QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
