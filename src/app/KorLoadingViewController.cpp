@@ -36,6 +36,8 @@ using namespace Qt::StringLiterals;
 LUMENO_REGISTER_SCREEN(KorLoadingViewController)
 
 namespace {
+constexpr int kOpenFacesAfterMs = 10;
+
 // The market-review build would ask "iosMarketVersion" instead; this build never does.
 constexpr bool kMarketReview = false;
 
@@ -169,8 +171,10 @@ void KorLoadingViewController::skip()
         .orUnheard(this, [this] { gotoLogin(); })
         .afterFailure(this, [this] { skip(); })
         .send();
-    // The tabs come next: the faces they draw in open while the server answers.
-    QTimer::singleShot(0, this, &Font::openFaces);
+    // The tabs come next: the faces they draw in open while the server answers, when it takes
+    // long enough to hide the work (a phone's network does; a server next door answers first,
+    // and the tabs then open them as they draw).
+    QTimer::singleShot(kOpenFacesAfterMs, this, &Font::openFaces);
 }
 
 void KorLoadingViewController::gotoLogin()

@@ -32,6 +32,8 @@ namespace {
 // Fontconfig's first initialisation parses its whole configuration, several milliseconds that
 // the first text on screen would wait for. Starting it on a worker thread lets it overlap
 // the launch; fontconfig's initialisation is thread-safe and Qt's own call then finds it done.
+// Started once the application object exists: beside its construction, it slows that by more
+// than it saves.
 void warmUpFontconfig()
 {
     std::thread([] {
@@ -70,7 +72,6 @@ void refuse(const QString &message) { std::fprintf(stderr, "%s\n", qPrintable(me
 
 int main(int argc, char *argv[])
 {
-    warmUpFontconfig();
     QStringList raw;
     for (int i = 0; i < argc; ++i)
         raw.append(QString::fromLocal8Bit(argv[i]));
@@ -91,6 +92,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Lumeno"_s);
+    warmUpFontconfig();
     // The first screens' images decode on a second core while the launch goes on. (Not before
     // the application object: the image reader's plugin lookup would race its construction.)
     Images::prefetch(KorAppDelegate::launchImages() + KorExchangeMainViewController::images());
