@@ -74,11 +74,20 @@ QImage decode(const QString &path)
     return QImageReader(path).read();
 }
 
+class Prefetch;
+Prefetch &prefetched();
+
 // Files decoded ahead on a worker thread, by path, each taken by the first image() that wants
 // it. One that no worker has started is left to image(); one being decoded is waited for.
 class Prefetch
 {
 public:
+    // The worker reads through Qt, so it ends before the application object does: a launch
+    // that refuses at once returns from main() while it is still decoding.
+    Prefetch()
+    {
+        qAddPostRoutine([] { prefetched().stop(); });
+    }
     ~Prefetch() { stop(); }
 
     // What the worker has not started is dropped; the file it is at is finished.
@@ -258,17 +267,7 @@ qreal scale()
 
 void setScale(std::optional<qreal> scale) { scaleOverride() = scale; }
 
-void prefetch(const QStringList &names)
-{
-    // The worker reads through Qt, so it ends before the application object does: a launch
-    // that refuses at once returns from main() while it is still decoding.
-    static const bool stopsWithApplication = [] {
-        qAddPostRoutine([] { prefetched().stop(); });
-        return true;
-    }();
-    Q_UNUSED(stopsWithApplication);
-    prefetched().start(names, scale());
-}
+void prefetch(const QStringList &names) { prefetched().start(names, scale()); }
 
 void setDecodeObserver(std::function<void(const QString &path)> observer) { decodeObserver() = std::move(observer); }
 QLabel *imageView(QWidget *parent, const QString &objectName, const QString &image, const QRectF &frame)
