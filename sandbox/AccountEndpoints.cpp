@@ -132,11 +132,11 @@ ApiReply retrievePassword(Service &service, const ApiCall &call)
 
 void addAccountEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"GET"_s, Api::usersIosLogin, [&service](const ApiCall &call) { return login(service, call); });
-    table.add(u"POST"_s, Api::usersIosVisitorLogin,
-              [&service](const ApiCall &call) { return visitorLogin(service, call); });
-    table.add(u"POST"_s, Api::usersRetrievePassword,
-              [&service](const ApiCall &call) { return retrievePassword(service, call); });
+    table.addKeyed(u"GET"_s, Api::usersIosLogin, {}, [&service](const ApiCall &call) { return login(service, call); });
+    table.addKeyed(u"POST"_s, Api::usersIosVisitorLogin, {},
+                   [&service](const ApiCall &call) { return visitorLogin(service, call); });
+    table.addKeyed(u"POST"_s, Api::usersRetrievePassword, {},
+                   [&service](const ApiCall &call) { return retrievePassword(service, call); });
 }
 
 } // namespace Sandbox

@@ -40,6 +40,10 @@ struct Config {
     qint64 loginRewardPoints = 0;
     int loginDoubleWeekday = 0; // 1 Monday to 7 Sunday, China time: the reward is doubled; 0: never
 
+    // Crash tests: the process kills itself once a keyed request to this endpoint has acted,
+    // before its effect and reply are committed. Empty: never.
+    QString dieAfterActing;
+
     static Config defaults();
 };
 

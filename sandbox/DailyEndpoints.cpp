@@ -151,17 +151,17 @@ void addDailyEndpoints(EndpointTable &table, Service &service)
     const QList<Guard> finish{Guard::Session, Guard::FinishToken};
     table.add(u"GET"_s, Api::usersLevel, {Guard::Session, Guard::ClientToken},
               [&service](const ApiCall &call) { return claimedGifts(service, call); });
-    table.add(u"POST"_s, Api::finishUserTaskSign, finish,
-              [&service](const ApiCall &call) { return signIn(service, call); });
-    table.add(u"POST"_s, Api::finishUserTaskLevel, finish,
-              [&service](const ApiCall &call) { return claimGift(service, call); });
+    table.addKeyed(u"POST"_s, Api::finishUserTaskSign, finish,
+                   [&service](const ApiCall &call) { return signIn(service, call); });
+    table.addKeyed(u"POST"_s, Api::finishUserTaskLevel, finish,
+                   [&service](const ApiCall &call) { return claimGift(service, call); });
     table.add(u"GET"_s, Api::userActiveCountByDay, {Guard::Session},
               [&service](const ApiCall &call) { return liveness(service, call); });
     table.add(u"GET"_s, Api::publicDayUserTasks, [&service](const ApiCall &call) { return taskBoard(service, call); });
     table.add(u"GET"_s, Api::publicDayUserSpread,
               [&service](const ApiCall &call) { return spreadBoard(service, call); });
-    table.add(u"POST"_s, Api::finishUserTaskReferer, finish,
-              [&service](const ApiCall &call) { return bindReferer(service, call); });
+    table.addKeyed(u"POST"_s, Api::finishUserTaskReferer, finish,
+                   [&service](const ApiCall &call) { return bindReferer(service, call); });
 }
 
 } // namespace Sandbox

@@ -27,10 +27,11 @@ template<typename Work>
 DailyStore::Outcome inTransaction(SqliteDb &db, Work work)
 {
     auto lock = db.lock();
-    if (!db.exec("BEGIN IMMEDIATE"))
+    SqliteDb::Transaction transaction(db);
+    if (!transaction.isOpen())
         return DailyStore::Outcome::Failed;
     const DailyStore::Outcome outcome = work();
-    db.exec(outcome == DailyStore::Outcome::Granted ? "COMMIT" : "ROLLBACK");
+    transaction.end(outcome == DailyStore::Outcome::Granted);
     return outcome;
 }
 

@@ -43,6 +43,12 @@ void EndpointTable::add(const QString &method, const QString &endpoint, const QL
     m_routes.insert(endpoint, Route{method, guards, std::move(handler)});
 }
 
+void EndpointTable::addKeyed(const QString &method, const QString &endpoint, const QList<Guard> &guards,
+                             Handler handler)
+{
+    m_routes.insert(endpoint, Route{method, guards, std::move(handler), true});
+}
+
 const EndpointTable::Route *EndpointTable::find(const QString &endpoint) const
 {
     const auto it = m_routes.constFind(endpoint);

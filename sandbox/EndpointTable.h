@@ -29,10 +29,14 @@ public:
         QString method;      // "GET" or "POST"
         QList<Guard> guards; // checked in this order
         Handler handler;
+        bool keyed = false; // acts once per idempotency key
     };
 
     void add(const QString &method, const QString &endpoint, Handler handler);
     void add(const QString &method, const QString &endpoint, const QList<Guard> &guards, Handler handler);
+    // A route that moves points or changes an account: a request that repeats an idempotency
+    // key gets the first reply, and the handler does not run again.
+    void addKeyed(const QString &method, const QString &endpoint, const QList<Guard> &guards, Handler handler);
     const Route *find(const QString &endpoint) const;
     QStringList endpoints() const; // sorted
 

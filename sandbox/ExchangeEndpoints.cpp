@@ -122,10 +122,10 @@ void addExchangeEndpoints(EndpointTable &table, Service &service)
 {
     table.add(u"GET"_s, Api::publicWithdraws, {Guard::ClientToken},
               [&service](const ApiCall &) { return latestOrders(service); });
-    table.add(u"POST"_s, Api::withdraws, {Guard::Session},
-              [&service](const ApiCall &call) { return placeOrder(service, call); });
-    table.add(u"POST"_s, Api::finishUserTaskSharewx, {Guard::Session, Guard::FinishToken},
-              [&service](const ApiCall &call) { return shareReward(service, call); });
+    table.addKeyed(u"POST"_s, Api::withdraws, {Guard::Session},
+                   [&service](const ApiCall &call) { return placeOrder(service, call); });
+    table.addKeyed(u"POST"_s, Api::finishUserTaskSharewx, {Guard::Session, Guard::FinishToken},
+                   [&service](const ApiCall &call) { return shareReward(service, call); });
 }
 
 } // namespace Sandbox

@@ -100,8 +100,8 @@ void addHomeEndpoints(EndpointTable &table, Service &service)
     table.add(u"GET"_s, Api::taskActivity, [](const ApiCall &call) { return banners(call); });
     for (int n = 1; n <= kBannerCount; ++n)
         table.add(u"GET"_s, bannerPicturePath(n), [n](const ApiCall &) { return bannerPicture(n); });
-    table.add(u"GET"_s, Api::selectPointLogin, {Guard::Session},
-              [&service](const ApiCall &call) { return loginReward(service, call); });
+    table.addKeyed(u"GET"_s, Api::selectPointLogin, {Guard::Session},
+                   [&service](const ApiCall &call) { return loginReward(service, call); });
 }
 
 } // namespace Sandbox

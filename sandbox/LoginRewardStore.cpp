@@ -22,7 +22,8 @@ LoginRewardStore::ClaimResult LoginRewardStore::claim(const QString &userId, con
     if (user < 0)
         return ClaimResult::Failed;
     auto lock = m_db.lock();
-    if (!m_db.exec("BEGIN IMMEDIATE"))
+    SqliteDb::Transaction transaction(m_db);
+    if (!transaction.isOpen())
         return ClaimResult::Failed;
     bool inserted = false;
     bool ok = false;
@@ -38,7 +39,7 @@ LoginRewardStore::ClaimResult LoginRewardStore::claim(const QString &userId, con
         result = ClaimResult::AlreadyClaimed;
     else if (inserted && UserStore::addPointsLocked(m_db, userId, points))
         result = ClaimResult::Credited;
-    m_db.exec(result == ClaimResult::Failed ? "ROLLBACK" : "COMMIT");
+    transaction.end(result != ClaimResult::Failed);
     return result;
 }
 

@@ -63,7 +63,8 @@ OrderStore::PlaceResult OrderStore::place(Order &order, qint64 nowMSecs)
 {
     const qint64 userId = userIdNumber(order.userId);
     auto lock = m_db.lock();
-    if (!m_db.exec("BEGIN IMMEDIATE"))
+    SqliteDb::Transaction transaction(m_db);
+    if (!transaction.isOpen())
         return PlaceResult::Failed;
     PlaceResult result = PlaceResult::Failed;
     {
@@ -103,7 +104,7 @@ OrderStore::PlaceResult OrderStore::place(Order &order, qint64 nowMSecs)
             }
         }
     }
-    m_db.exec(result == PlaceResult::Placed ? "COMMIT" : "ROLLBACK");
+    transaction.end(result == PlaceResult::Placed);
     return result;
 }
 
@@ -150,7 +151,8 @@ OrderStore::ShareResult OrderStore::grantShareReward(const QString &userId, qint
 {
     const qint64 user = userIdNumber(userId);
     auto lock = m_db.lock();
-    if (!m_db.exec("BEGIN IMMEDIATE"))
+    SqliteDb::Transaction transaction(m_db);
+    if (!transaction.isOpen())
         return ShareResult::Failed;
     ShareResult result = ShareResult::Failed;
     {
@@ -180,7 +182,7 @@ OrderStore::ShareResult OrderStore::grantShareReward(const QString &userId, qint
                 result = ShareResult::Granted;
         }
     }
-    m_db.exec(result == ShareResult::Granted ? "COMMIT" : "ROLLBACK");
+    transaction.end(result == ShareResult::Granted);
     return result;
 }
 

@@ -106,10 +106,10 @@ ApiReply finishReport(Service &service, const ApiCall &call)
 
 void addPointEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"GET"_s, Api::selectPoint, {Guard::Session},
-              [&service](const ApiCall &call) { return selectPoint(service, call); });
-    table.add(u"POST"_s, Api::finishUserTask1001, {Guard::Session, Guard::FinishToken},
-              [&service](const ApiCall &call) { return finishReport(service, call); });
+    table.addKeyed(u"GET"_s, Api::selectPoint, {Guard::Session},
+                   [&service](const ApiCall &call) { return selectPoint(service, call); });
+    table.addKeyed(u"POST"_s, Api::finishUserTask1001, {Guard::Session, Guard::FinishToken},
+                   [&service](const ApiCall &call) { return finishReport(service, call); });
 }
 
 } // namespace Sandbox

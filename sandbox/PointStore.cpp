@@ -26,7 +26,8 @@ bool PointStore::createSchema()
 bool PointStore::creditWall(const QString &userId, int wallId, qint64 points, bool doubled, qint64 nowMSecs)
 {
     auto lock = m_db.lock();
-    if (!m_db.exec("BEGIN IMMEDIATE"))
+    SqliteDb::Transaction transaction(m_db);
+    if (!transaction.isOpen())
         return false;
     bool ok = UserStore::addPointsLocked(m_db, userId, points);
     if (ok) {
@@ -36,7 +37,7 @@ bool PointStore::creditWall(const QString &userId, int wallId, qint64 points, bo
         s.bind(5, nowMSecs);
         ok = s.run();
     }
-    m_db.exec(ok ? "COMMIT" : "ROLLBACK");
+    transaction.end(ok);
     return ok;
 }
 
@@ -44,7 +45,8 @@ PointStore::Payout PointStore::takeWallCredits(const QString &userId, int wallId
 {
     auto lock = m_db.lock();
     Payout payout;
-    if (!m_db.exec("BEGIN IMMEDIATE"))
+    SqliteDb::Transaction transaction(m_db);
+    if (!transaction.isOpen())
         return payout;
     {
         auto s = m_db.prepare("SELECT COALESCE(sat_sum(points), 0), COALESCE(MAX(doubled), 0) FROM wall_credits"
@@ -59,10 +61,10 @@ PointStore::Payout PointStore::takeWallCredits(const QString &userId, int wallId
         m_db.prepare("UPDATE wall_credits SET announced = 1 WHERE user_id = ?1 AND wall_id = ?2 AND announced = 0");
     mark.bind(1, userId.toLongLong()).bind(2, qint64(wallId));
     if (!mark.run()) {
-        m_db.exec("ROLLBACK");
+        transaction.end(false);
         return {};
     }
-    m_db.exec("COMMIT");
+    transaction.end(true);
     return payout;
 }
 
@@ -70,7 +72,8 @@ PointStore::ReportResult PointStore::creditReport(const QString &userId, const Q
                                                   qint64 points, qint64 nowMSecs)
 {
     auto lock = m_db.lock();
-    if (!m_db.exec("BEGIN IMMEDIATE"))
+    SqliteDb::Transaction transaction(m_db);
+    if (!transaction.isOpen())
         return ReportResult::Failed;
     ReportResult result = ReportResult::Failed;
     {
@@ -90,7 +93,7 @@ PointStore::ReportResult PointStore::creditReport(const QString &userId, const Q
                 result = ReportResult::Credited;
         }
     }
-    m_db.exec(result == ReportResult::Credited ? "COMMIT" : "ROLLBACK");
+    transaction.end(result == ReportResult::Credited);
     return result;
 }
 
@@ -118,7 +121,8 @@ PointStore::Earned PointStore::earnedBetween(const QString &userId, qint64 fromM
 bool PointStore::creditTask(const QString &userId, const QString &name, qint64 points, qint64 nowMSecs)
 {
     auto lock = m_db.lock();
-    if (!m_db.exec("BEGIN IMMEDIATE"))
+    SqliteDb::Transaction transaction(m_db);
+    if (!transaction.isOpen())
         return false;
     bool ok = UserStore::addPointsLocked(m_db, userId, points);
     if (ok) {
@@ -127,7 +131,7 @@ bool PointStore::creditTask(const QString &userId, const QString &name, qint64 p
         s.bind(1, userIdNumber(userId)).bind(2, name).bind(3, points).bind(4, nowMSecs);
         ok = s.run();
     }
-    m_db.exec(ok ? "COMMIT" : "ROLLBACK");
+    transaction.end(ok);
     return ok;
 }
 

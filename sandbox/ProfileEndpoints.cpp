@@ -167,11 +167,12 @@ ApiReply changePassword(Service &service, const ApiCall &call)
 void addProfileEndpoints(EndpointTable &table, Service &service)
 {
     const QList<Guard> guards{Guard::Session, Guard::ClientToken};
-    table.add(u"POST"_s, Api::usersUpdate, guards, [&service](const ApiCall &call) { return update(service, call); });
-    table.add(u"POST"_s, Api::usersUpdate2, guards,
-              [&service](const ApiCall &call) { return bindMobile(service, call); });
-    table.add(u"POST"_s, Api::usersPassword, guards,
-              [&service](const ApiCall &call) { return changePassword(service, call); });
+    table.addKeyed(u"POST"_s, Api::usersUpdate, guards,
+                   [&service](const ApiCall &call) { return update(service, call); });
+    table.addKeyed(u"POST"_s, Api::usersUpdate2, guards,
+                   [&service](const ApiCall &call) { return bindMobile(service, call); });
+    table.addKeyed(u"POST"_s, Api::usersPassword, guards,
+                   [&service](const ApiCall &call) { return changePassword(service, call); });
 }
 
 } // namespace Sandbox

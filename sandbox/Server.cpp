@@ -19,6 +19,7 @@
 
 #include <QUuid>
 #include <chrono>
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -53,16 +54,33 @@ bool isOwnControlCall(const httplib::Request &req, quint16 port)
     return site.isEmpty() || site == "same-origin" || site == "none";
 }
 
-// The endpoint's answer, its guards' refusals included; for a request with an idempotency key,
-// at most once per key.
+// The endpoint's answer, its guards' refusals included; for a keyed route's request with an
+// idempotency key, at most once per key. A route that needs a session files keys under its
+// account, and keeps nothing for a caller without one (the guard refuses it); the others, under
+// the caller's address.
 ApiReply act(Service &service, const EndpointTable::Route &route, const RecordedRequest &request)
 {
     const auto reply = [&] { return answer(route, service, ApiCall{request}); };
     const auto key = request.header(Protocol::kIdempotencyKeyHeader);
-    if (!key || key->isEmpty())
+    if (!route.keyed || !key || key->isEmpty())
         return reply();
-    return service.idempotency().reply(request.sessionUser, QString::fromUtf8(*key), request.endpoint,
-                                       service.nowMSecs(), reply);
+    QString owner;
+    if (route.guards.contains(Guard::Session)) {
+        if (request.sessionUser.isEmpty())
+            return reply();
+        owner = u"account:"_s + request.sessionUser;
+    } else {
+        owner = u"address:"_s + request.remoteAddress;
+    }
+    const auto acted = [&] {
+        const ApiReply answer = reply();
+        // A crash test's kill point: the effect is made and neither it nor the reply committed.
+        if (request.endpoint == service.config().dieAfterActing)
+            std::raise(SIGKILL);
+        return answer;
+    };
+    return service.idempotency().reply({owner, *key, request.endpoint, IdempotencyStore::fingerprint(request)},
+                                       service.nowMSecs(), acted);
 }
 
 // Only SO_REUSEADDR: a restart may rebind at once, but two servers never share a port.
@@ -219,6 +237,7 @@ std::optional<qint64> Server::availablePoints(const QString &id) const
 }
 
 QList<Order> Server::ordersOf(const QString &userId) const { return m_service->orders().ofUser(userId); }
+qint64 Server::storedReplyCount() const { return m_service->idempotency().storedCount(); }
 
 bool Server::addFinishedTask(const QString &userId, const QString &name, qint64 points)
 {

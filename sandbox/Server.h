@@ -73,6 +73,7 @@ public:
     // at once and handed out once by the next "select/point" for that wall.
     bool creditWall(const QString &userId, int wallId, qint64 points);
     QList<Order> ordersOf(const QString &userId) const; // the user's exchange orders, newest first
+    qint64 storedReplyCount() const;                    // replies kept for idempotency keys
     // A task the user finished now, its points booked on the account; false for an unknown
     // user, an empty name or negative points.
     bool addFinishedTask(const QString &userId, const QString &name, qint64 points);

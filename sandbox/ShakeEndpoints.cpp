@@ -143,12 +143,12 @@ ApiReply winners(Service &service)
 
 void addShakeEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"POST"_s, Api::finishUserTaskYaoyiyao, {Guard::Session, Guard::FinishToken},
-              [&service](const ApiCall &c) { return freeShake(service, c); });
+    table.addKeyed(u"POST"_s, Api::finishUserTaskYaoyiyao, {Guard::Session, Guard::FinishToken},
+                   [&service](const ApiCall &c) { return freeShake(service, c); });
     table.add(u"POST"_s, Api::userTaskCountByDay, {Guard::Session},
               [&service](const ApiCall &c) { return paidCount(service, c); });
-    table.add(u"GET"_s, Api::usersYaoyiyao, {Guard::Session},
-              [&service](const ApiCall &c) { return paidShake(service, c); });
+    table.addKeyed(u"GET"_s, Api::usersYaoyiyao, {Guard::Session},
+                   [&service](const ApiCall &c) { return paidShake(service, c); });
     table.add(u"GET"_s, Api::publicYaoyiyaoTop50, {Guard::ClientToken},
               [&service](const ApiCall &) { return winners(service); });
 }

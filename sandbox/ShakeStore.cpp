@@ -16,10 +16,11 @@ template<typename Work>
 ShakeStore::Outcome inTransaction(SqliteDb &db, Work work)
 {
     auto lock = db.lock();
-    if (!db.exec("BEGIN IMMEDIATE"))
+    SqliteDb::Transaction transaction(db);
+    if (!transaction.isOpen())
         return ShakeStore::Outcome::Failed;
     const ShakeStore::Outcome outcome = work();
-    db.exec(outcome == ShakeStore::Outcome::Granted ? "COMMIT" : "ROLLBACK");
+    transaction.end(outcome == ShakeStore::Outcome::Granted);
     return outcome;
 }
 

@@ -59,8 +59,8 @@ ApiReply spin(Service &service, const ApiCall &call)
 
 void addSlotEndpoints(EndpointTable &table, Service &service)
 {
-    table.add(u"POST"_s, Api::usersYaoyaole, {Guard::Session},
-              [&service](const ApiCall &call) { return spin(service, call); });
+    table.addKeyed(u"POST"_s, Api::usersYaoyaole, {Guard::Session},
+                   [&service](const ApiCall &call) { return spin(service, call); });
 }
 
 } // namespace Sandbox

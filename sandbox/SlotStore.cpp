@@ -36,7 +36,8 @@ SlotStore::Result SlotStore::play(const QString &userId, qint64 bet, qint64 priz
 {
     const qint64 id = userIdNumber(userId);
     auto lock = m_db.lock();
-    if (!m_db.exec("BEGIN IMMEDIATE"))
+    SqliteDb::Transaction transaction(m_db);
+    if (!transaction.isOpen())
         return Result::Failed;
     Result result = Result::Failed;
     {
@@ -56,7 +57,7 @@ SlotStore::Result SlotStore::play(const QString &userId, qint64 bet, qint64 priz
                 result = Result::Played;
         }
     }
-    m_db.exec(result == Result::Played ? "COMMIT" : "ROLLBACK");
+    transaction.end(result == Result::Played);
     return result;
 }
 

@@ -71,6 +71,7 @@ void SqliteDb::close()
     if (m_db)
         sqlite3_close_v2(m_db); // a statement still in use keeps it until that one ends
     m_db = nullptr;
+    m_transactionDepth = 0;
 }
 
 bool SqliteDb::exec(const char *sql) { return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -133,6 +134,35 @@ void SqliteDb::dropCache()
     m_idle.clear();
     m_idleCount = 0;
     m_compiled = 0;
+}
+
+SqliteDb::Transaction::Transaction(SqliteDb &db)
+    : m_db(db)
+    , m_level(db.m_transactionDepth)
+{
+    const std::string begin = m_level == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT nest" + std::to_string(m_level);
+    m_open = m_db.exec(begin.c_str());
+    if (m_open)
+        ++m_db.m_transactionDepth;
+}
+
+bool SqliteDb::Transaction::end(bool keep)
+{
+    if (!m_open)
+        return false;
+    m_open = false;
+    --m_db.m_transactionDepth;
+    if (m_level == 0) {
+        if (keep && m_db.exec("COMMIT"))
+            return true;
+        m_db.exec("ROLLBACK");
+        return false;
+    }
+    const std::string name = "nest" + std::to_string(m_level);
+    if (keep && m_db.exec(("RELEASE " + name).c_str()))
+        return true;
+    m_db.exec(("ROLLBACK TO " + name + "; RELEASE " + name).c_str());
+    return false;
 }
 
 SqliteDb::Statement::Statement(SqliteDb &owner, const char *sql)

@@ -12,7 +12,8 @@ struct sqlite3_stmt;
 namespace Sandbox {
 
 // One SQLite connection shared by the server's threads: callers hold lock() around
-// everything they do with it, transactions included. Prepared statements are kept by their
+// everything they do with it, transactions included. The lock is recursive so that a caller may
+// hold it across calls into stores that take it themselves. Prepared statements are kept by their
 // SQL text and handed out again once their user is done with them.
 // Two functions are added to the SQL: sat_add(a, b) and the aggregate sat_sum(x), which stop
 // at the ends of the integer range instead of failing or turning into floating point.
@@ -27,7 +28,7 @@ public:
     bool open(const QString &path, QString *error);
     void close();
     bool isOpen() const { return m_db != nullptr; }
-    std::unique_lock<std::mutex> lock() { return std::unique_lock(m_mutex); }
+    std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock(m_mutex); }
 
     bool exec(const char *sql);
     qint64 lastInsertId() const;
@@ -57,6 +58,28 @@ public:
     // A statement nobody else holds: a cached one when there is one, else a new one.
     Statement prepare(const char *sql) { return Statement(*this, sql); }
 
+    // A transaction, taken under lock(): BEGIN IMMEDIATE when none is open, else a savepoint
+    // inside the open one, so that a store's own transaction becomes part of its caller's (a
+    // keyed request's effect and its stored reply commit together). Rolled back unless ended
+    // with end(true).
+    class Transaction
+    {
+    public:
+        explicit Transaction(SqliteDb &db);
+        ~Transaction() { end(false); }
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+
+        bool isOpen() const { return m_open; }
+        // Commits (releases a savepoint) when keep, else rolls back; true when kept.
+        bool end(bool keep);
+
+    private:
+        SqliteDb &m_db;
+        int m_level = 0; // 0: the outermost
+        bool m_open = false;
+    };
+
     // How many times SQL text was compiled since open (a statement handed out again is not).
     int compileCount() const;
 
@@ -66,7 +89,8 @@ private:
     void dropCache();
 
     sqlite3 *m_db = nullptr;
-    std::mutex m_mutex;
+    std::recursive_mutex m_mutex;
+    int m_transactionDepth = 0; // guarded by m_mutex
     // Idle statements by SQL text; guarded by its own lock so that statements may end after lock() is let go.
     mutable std::mutex m_cacheMutex;
     std::unordered_map<std::string, std::vector<sqlite3_stmt *>> m_idle;

@@ -164,7 +164,8 @@ UserStore::BindResult UserStore::bindMobile(const User &bound)
 bool UserStore::recordReferral(const QString &refererId, const QString &inviteeId, qint64 nowMSecs, qint64 reward)
 {
     auto lock = m_db.lock();
-    if (!m_db.exec("BEGIN IMMEDIATE"))
+    SqliteDb::Transaction transaction(m_db);
+    if (!transaction.isOpen())
         return false;
     auto count = m_db.prepare("UPDATE users SET referer_count = referer_count + 1 WHERE id = ?1");
     count.bind(1, userIdNumber(refererId));
@@ -175,7 +176,7 @@ bool UserStore::recordReferral(const QString &refererId, const QString &inviteeI
         keep.bind(1, userIdNumber(inviteeId)).bind(2, nowMSecs).bind(3, reward);
         ok = keep.run();
     }
-    m_db.exec(ok ? "COMMIT" : "ROLLBACK");
+    transaction.end(ok);
     return ok;
 }
 

@@ -42,7 +42,8 @@ WebGameStore::LikeResult WebGameStore::like(const QString &userId, int postId, q
     if (user < 0)
         return LikeResult::Failed;
     auto lock = m_db.lock();
-    if (!m_db.exec("BEGIN IMMEDIATE"))
+    SqliteDb::Transaction transaction(m_db);
+    if (!transaction.isOpen())
         return LikeResult::Failed;
     LikeResult result = LikeResult::Failed;
     {
@@ -64,7 +65,7 @@ WebGameStore::LikeResult WebGameStore::like(const QString &userId, int postId, q
             }
         }
     }
-    m_db.exec(result == LikeResult::Rewarded ? "COMMIT" : "ROLLBACK");
+    transaction.end(result == LikeResult::Rewarded);
     return result;
 }
 

@@ -27,7 +27,10 @@ int main(int argc, char *argv[])
                                         u"sandbox-data"_s);
     const QCommandLineOption versionOption(u"app-version"_s, u"Version offered by \"iosVersion\"."_s, u"V"_s);
     const QCommandLineOption quietOption(u"quiet"_s, u"No line per request."_s);
-    parser.addOptions({portOption, dataOption, versionOption, quietOption});
+    const QCommandLineOption dieOption(
+        u"die-after-acting"_s, u"Crash tests: end at once once a keyed request to ENDPOINT has acted, uncommitted."_s,
+        u"ENDPOINT"_s);
+    parser.addOptions({portOption, dataOption, versionOption, quietOption, dieOption});
     parser.process(app);
 
     bool portOk = false;
@@ -42,6 +45,7 @@ int main(int argc, char *argv[])
     config.dataDir = QDir(parser.value(dataOption)).absolutePath();
     if (parser.isSet(versionOption))
         config.versionName = parser.value(versionOption);
+    config.dieAfterActing = parser.value(dieOption);
 
     // the server's threads inherit this mask, so only sigwait() below sees the signals
     sigset_t stopSignals;

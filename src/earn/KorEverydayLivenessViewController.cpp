@@ -4,7 +4,6 @@
 #include "net/HttpUtil.h"
 #include "net/Reply.h"
 #include "platform/Background.h"
-#include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
 #include "platform/Frame.h"
@@ -152,7 +151,9 @@ void KorEverydayLivenessViewController::getRewordBtnAction()
 void KorEverydayLivenessViewController::excecuteTransctionForFinishedTheScoreWall(const QString &points,
                                                                                   const QString &wallId)
 {
-    const QString time = QString::asprintf("%lli", static_cast<long long>(Clock::currentMSecsSinceEpoch()));
+    // A claim sent again is the same request: its record keeps the first attempt's time.
+    const QByteArray key = m_claimKey.keyFor({wallId, points});
+    const QString time = QString::asprintf("%lli", static_cast<long long>(m_claimKey.firstAttemptMSecs()));
     const auto data = ScoreReport::encipher(ScoreReport::recordFor({}, wallId, points, time));
     if (!data) {
         Log::write(u"liveness claim: the report could not be enciphered"_s);
@@ -160,7 +161,7 @@ void KorEverydayLivenessViewController::excecuteTransctionForFinishedTheScoreWal
     }
     // The day's claim, whatever time its record names.
     HttpUtil::post(Api::finishUserTask1001, this)
-        .idempotent(m_claimKey.keyFor({wallId, points}))
+        .idempotent(key)
         .send({{Param::phoneType, u"ios"_s},
                {Param::data, *data},
                {Param::token, KorConfigDeviceInfo::getFinishToken()}});

@@ -1,6 +1,7 @@
 #include "net/ActionKey.h"
 
 #include "net/HttpUtil.h"
+#include "platform/Clock.h"
 #include "store/KorBusinessContext.h"
 
 #include <QCryptographicHash>
@@ -20,6 +21,7 @@ QByteArray ActionKey::keyFor(const QStringList &action)
         m_action = wanted;
         m_key = HttpRequest::newIdempotencyKey();
         m_serverRecordAtFirstSend = KorBusinessContext::serverRecordCount();
+        m_firstAttemptMSecs = Clock::currentMSecsSinceEpoch();
     }
     return m_key;
 }

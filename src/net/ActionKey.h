@@ -28,9 +28,13 @@ public:
     // action was first sent: that record already holds whatever the server did for it, and
     // the server's first answer, given again to the same key, must not be booked on top.
     bool serverRecordSince() const;
+    // When the kept key was made, in ms since the epoch: a time the request carries stays the
+    // first attempt's, so that the same key always comes with the same request.
+    qint64 firstAttemptMSecs() const { return m_firstAttemptMSecs; }
 
 private:
     QByteArray m_action; // a digest of the action's fields: typed passwords are not kept
     QByteArray m_key;
     qint64 m_serverRecordAtFirstSend = 0;
+    qint64 m_firstAttemptMSecs = 0;
 };

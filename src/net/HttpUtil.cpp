@@ -125,6 +125,13 @@ HttpRequest &HttpRequest::idempotent(const QByteArray &key)
     return *this;
 }
 
+HttpRequest &HttpRequest::replayable()
+{
+    m_request->idempotencyKey = newIdempotencyKey();
+    m_request->m_afterWrites = true;
+    return *this;
+}
+
 QByteArray HttpRequest::newIdempotencyKey() { return QUuid::createUuid().toByteArray(QUuid::WithoutBraces); }
 
 HttpRequest &HttpRequest::to(HttpUtilDelegate *delegate)

@@ -95,6 +95,10 @@ public:
     // new one unless the caller keeps one for the user's action (to send it again as the
     // same action, e.g. after a re-login).
     HttpRequest &idempotent(const QByteArray &key = {});
+    // A sign-in with an idempotency key of its own, so that the server answers Qt's own resend
+    // after a dropped connection as it answered the first sending (its one-use token would be
+    // refused). It moves nothing the files must hold first, so it does not wait for the disk.
+    HttpRequest &replayable();
     static QByteArray newIdempotencyKey();
     HttpRequest &to(HttpUtilDelegate *delegate);
     // The request keeps its reply's handler: it lives exactly as long as the request, so the

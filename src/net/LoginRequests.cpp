@@ -50,11 +50,12 @@ HttpRequest visitorLogin(const QString &overlayText, bool currentDeviceIdAsImei)
                          .overlay(overlayText)
                          .asLogin()
                          .queued()
+                         .replayable()
                          .with(visitorParams(currentDeviceIdAsImei)));
 }
 
 HttpRequest mobileLogin(const QJsonObject &user)
 {
-    return std::move(HttpUtil::get(Api::usersIosLogin).with(mobileParams(user)));
+    return std::move(HttpUtil::get(Api::usersIosLogin).replayable().with(mobileParams(user)));
 }
 } // namespace LoginRequests

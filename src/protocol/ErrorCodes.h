@@ -20,6 +20,7 @@ inline const QString notFound = QStringLiteral("not_found");
 inline const QString methodNotAllowed = QStringLiteral("method_not_allowed");
 inline const QString idempotencyKeyInvalid = QStringLiteral("idempotency_key_invalid");
 inline const QString idempotencyKeyReused = QStringLiteral("idempotency_key_reused");
+inline const QString idempotencyKeyLimit = QStringLiteral("idempotency_key_limit");
 
 // Codes of the game pages' rounds, read by the pages' own scripts.
 inline const QString ssoError = QStringLiteral("sso_error"); // the sign-on string is refused

@@ -282,6 +282,8 @@ private slots:
     void sameActionAfterAReLogin_data();
     void sameActionAfterAReLogin();
     void signInLostThenSessionLost();
+    void signOnLostAtLaunch_data();
+    void signOnLostAtLaunch();
     void webGameRoundSettledOnce();
 
 private:
@@ -456,6 +458,39 @@ void TestLostReplies::signInLostThenSessionLost()
     const auto sent = world.sent(c.endpoint);
     QCOMPARE(sent.constLast().header(Protocol::kIdempotencyKeyHeader),
              sent.constFirst().header(Protocol::kIdempotencyKeyHeader));
+}
+
+// The launch's sign-on acts on the server and its reply is lost: the request layer's own resend
+// carries the same key (its one-use token is taken by then) and is answered as the first was.
+void TestLostReplies::signOnLostAtLaunch_data()
+{
+    QTest::addColumn<int>("account");
+    QTest::addColumn<QString>("endpoint");
+    QTest::newRow("login") << int(Account::Member) << "users/ios/login";
+    QTest::newRow("visitor registration") << int(Account::Visitor) << "users/ios/visitorLogin";
+}
+
+void TestLostReplies::signOnLostAtLaunch()
+{
+    QFETCH(int, account);
+    QFETCH(QString, endpoint);
+    m_world = std::make_unique<SignedInWorld>(Account(account));
+    SignedInWorld &world = *m_world;
+    QVERIFY(world.start());
+
+    world.sandbox().script(endpoint, ScriptedReply::lostAfterEndpointRuns());
+    world.relaunchOnly();
+    QTRY_COMPARE(world.sent(endpoint).size(), 2);
+    QVERIFY(Hostile::settled());
+    QTRY_VERIFY(world.tabs() && world.root()->topViewController() == world.tabs());
+    QCOMPARE(SignedInWorld::alertTexts(), QStringList());
+    const auto sent = world.sent(endpoint);
+    const auto key = sent.first().header(Protocol::kIdempotencyKeyHeader);
+    QVERIFY(key && !key->isEmpty());
+    QCOMPARE(sent.last().header(Protocol::kIdempotencyKeyHeader), key);
+    // Signed in with the session the server opened: nothing the launch sent after it was refused.
+    QCOMPARE(world.sent("users/ios/login").size() + world.sent("users/ios/visitorLogin").size(), 2);
+    QCOMPARE(world.storedUser().value("id").toString(), world.user().id);
 }
 
 // A round of rock-paper-scissors on the real web engine: the server settles it and the reply is
