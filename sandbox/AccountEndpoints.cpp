@@ -61,7 +61,7 @@ ApiReply login(Service &service, const ApiCall &call)
         guard.noteFailure(mobile, address, service.nowMSecs());
         return ApiReply::error(kWrongCredentials);
     }
-    guard.noteSuccess(mobile);
+    guard.noteSuccess(mobile, address);
     if (user->banned)
         return ApiReply::error(ErrorCode::lockedAccount);
     return signedIn(service, *user);

@@ -22,8 +22,9 @@ struct Config {
     QByteArray reportKey;        // DES key of score reports; the first 8 bytes count
     qint64 tokenWindowMSecs = 0; // accepted distance of a token's time from now
     qint64 sessionIdleMSecs = 0; // a session unused this long is dead
-    // Failed logins allowed within the window, of one account and from one client address
-    // (which many phones may share); past them, logins wait. 0: no limit.
+    // Failed password checks (logins, current passwords) allowed within the window, of one
+    // account from one client address, and from one address (which many phones may share);
+    // past them, that client's checks wait. 0: no limit.
     int accountFailureLimit = 0;
     int addressFailureLimit = 0;
     qint64 loginFailureWindowMSecs = 0;

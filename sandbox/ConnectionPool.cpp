@@ -14,9 +14,6 @@ namespace {
 
 // A head larger than this goes to the parser as it is, which refuses it.
 constexpr qsizetype kMaxHead = 16 * 1024;
-// Bodies up to this size are awaited here, so a client that trickles one holds no worker;
-// a larger one is read by its worker (or refused by the parser).
-constexpr qsizetype kMaxAwaitedBody = 1024 * 1024;
 
 // The declared body length of the head in bytes, 0 when it declares none.
 qsizetype contentLength(QByteArrayView head)
@@ -51,7 +48,8 @@ bool Connection::hasCompleteRequest() const
     if (end < 0)
         return available() > kMaxHead;
     const qsizetype length = contentLength(QByteArrayView(pending).sliced(offset, end - offset));
-    return length > kMaxAwaitedBody || pending.size() - bodyStart >= length;
+    // a body the server takes is awaited here, so a client that trickles one holds no worker
+    return length > kMaxBodyBytes || pending.size() - bodyStart >= length;
 }
 
 ConnectionPool::ConnectionPool(const Limits &limits, Serve serve)

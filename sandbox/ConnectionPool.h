@@ -12,6 +12,11 @@
 
 namespace Sandbox {
 
+// The largest request body the server takes, as sent (chunk framing included), whatever its
+// type; a larger one is refused with 413. The HTTP library holds forms to this already; the
+// app's largest body, a finish report, is about 2 KB.
+inline constexpr qsizetype kMaxBodyBytes = 8 * 1024;
+
 // One client connection: its socket and the bytes received but not read yet.
 struct Connection {
     int sock = -1;
@@ -27,9 +32,9 @@ struct Connection {
 };
 
 // Parks client connections on one poll thread until a whole request (head and body) has
-// arrived, and only then hands them to a worker. A silent, half-open or trickling client
-// therefore costs a socket, never a worker, and is closed when its deadline passes, or when
-// the pool is full and a new client comes.
+// arrived, and only then hands them to a worker (at once when the body is one to refuse). A
+// silent, half-open or trickling client therefore costs a socket, never a worker, and is closed
+// when its deadline passes, or when the pool is full and a new client comes.
 class ConnectionPool
 {
 public:

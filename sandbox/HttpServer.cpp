@@ -1,13 +1,19 @@
 #include "sandbox/HttpServer.h"
 
+#include "protocol/ErrorCodes.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 namespace Sandbox {
@@ -16,8 +22,13 @@ namespace {
 
 thread_local QByteArray t_head;
 thread_local bool t_reset = false;
+// The status the request being handled is refused with for its body (413, 415), 0 when none.
+// Such a body is never read whole: the connection closes after the answer.
+thread_local int t_bodyRefusal = 0;
 
 constexpr int kMaxRequestsPerConnection = 100;
+// one cap for every body
+static_assert(kMaxBodyBytes == CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH);
 
 bool waitFor(socket_t sock, short events, int timeoutMs)
 {
@@ -60,6 +71,29 @@ bool declaresBody(const QByteArray &head)
     return false;
 }
 
+// 413 for a declared length above the cap, 415 for a compressed body (the parser would inflate
+// it without any limit); 0 when the body may be read.
+int refusalOf(const httplib::Request &req)
+{
+    // read as the parser reads it
+    if (req.has_header("Content-Length")
+        && std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10)
+               > static_cast<unsigned long long>(kMaxBodyBytes))
+        return 413;
+    for (size_t i = 0; i < req.get_header_value_count("Content-Encoding"); ++i) {
+        const QByteArray coding = QByteArray::fromStdString(req.get_header_value("Content-Encoding", i)).trimmed();
+        if (!coding.isEmpty() && coding.compare("identity", Qt::CaseInsensitive) != 0)
+            return 415;
+    }
+    return 0;
+}
+
+QByteArray refusalBody(int status)
+{
+    const QString code = status == 413 ? ErrorCode::payloadTooLarge : ErrorCode::unsupportedMediaType;
+    return QJsonDocument(QJsonObject{{ErrorCode::member, code}}).toJson(QJsonDocument::Compact);
+}
+
 // A socket stream that first hands out what the connection pool received, and keeps a copy
 // of the head bytes it gives the parser. The parser reads the request line and headers one
 // byte at a time, so the copy ends exactly at the blank line.
@@ -78,9 +112,19 @@ public:
 
     ssize_t read(char *ptr, size_t size) override
     {
-        // the parser would read a body without a length up to the end of the connection
-        if (m_headDone && !m_hasBody)
-            return 0;
+        const bool inBody = m_headDone;
+        if (inBody) {
+            // the parser would read a body without a length up to the end of the connection
+            if (!m_hasBody)
+                return 0;
+            // whatever the parser makes of the body (chunks, parts, a form), no more than the
+            // cap reaches it
+            if (m_bodyBytes >= kMaxBodyBytes) {
+                t_bodyRefusal = 413;
+                return -1;
+            }
+            size = std::min(size, static_cast<size_t>(kMaxBodyBytes - m_bodyBytes));
+        }
         if (m_c.available() == 0) {
             if (!waitFor(m_c.sock, POLLIN, m_readTimeoutMs))
                 return -1;
@@ -98,7 +142,9 @@ public:
         const auto n = std::min(static_cast<qsizetype>(size), m_c.available());
         std::memcpy(ptr, m_c.pending.constData() + m_c.offset, static_cast<size_t>(n));
         m_c.offset += n;
-        if (!m_headDone) {
+        if (inBody) {
+            m_bodyBytes += n;
+        } else {
             m_head.append(ptr, n);
             m_headDone = m_head.endsWith("\r\n\r\n") || m_head.endsWith("\n\n");
             m_hasBody = m_headDone && declaresBody(m_head);
@@ -146,6 +192,7 @@ public:
         m_head.clear();
         m_headDone = false;
         m_hasBody = false;
+        m_bodyBytes = 0;
     }
     const QByteArray &head() const { return m_head; }
 
@@ -156,6 +203,7 @@ private:
     QByteArray m_head;
     bool m_headDone = false;
     bool m_hasBody = false;
+    qsizetype m_bodyBytes = 0; // of this request's body, as sent
 };
 
 // The accept loop hands each socket straight to the pool, on its own thread.
@@ -181,6 +229,32 @@ HttpServer::HttpServer()
     // Headers and body go out in separate writes; without this, Nagle holds the body back
     // until the client's delayed acknowledgement (40 ms on Linux).
     set_tcp_nodelay(true);
+    // A body above the cap is refused before it is read whole: at once when its length says so
+    // (before the client sends it, when it asks first), or when the reading reaches the cap.
+    set_expect_100_continue_handler([](const httplib::Request &req, httplib::Response &res) {
+        t_bodyRefusal = refusalOf(req);
+        if (!t_bodyRefusal)
+            return 100;
+        res.status = t_bodyRefusal;
+        return res.status;
+    });
+    set_pre_routing_handler([](const httplib::Request &req, httplib::Response &res) {
+        t_bodyRefusal = refusalOf(req);
+        if (!t_bodyRefusal)
+            return HandlerResponse::Unhandled;
+        res.status = t_bodyRefusal;
+        return HandlerResponse::Handled;
+    });
+    // the parser answers a body it could not read with 400; the reason was ours
+    set_error_handler(HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
+        if (!t_bodyRefusal)
+            return HandlerResponse::Unhandled;
+        res.status = t_bodyRefusal;
+        res.set_header("Connection", "close");
+        const QByteArray body = refusalBody(t_bodyRefusal);
+        res.set_content(body.constData(), static_cast<size_t>(body.size()), "application/json");
+        return HandlerResponse::Handled;
+    }));
     new_task_queue = [this] {
         // the library listens with a backlog of 5; a burst of clients would see refused
         // or retried connects
@@ -208,6 +282,31 @@ void HttpServer::setHeadTimeout(std::chrono::milliseconds timeout) { m_limits.he
 
 void HttpServer::setMaxWaiting(int count) { m_limits.maxParked = count; }
 
+// What is left of a refused body is read and dropped, for the read timeout at most, so that a
+// client that sends all of it before it reads gets the answer and not a reset.
+void HttpServer::drain(socket_t sock, int timeoutMs) const
+{
+    ::shutdown(sock, SHUT_WR);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    char buffer[16 * 1024];
+    // in slices, so that a stopping server need not wait for it
+    constexpr int kSliceMs = 50;
+    while (svr_sock_ != INVALID_SOCKET) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return;
+        if (!waitFor(sock, POLLIN, static_cast<int>(std::min<long long>(left, kSliceMs))))
+            continue;
+        ssize_t n;
+        do {
+            n = ::recv(sock, buffer, sizeof(buffer), 0);
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            return;
+    }
+}
+
 bool HttpServer::process_and_close_socket(socket_t sock)
 {
     if (m_pool)
@@ -220,19 +319,24 @@ bool HttpServer::process_and_close_socket(socket_t sock)
 // Answers the requests that have arrived whole; true parks the connection for its next one.
 bool HttpServer::serve(Connection &c)
 {
-    RecordingStream stream(c, static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000),
-                           static_cast<int>(write_timeout_sec_ * 1000 + write_timeout_usec_ / 1000));
+    const int readTimeoutMs = static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
+    RecordingStream stream(c, readTimeoutMs, static_cast<int>(write_timeout_sec_ * 1000 + write_timeout_usec_ / 1000));
     do {
         if (svr_sock_ == INVALID_SOCKET)
             return false;
         ++c.served;
         stream.startRequest();
         t_reset = false;
+        t_bodyRefusal = 0;
         bool closed = false;
         const bool last = c.served >= static_cast<int>(keep_alive_max_count_);
         const bool ok =
             process_request(stream, last, closed, [&stream](httplib::Request &) { t_head = stream.head(); });
         t_head.clear();
+        if (t_bodyRefusal) {
+            drain(c.sock, readTimeoutMs);
+            return false;
+        }
         if (!ok || closed || last || t_reset)
             return false;
     } while (c.hasCompleteRequest());

@@ -34,6 +34,7 @@ public:
 private:
     bool process_and_close_socket(socket_t sock) override;
     bool serve(Connection &connection);
+    void drain(socket_t sock, int timeoutMs) const;
 
     ConnectionPool::Limits m_limits;
     std::unique_ptr<ConnectionPool> m_pool;

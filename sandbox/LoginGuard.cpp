@@ -7,7 +7,11 @@ using namespace Qt::StringLiterals;
 namespace Sandbox {
 
 namespace {
-QString accountKey(const QString &account) { return account.isEmpty() ? QString() : u"account:"_s + account; }
+// an address never holds a space
+QString accountKey(const QString &account, const QString &address)
+{
+    return account.isEmpty() ? QString() : u"account:"_s + address + u' ' + account;
+}
 QString addressKey(const QString &address) { return address.isEmpty() ? QString() : u"address:"_s + address; }
 QString retrievalKey(const char16_t *kind, const QString &name)
 {
@@ -54,7 +58,8 @@ bool LoginGuard::overLimit(const QString &key, int limit, qint64 nowMSecs, qint6
 bool LoginGuard::mayTry(const QString &account, const QString &address, qint64 nowMSecs)
 {
     std::lock_guard lock(m_mutex);
-    const bool accountOver = overLimit(accountKey(account), m_limits.accountFailures, nowMSecs, m_limits.windowMSecs);
+    const bool accountOver =
+        overLimit(accountKey(account, address), m_limits.accountFailures, nowMSecs, m_limits.windowMSecs);
     const bool addressOver = overLimit(addressKey(address), m_limits.addressFailures, nowMSecs, m_limits.windowMSecs);
     return !accountOver && !addressOver;
 }
@@ -63,7 +68,7 @@ void LoginGuard::noteFailure(const QString &account, const QString &address, qin
 {
     std::lock_guard lock(m_mutex);
     sweep(nowMSecs);
-    for (const QString &key : {accountKey(account), addressKey(address)})
+    for (const QString &key : {accountKey(account, address), addressKey(address)})
         if (!key.isEmpty())
             m_failures[key].append(nowMSecs);
 }
@@ -95,10 +100,10 @@ void LoginGuard::sweep(qint64 nowMSecs)
     }
 }
 
-void LoginGuard::noteSuccess(const QString &account)
+void LoginGuard::noteSuccess(const QString &account, const QString &address)
 {
     std::lock_guard lock(m_mutex);
-    m_failures.remove(accountKey(account));
+    m_failures.remove(accountKey(account, address));
 }
 
 } // namespace Sandbox

@@ -9,15 +9,17 @@ namespace Sandbox {
 
 class SqliteDb;
 
-// What stands between a login request and a password guess: each login token is good for
-// one login, and an account or a client address with too many failed logins in the last
-// window waits until older failures drop out of it.
+// What stands between a request and a password guess: each login token is good for one login,
+// and a client with too many failed password checks (logins, the current password of a change)
+// in the last window waits until older failures drop out of it. Failures, like password
+// retrievals, count against what the client is: its address, and the account it tries from
+// there; never against the account alone, or a stranger's guesses would lock its owner out.
 class LoginGuard
 {
 public:
     struct Limits {
-        int accountFailures = 0; // 0: no limit
-        int addressFailures = 0;
+        int accountFailures = 0; // of one account from one address; 0: no limit
+        int addressFailures = 0; // from one address, whatever the accounts
         qint64 windowMSecs = 0;
         int retrievals = 0; // password retrievals per address and per device; 0: no limit
         qint64 retrievalWindowMSecs = 0;
@@ -34,10 +36,11 @@ public:
     // are forgotten: their time alone refuses them by then.
     bool spendToken(const QString &token, qint64 nowMSecs, qint64 keepMSecs);
 
-    // Empty account or address: not counted.
+    // A password check of the account from the address. Empty account or address: not counted.
     bool mayTry(const QString &account, const QString &address, qint64 nowMSecs);
     void noteFailure(const QString &account, const QString &address, qint64 nowMSecs);
-    void noteSuccess(const QString &account); // the account's own count starts again
+    // The right password: the account's count at the address starts again.
+    void noteSuccess(const QString &account, const QString &address);
 
     // A password retrieval, counted whether it succeeds or not: false, counting nothing, when
     // the address or the device has used up its retrievals in the window.
@@ -51,8 +54,8 @@ private:
     SqliteDb &m_db;
     const Limits m_limits;
     std::mutex m_mutex;
-    // "account:"/"address:" + name -> failure times; "retrieval-address:"/"retrieval-device:"
-    // + name -> retrieval times
+    // "account:" + address + ' ' + account, "address:" + address -> failure times;
+    // "retrieval-address:"/"retrieval-device:" + name -> retrieval times
     QHash<QString, QList<qint64>> m_failures;
 };
 

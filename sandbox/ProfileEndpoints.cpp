@@ -149,9 +149,17 @@ ApiReply changePassword(Service &service, const ApiCall &call)
         return ApiReply::error(me.error);
     if (me.user->passwordDigest.isEmpty())
         return ApiReply::error(u"请先绑定手机号并设置密码"_s);
+    // a guess at the current password is a guess at the login's: counted with failed logins
+    LoginGuard &guard = service.loginGuard();
+    const QString address = call.request.remoteAddress;
+    if (!guard.mayTry(me.user->mobile, address, service.nowMSecs()))
+        return ApiReply::error(u"原密码错误次数过多，请稍后再试"_s);
     // the current password arrives as typed; the account keeps its digest
-    if (Crypto::md5Hex(call.text(Param::userPassword)) != me.user->passwordDigest)
+    if (Crypto::md5Hex(call.text(Param::userPassword)) != me.user->passwordDigest) {
+        guard.noteFailure(me.user->mobile, address, service.nowMSecs());
         return ApiReply::error(u"原密码错误"_s);
+    }
+    guard.noteSuccess(me.user->mobile, address);
     const QString fresh = call.text(Param::userNewPassword);
     if (const QString problem = passwordProblem(fresh, u"新密码不能为空"_s); !problem.isEmpty())
         return ApiReply::error(problem);

@@ -49,4 +49,17 @@ std::optional<QByteArray> RecordedRequest::header(const QByteArray &name) const
     return std::nullopt;
 }
 
+qsizetype RecordedRequest::bytes() const
+{
+    const auto text = [](const QString &s) { return 2 * s.size(); };
+    qsizetype n = text(method) + rawTarget.size() + text(endpoint) + body.size() + text(sessionId) + text(sessionUser)
+                  + text(remoteAddress);
+    for (const Header &h : headers)
+        n += h.first.size() + h.second.size();
+    for (const QList<Pair> *pairs : {&parameters, &cookieList})
+        for (const Pair &p : *pairs)
+            n += text(p.first) + text(p.second);
+    return n;
+}
+
 } // namespace Sandbox

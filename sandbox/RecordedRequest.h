@@ -34,6 +34,8 @@ struct RecordedRequest {
     std::optional<QString> cookie(const QString &name) const;
     bool hasHeader(const QByteArray &name) const;                   // case-insensitive
     std::optional<QByteArray> header(const QByteArray &name) const; // first value
+    // The bytes its texts take (two a character), the measure of a log kept in memory.
+    qsizetype bytes() const;
 };
 
 } // namespace Sandbox

@@ -22,10 +22,11 @@ void RequestLog::append(const RecordedRequest &request)
 {
     std::lock_guard lock(m_mutex);
     m_requests.append(request);
-    // A long ./run session must not grow without bound; tests stay far below this.
-    constexpr qsizetype kKept = 20000;
-    if (m_requests.size() > kKept)
-        m_requests.remove(0, m_requests.size() - kKept);
+    m_bytes += request.bytes();
+    qsizetype dropped = 0;
+    while (dropped < m_requests.size() && (m_requests.size() - dropped > kMaxEntries || m_bytes > m_maxBytes))
+        m_bytes -= m_requests.at(dropped++).bytes();
+    m_requests.remove(0, dropped);
 }
 
 QList<RecordedRequest> RequestLog::all() const
@@ -48,6 +49,7 @@ void RequestLog::clear()
 {
     std::lock_guard lock(m_mutex);
     m_requests.clear();
+    m_bytes = 0;
 }
 
 } // namespace Sandbox

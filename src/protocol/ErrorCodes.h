@@ -21,6 +21,8 @@ inline const QString methodNotAllowed = QStringLiteral("method_not_allowed");
 inline const QString idempotencyKeyInvalid = QStringLiteral("idempotency_key_invalid");
 inline const QString idempotencyKeyReused = QStringLiteral("idempotency_key_reused");
 inline const QString idempotencyKeyLimit = QStringLiteral("idempotency_key_limit");
+inline const QString payloadTooLarge = QStringLiteral("payload_too_large");           // a body above the cap
+inline const QString unsupportedMediaType = QStringLiteral("unsupported_media_type"); // a compressed body
 
 // Codes of the game pages' rounds, read by the pages' own scripts.
 inline const QString ssoError = QStringLiteral("sso_error"); // the sign-on string is refused

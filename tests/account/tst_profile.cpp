@@ -96,6 +96,7 @@ private slots:
     void passwordChecks_data();
     void passwordChecks();
     void passwordChanged();
+    void passwordGuessesWait();
     void passwordReLoginEmptiesTheForm();
     void keyboardRaise_data();
     void keyboardRaise();
@@ -813,6 +814,32 @@ void TestProfile::passwordChanged()
 
     // The next launch signs in with the new digest: the old one is refused now.
     QCOMPARE(relaunchSignIns(), QStringList("GET users/ios/login 200"));
+}
+
+// After ten wrong current passwords in a minute the server makes the page wait, the right one
+// included; it says so in the page's error alert and nothing changes.
+void TestProfile::passwordGuessesWait()
+{
+    QVERIFY(open(Account::Member));
+    QVERIFY(showPasswordPage());
+    KorAlterPasswordViewController *form = passwords();
+    retype(form->myNewPassword, "n3w");
+    retype(form->confirmPassword, "n3w");
+    for (int i = 0; i < 10; ++i) {
+        retype(form->oldPassword, "guess" + QString::number(i));
+        QVERIFY(tapAndWait(form->saveBtn, kPasswordChange));
+        QTRY_COMPARE(SignedInWorld::alertTexts(), QStringList("提示 | 原密码错误"));
+        Alert::topAlert()->press(0);
+    }
+    retype(form->oldPassword, SignedInWorld::kPassword);
+    QVERIFY(tapAndWait(form->saveBtn, kPasswordChange));
+    QTRY_COMPARE(SignedInWorld::alertTexts(), QStringList("提示 | 原密码错误次数过多，请稍后再试"));
+    QCOMPARE(Alert::topAlert()->buttons(), QStringList("确定"));
+    QCOMPARE(m_world->sent(kPasswordChange).size(), 11);
+    const QString digest = KorConfigDeviceInfo::md5(SignedInWorld::kPassword);
+    QCOMPARE(m_world->sandbox().server().user(m_world->user().id)->passwordDigest, digest);
+    QCOMPARE(m_world->storedUser().value("password").toString(), digest);
+    QCOMPARE(stack()->topViewController(), static_cast<ViewController *>(m_settings.data()));
 }
 
 void TestProfile::passwordReLoginEmptiesTheForm()

@@ -60,8 +60,13 @@ public:
     // Writes the bytes as they are and reads the answer (the request should say
     // "Connection: close").
     QByteArray raw(const QByteArray &request) const;
+    // The same from a loopback address of the caller's choice (all of 127.0.0.0/8 is this
+    // machine), the answer read as a result.
+    HttpResult rawFrom(const QString &from, const QByteArray &request) const;
 
 private:
+    QByteArray rawAnswer(const QString &from, const QByteArray &request) const;
+
     quint16 m_port;
 };
 

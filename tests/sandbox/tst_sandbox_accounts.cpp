@@ -9,7 +9,6 @@
 #include "store/KorConfigDeviceInfo.h"
 #include "store/UserRecord.h"
 
-#include <QTcpSocket>
 #include <QtTest>
 
 namespace {
@@ -41,25 +40,11 @@ const QString kTooManyRetrievals = "找回密码次数过多，请稍后再试";
 HttpResult retrieveFrom(quint16 port, const QString &from, const QString &mobile, const QString &device)
 {
     const QByteArray body = SandboxTestClient::encode({{"user[mobile]", mobile}, {"user[imei]", device}});
-    QTcpSocket socket;
-    if (!socket.bind(QHostAddress(from)))
-        return {};
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(5000))
-        return {};
-    socket.write("POST " + SandboxTestClient::api("users/retrievePassword")
-                 + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                   "Connection: close\r\nContent-Length: "
-                 + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    QByteArray answer;
-    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
-        answer += socket.readAll();
-    answer += socket.readAll();
-    HttpResult result;
-    const QList<QByteArray> statusLine = answer.left(answer.indexOf('\r')).split(' ');
-    result.status = statusLine.size() > 1 ? statusLine.at(1).toInt() : 0;
-    result.body = answer.mid(answer.indexOf("\r\n\r\n") + 4);
-    return result;
+    return SandboxTestClient(port).rawFrom(
+        from, "POST " + SandboxTestClient::api("users/retrievePassword")
+                  + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                    "Connection: close\r\nContent-Length: "
+                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
 }
 
 // A login token of now with the given 35-byte random tail.
@@ -112,9 +97,18 @@ private:
     }
     HttpResult login(const QString &mobile, const QString &digest, const QString &token)
     {
-        return m_client->get(SandboxTestClient::api("users/ios/login?users[mobile]=" + mobile.toUtf8()
-                                                    + "&users[password]=" + digest.toUtf8() + "&token=" + token.toUtf8()
-                                                    + "&"));
+        return m_client->get(loginTarget(mobile, digest, token));
+    }
+    // The same from a loopback address of the test's choice.
+    HttpResult loginFrom(const QString &from, const QString &mobile, const QString &digest)
+    {
+        return m_client->rawFrom(from, "GET " + loginTarget(mobile, digest, TestTokens::login(kNow))
+                                           + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    }
+    static QByteArray loginTarget(const QString &mobile, const QString &digest, const QString &token)
+    {
+        return SandboxTestClient::api("users/ios/login?users[mobile]=" + mobile.toUtf8()
+                                      + "&users[password]=" + digest.toUtf8() + "&token=" + token.toUtf8() + "&");
     }
 
     std::unique_ptr<SandboxFixture> m_sandbox;
@@ -306,13 +300,20 @@ void TestSandboxAccounts::loginAcceptsTheAppsOwnToken()
 void TestSandboxAccounts::loginTokenIsGoodOnce_data()
 {
     QTest::addColumn<bool>("visitor");
-    QTest::newRow("member login") << false;
-    QTest::newRow("visitor login") << true;
+    QTest::addColumn<qint64>("dated"); // the token's time, from now
+    QTest::addColumn<qint64>("later"); // when it is sent again
+    QTest::newRow("member login") << false << qint64(0) << qint64(0);
+    QTest::newRow("visitor login") << true << qint64(0) << qint64(0);
+    // still good by its time when it comes again, so the used token must still be known
+    QTest::newRow("token dated ahead, again past a window")
+        << false << qint64(23 * 3600 * 1000) << qint64(25 * 3600 * 1000);
 }
 
 void TestSandboxAccounts::loginTokenIsGoodOnce()
 {
     QFETCH(bool, visitor);
+    QFETCH(qint64, dated);
+    QFETCH(qint64, later);
     QVERIFY(m_sandbox->createUser("13800000001", "secret"));
     const auto send = [&](const QString &token) {
         if (visitor)
@@ -321,13 +322,14 @@ void TestSandboxAccounts::loginTokenIsGoodOnce()
         return login("13800000001", Crypto::md5Hex("secret"), token);
     };
 
-    const QString token = TestTokens::login(kNow);
+    const QString token = TestTokens::login(kNow + dated);
     QCOMPARE(errorOf(send(token)), "");
+    m_sandbox->setNowMSecs(kNow + later);
     const HttpResult replayed = send(token);
     QCOMPARE(errorOf(replayed), "token_error");
     QVERIFY(replayed.sessionCookie().isEmpty());
     // another token of the same millisecond is a token of its own
-    QCOMPARE(errorOf(send(TestTokens::login(kNow))), "");
+    QCOMPARE(errorOf(send(TestTokens::login(kNow + dated))), "");
 
     m_sandbox->restart();
     QCOMPARE(errorOf(send(token)), "token_error");
@@ -337,18 +339,29 @@ void TestSandboxAccounts::failedLoginsMakeLoginsWait_data()
 {
     QTest::addColumn<QString>("failing");
     QTest::addColumn<int>("failures");
+    QTest::addColumn<QString>("from");      // the failures' address; the owner's is 127.0.0.1
+    QTest::addColumn<bool>("rightBetween"); // the owner logs in before the last failure
+    QTest::addColumn<bool>("ownerWaits");
     QTest::addColumn<bool>("othersWait");
-    // one account: its owner waits, other accounts on the same address do not
-    QTest::newRow("wrong passwords of one account") << "one account" << 10 << false;
+    // one account: its owner waits on that address, other accounts on it do not
+    QTest::newRow("wrong passwords of one account") << "one account" << 10 << "127.0.0.1" << false << true << false;
+    // a right login starts the count again
+    QTest::newRow("a right login between them") << "one account" << 10 << "127.0.0.1" << true << false << false;
+    // a stranger's guesses make the stranger wait, not the owner
+    QTest::newRow("wrong passwords of one account from another address")
+        << "one account" << 10 << "127.0.0.2" << false << false << false;
     // one address guessing at many accounts: every login from there waits
-    QTest::newRow("wrong passwords of many accounts") << "many accounts" << 30 << true;
-    QTest::newRow("visitor logins with a wrong signature") << "visitor" << 30 << true;
+    QTest::newRow("wrong passwords of many accounts") << "many accounts" << 30 << "127.0.0.1" << true << true << true;
+    QTest::newRow("visitor logins with a wrong signature") << "visitor" << 30 << "127.0.0.1" << true << true << true;
 }
 
 void TestSandboxAccounts::failedLoginsMakeLoginsWait()
 {
     QFETCH(QString, failing);
     QFETCH(int, failures);
+    QFETCH(QString, from);
+    QFETCH(bool, rightBetween);
+    QFETCH(bool, ownerWaits);
     QFETCH(bool, othersWait);
     QVERIFY(m_sandbox->createUser("13800000001", "secret"));
     QVERIFY(m_sandbox->createUser("13800000002", "other"));
@@ -359,24 +372,30 @@ void TestSandboxAccounts::failedLoginsMakeLoginsWait()
             return m_client->postForm(SandboxTestClient::api("users/ios/visitorLogin"),
                                       visitorParams(kDevice, TestTokens::login(kNow), Crypto::md5Hex("x")));
         const QString mobile = failing == "one account" ? "13800000001" : QString::number(13900000000LL + i);
-        return login(mobile, Crypto::md5Hex("wrong"), TestTokens::login(kNow));
+        return loginFrom(from, mobile, Crypto::md5Hex("wrong"));
     };
     for (int i = 0; i < failures - 1; ++i)
         QVERIFY(!errorOf(fail(i)).isEmpty());
     // one short of the limit, the right password still opens the account
-    if (failing != "one account")
+    if (rightBetween)
         QCOMPARE(errorOf(login("13800000001", right, TestTokens::login(kNow))), "");
     QVERIFY(errorOf(fail(failures - 1)) != kTooManyFailures);
 
-    const HttpResult refused = login("13800000001", right, TestTokens::login(kNow));
-    QCOMPARE(errorOf(refused), kTooManyFailures);
-    QVERIFY(refused.sessionCookie().isEmpty());
+    // the guesser waits, even with the right password
+    if (from != "127.0.0.1") {
+        const HttpResult there = loginFrom(from, "13800000001", right);
+        QCOMPARE(there.status, 200);
+        QCOMPARE(errorOf(there), kTooManyFailures);
+    }
+    const HttpResult owner = login("13800000001", right, TestTokens::login(kNow));
+    QCOMPARE(errorOf(owner), ownerWaits ? kTooManyFailures : QString());
+    QCOMPARE(owner.sessionCookie().isEmpty(), ownerWaits);
     QCOMPARE(errorOf(login("13800000002", Crypto::md5Hex("other"), TestTokens::login(kNow))),
              othersWait ? kTooManyFailures : QString());
 
     // a minute after the failures, logins go through again
     m_sandbox->setNowMSecs(kNow + 60 * 1000);
-    QCOMPARE(errorOf(login("13800000001", right, TestTokens::login(kNow))), "");
+    QCOMPARE(errorOf(loginFrom(from, "13800000001", right)), "");
 }
 
 void TestSandboxAccounts::loginWithWrongMethodIsRefused()
@@ -475,6 +494,7 @@ void TestSandboxAccounts::retrievalsAreLimited_data()
     QTest::newRow("same address, another device") << "127.0.0.1" << kOtherDevice << qint64(0) << true;
     QTest::newRow("same device, another address") << "127.0.0.2" << kDevice << qint64(0) << true;
     QTest::newRow("another address and device") << "127.0.0.2" << kOtherDevice << qint64(0) << false;
+    QTest::newRow("two minutes later") << "127.0.0.1" << kDevice << qint64(2 * 60 * 1000) << true;
     QTest::newRow("ten minutes later") << "127.0.0.1" << kDevice << qint64(10 * 60 * 1000) << false;
 }
 

@@ -4,6 +4,7 @@
 #include "SandboxTestClient.h"
 #include "Wait.h"
 
+#include "sandbox/ConnectionPool.h"
 #include "sandbox/HttpServer.h"
 
 #include <arpa/inet.h>
@@ -108,6 +109,28 @@ int statusOf(const QByteArray &response)
     return words.size() > 1 ? words.at(1).toInt() : 0;
 }
 
+// What the server sends until it closes its side (or stays silent for 5 s).
+QByteArray answerOf(int sock)
+{
+    QByteArray answer;
+    char buffer[4096];
+    for (;;) {
+        pollfd p{sock, POLLIN, 0};
+        if (::poll(&p, 1, 5000) != 1)
+            return answer;
+        const ssize_t n = ::recv(sock, buffer, sizeof(buffer), 0);
+        if (n <= 0)
+            return answer;
+        answer.append(buffer, n);
+    }
+}
+
+// One chunk of the body, framed.
+QByteArray chunk(qsizetype size) { return QByteArray::number(size, 16) + "\r\n" + QByteArray(size, 'a') + "\r\n"; }
+
+constexpr qint64 kCap = Sandbox::kMaxBodyBytes;
+constexpr qint64 kHuge = 50LL * 1024 * 1024;
+
 } // namespace
 
 class TestSandboxNetwork : public QObject
@@ -131,6 +154,9 @@ private slots:
     void controlAnswersOnlyItsOwnCallers();
     void accessLogEscapesControlCharacters_data();
     void accessLogEscapesControlCharacters();
+    void bodiesAboveTheCapAreRefused_data();
+    void bodiesAboveTheCapAreRefused();
+    void bodySentWholeBeforeReadingGetsItsRefusal();
 
 private:
     std::unique_ptr<SandboxFixture> m_sandbox;
@@ -422,6 +448,9 @@ void TestSandboxNetwork::controlAnswersOnlyItsOwnCallers_data()
     QTest::newRow("rebound name with our port") << QByteArray("evil.example:PORT") << QByteArray() << 403;
     QTest::newRow("our address on another port") << QByteArray("127.0.0.1:1") << QByteArray() << 403;
     QTest::newRow("second host header") << QByteArray("127.0.0.1:PORT") << QByteArray("Host: evil.example\r\n") << 403;
+    QTest::newRow("our origin, then another")
+        << QByteArray("127.0.0.1:PORT")
+        << QByteArray("Origin: http://127.0.0.1:PORT\r\nOrigin: http://evil.example\r\n") << 403;
 }
 
 void TestSandboxNetwork::controlAnswersOnlyItsOwnCallers()
@@ -474,6 +503,86 @@ void TestSandboxNetwork::accessLogEscapesControlCharacters()
         return lines;
     };
     QTRY_COMPARE(logLines(), QStringList{QStringLiteral("GET ") + logged + QStringLiteral(" 404")});
+}
+
+void TestSandboxNetwork::bodiesAboveTheCapAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<bool>("chunked");
+    QTest::addColumn<qint64>("size"); // the body as sent, chunk framing included
+    QTest::addColumn<qint64>("sent"); // what is sent before the answer is awaited
+    QTest::addColumn<int>("status");
+
+    const QByteArray form = "Content-Type: application/x-www-form-urlencoded\r\n";
+    const QByteArray json = "Content-Type: application/json\r\n";
+    const QByteArray octets = "Content-Type: application/octet-stream\r\n";
+    // up to the cap, the endpoint answers
+    QTest::newRow("form at the cap") << form << false << kCap << kCap << 200;
+    QTest::newRow("chunks at the cap") << octets << true << kCap << kCap << 200;
+    // above it, the refusal comes before the rest is sent
+    QTest::newRow("form a byte above the cap") << form << false << kCap + 1 << qint64(0) << 413;
+    QTest::newRow("JSON of 50 MB") << json << false << kHuge << qint64(0) << 413;
+    QTest::newRow("octets of 50 MB, sent in part") << octets << false << kHuge << kCap << 413;
+    // a client that asks first is refused before it sends anything
+    QTest::newRow("octets of 50 MB, asking first") << octets + "Expect: 100-continue\r\n"
+                                                   << false << kHuge << qint64(0) << 413;
+    QTest::newRow("chunks a byte above the cap") << octets << true << kCap + 1 << kCap + 1 << 413;
+    QTest::newRow("chunked form of 50 MB, sent in part") << form << true << kHuge << 2 * kCap << 413;
+    // a compressed body could grow past any cap as it is inflated
+    QTest::newRow("gzip form") << form + "Content-Encoding: gzip\r\n" << false << qint64(64) << qint64(64) << 415;
+}
+
+// A body above the cap, of any type, is refused with 413 without being read whole; the
+// connection closes after the refusal and the server goes on answering.
+void TestSandboxNetwork::bodiesAboveTheCapAreRefused()
+{
+    QFETCH(QByteArray, headers);
+    QFETCH(bool, chunked);
+    QFETCH(qint64, size);
+    QFETCH(qint64, sent);
+    QFETCH(int, status);
+
+    QByteArray body;
+    if (chunked && size < kHuge) {
+        // one chunk and the last make up the size to the byte
+        for (int digits = 1; body.size() != size && digits < 8; ++digits)
+            body = chunk(size - digits - 4 - 5) + "0\r\n\r\n";
+        QCOMPARE(qint64(body.size()), size);
+    } else if (chunked) {
+        while (body.size() < sent)
+            body += chunk(1000);
+    } else {
+        body = QByteArray(std::min(sent, size), 'a');
+    }
+    const QByteArray head = "POST /KorvexLumeno/api/v1/users/retrievePassword HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers
+                            + (chunked ? QByteArray("Transfer-Encoding: chunked\r\n")
+                                       : "Content-Length: " + QByteArray::number(size) + "\r\n")
+                            + "Connection: close\r\n\r\n";
+    Sockets client;
+    const int sock = connectTo(m_sandbox->port());
+    QVERIFY(sock >= 0);
+    client.fds.append(sock);
+    QVERIFY(sendAll(sock, head + body.left(sent)));
+
+    const QByteArray answer = answerOf(sock);
+    QCOMPARE(statusOf(answer), status);
+    QCOMPARE(m_sandbox->requestsTo(QStringLiteral("users/retrievePassword")).size(), status == 200 ? 1 : 0);
+    if (status != 200) {
+        const QByteArray code = status == 413 ? "payload_too_large" : "unsupported_media_type";
+        QVERIFY2(answer.endsWith("{\"error\":\"" + code + "\"}"), answer.constData());
+        QVERIFY2(answer.contains("\r\nConnection: close\r\n"), answer.constData());
+    }
+    QCOMPARE(m_client->get(kVersionTarget).status, 200);
+}
+
+// A client that writes its whole body before it reads (as most do) still gets the refusal, not
+// a reset connection.
+void TestSandboxNetwork::bodySentWholeBeforeReadingGetsItsRefusal()
+{
+    const HttpResult r = m_client->postForm(SandboxTestClient::api("users/retrievePassword"), QByteArray(kHuge, 'a'));
+    QCOMPARE(r.status, 413);
+    QCOMPARE(r.json(), QJsonObject({{"error", "payload_too_large"}}));
+    QVERIFY(m_sandbox->requestsTo(QStringLiteral("users/retrievePassword")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSandboxNetwork)

@@ -18,6 +18,9 @@ const QString kNewMobile = "13912345678";
 
 QString errorOf(const HttpResult &r) { return r.json().value("error").toString(); }
 
+const QString kTooManyGuesses = "原密码错误次数过多，请稍后再试";
+const QString kTooManyLogins = "登录失败次数过多，请稍后再试";
+
 // Who sends the request: the account it is meant for, or a request the server cannot tie to one.
 enum class Caller { Visitor, Member, NoSession, StaleToken };
 
@@ -45,6 +48,8 @@ private slots:
     void updateProfile();
     void changePassword_data();
     void changePassword();
+    void currentPasswordGuessesWait_data();
+    void currentPasswordGuessesWait();
 
 private:
     // Signs in as the caller; the session and the account's id.
@@ -146,6 +151,9 @@ void TestSandboxProfile::bindMobile_data()
                                      << "10001a"
                                      << "QQ号格式不正确";
     QTest::newRow("Alipay of 65 characters") << visitor << "user[alipay]" << QString(65, 'a') << "支付宝账号格式不正确";
+    QTest::newRow("password of 64 characters") << visitor << "user[password]" << QString(64, 'p') << "";
+    QTest::newRow("password of 65 characters")
+        << visitor << "user[password]" << QString(65, 'p') << "密码不能超过64个字符";
     QTest::newRow("no password") << visitor << "user[password]"
                                  << ""
                                  << "密码不能为空";
@@ -299,6 +307,7 @@ void TestSandboxProfile::changePassword_data()
                                          << "原密码错误";
     QTest::newRow("no new password") << member << kMemberPassword << ""
                                      << "新密码不能为空";
+    QTest::newRow("new password of 64 characters") << member << kMemberPassword << QString(64, 'a') << "";
     QTest::newRow("new password of 65 characters")
         << member << kMemberPassword << QString(65, 'a') << "密码不能超过64个字符";
     QTest::newRow("a visitor has none") << int(Caller::Visitor) << ""
@@ -340,6 +349,59 @@ void TestSandboxProfile::changePassword()
     QCOMPARE(sessionUser(me.session), me.userId);
     QCOMPARE(m_client->memberLogin(kMemberMobile, fresh, kNow).userId, me.userId);
     QVERIFY(m_client->memberLogin(kMemberMobile, kMemberPassword, kNow).userId.isEmpty());
+}
+
+void TestSandboxProfile::currentPasswordGuessesWait_data()
+{
+    QTest::addColumn<QString>("guessing");  // through "users/password" or "users/ios/login"
+    QTest::addColumn<bool>("rightBetween"); // the right current password before the last guess
+    QTest::addColumn<QString>("then");      // where the right password goes after ten wrong ones
+    QTest::addColumn<QString>("error");     // what it gets; empty: accepted
+
+    QTest::newRow("current passwords") << "users/password" << false << "users/password" << kTooManyGuesses;
+    QTest::newRow("a right one between them") << "users/password" << true << "users/password"
+                                              << "";
+    // one count: guesses at the password, wherever they are made
+    QTest::newRow("current passwords, then a login")
+        << "users/password" << false << "users/ios/login" << kTooManyLogins;
+    QTest::newRow("logins, then a current password")
+        << "users/ios/login" << false << "users/password" << kTooManyGuesses;
+}
+
+// A signed-in client guessing at the account's password through its change is slowed down as a
+// login is: ten wrong passwords in a minute, then it waits, even with the right one.
+void TestSandboxProfile::currentPasswordGuessesWait()
+{
+    QFETCH(QString, guessing);
+    QFETCH(bool, rightBetween);
+    QFETCH(QString, then);
+    QFETCH(QString, error);
+    const SignedIn me = signIn(Caller::Member);
+    QVERIFY(!me.userId.isEmpty());
+    const QString digest = m_sandbox->user(me.userId).passwordDigest;
+    const auto attempt = [&](const QString &where, const QString &password) {
+        if (where == "users/ios/login") {
+            const ParamList params{{"users[mobile]", kMemberMobile},
+                                   {"users[password]", Crypto::md5Hex(password)},
+                                   {"token", TestTokens::login(kNow)}};
+            return m_client->get(SandboxTestClient::api("users/ios/login?" + SandboxTestClient::encode(params)));
+        }
+        // the new password is the current one: a right guess changes nothing that matters here
+        return post("users/password", Caller::Member, me,
+                    {{"user[new_password]", kMemberPassword}, {"user[password]", password}});
+    };
+    const QString wrongly = guessing == "users/password" ? "原密码错误" : "用户名或密码错误";
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(errorOf(attempt(guessing, "guess" + QString::number(i))), wrongly);
+    if (rightBetween)
+        QCOMPARE(errorOf(attempt("users/password", kMemberPassword)), "");
+    QCOMPARE(errorOf(attempt(guessing, "guess9")), wrongly);
+
+    QCOMPARE(errorOf(attempt(then, kMemberPassword)), error);
+    QCOMPARE(m_sandbox->user(me.userId).passwordDigest, digest);
+    // a minute later, it goes through
+    m_sandbox->setNowMSecs(kNow + 60 * 1000);
+    QCOMPARE(errorOf(attempt(then, kMemberPassword)), "");
 }
 
 QTEST_MAIN(TestSandboxProfile)

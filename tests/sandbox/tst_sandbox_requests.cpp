@@ -2,6 +2,9 @@
 #include "SandboxFixture.h"
 #include "SandboxTestClient.h"
 
+#include "sandbox/ConnectionPool.h"
+#include "sandbox/RequestLog.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QtTest>
@@ -29,6 +32,9 @@ private slots:
     void logKeepsRawTargetHeadersAndCookies();
     void formBodyFollowsQueryAndDecodesPlus();
     void emptyQueryKeepsItsQuestionMark();
+    void logKeepsTheNewestWithinItsBytes_data();
+    void logKeepsTheNewestWithinItsBytes();
+    void logOfLargeBodiesStaysWithinItsBytes();
     void firstLiveSessionWins_data();
     void firstLiveSessionWins();
     void unknownEndpointAndWrongMethod();
@@ -117,6 +123,50 @@ void TestSandboxRequests::emptyQueryKeepsItsQuestionMark()
     QVERIFY(logged->params().isEmpty());
     QVERIFY(!logged->hasHeader("Cookie"));
     QCOMPARE(logged->cookieHeader(), "");
+}
+
+void TestSandboxRequests::logKeepsTheNewestWithinItsBytes_data()
+{
+    QTest::addColumn<QList<int>>("bodies"); // the requests' sizes in bytes, oldest first
+    QTest::addColumn<int>("kept");          // how many of the newest stay, in a log of 1000 bytes
+    QTest::newRow("filled to the byte") << QList<int>{300, 300, 400} << 3;
+    QTest::newRow("a byte over") << QList<int>{300, 300, 401} << 2;
+    QTest::newRow("the oldest make room") << QList<int>{900, 50, 50, 1} << 3;
+}
+
+void TestSandboxRequests::logKeepsTheNewestWithinItsBytes()
+{
+    QFETCH(QList<int>, bodies);
+    QFETCH(int, kept);
+    Sandbox::RequestLog log(1000);
+    for (const int size : std::as_const(bodies)) {
+        Sandbox::RecordedRequest r;
+        r.body = QByteArray(size, 'a');
+        QCOMPARE(r.bytes(), qsizetype(size)); // nothing else to count
+        log.append(r);
+    }
+    const auto all = log.all();
+    QCOMPARE(all.size(), kept);
+    QCOMPARE(all.last().body.size(), bodies.last());
+    QCOMPARE(all.first().body.size(), bodies.at(bodies.size() - kept));
+}
+
+// Requests with bodies near the cap fill the log up to its bytes, and no more.
+void TestSandboxRequests::logOfLargeBodiesStaysWithinItsBytes()
+{
+    const QByteArray body = "user[mobile]=" + QByteArray(Sandbox::kMaxBodyBytes - 13, '1');
+    qsizetype logged = 0;
+    while (logged <= Sandbox::RequestLog::kMaxBytes) {
+        QCOMPARE(m_client->postForm(SandboxTestClient::api("users/retrievePassword"), body).status, 200);
+        logged += m_sandbox->requests().last().bytes();
+    }
+    const auto kept = m_sandbox->requests();
+    qsizetype bytes = 0;
+    for (const auto &r : kept)
+        bytes += r.bytes();
+    QVERIFY2(bytes <= Sandbox::RequestLog::kMaxBytes, qPrintable(QString::number(bytes)));
+    QVERIFY(kept.size() > 1);
+    QCOMPARE(kept.last().body, body);
 }
 
 void TestSandboxRequests::firstLiveSessionWins_data()
