@@ -311,8 +311,10 @@ void KorHomePageViewController::loginPointReply(const HttpResult &result)
         return;
     const QJsonObject object = reply->object();
     const qint64 point = JsonValue::intValue(object.value(ReplyField::point));
-    if (!RewardBooking::bookEarnedReward(QJsonValue(point)))
+    // No login points, no task.
+    if (point <= 0)
         return;
+    RewardBooking::bookEarnedReward(QJsonValue(point));
     const bool doubled = JsonValue::intValue(object.value(ReplyField::isDouble)) == 1;
     const QString text = doubled ? u"完成任务成功,双倍活动获得%1Lumbi奖励,详情查看任务记录。"_s
                                  : u"完成任务成功,获得%1Lumbi奖励,详情查看任务记录。"_s;

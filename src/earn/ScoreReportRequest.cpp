@@ -86,7 +86,7 @@ void ScoreReportRequest::httpOk(const HttpResult &result)
     const QJsonObject reply = parsed->object();
     // Only what the server credited is booked and announced (already doubled in a
     // double-points event): a replay of a report it had already credited settles with 0,
-    // which books no task and shows nothing.
+    // which counts the task it settled and announces nothing.
     WallReward::credit(reply.value(ReplyField::point), reply);
     if (ScoreReportListener *l = listener())
         l->scoreReportSucceeded(m_report);

@@ -112,8 +112,10 @@ void WallLedger::httpOk(const HttpResult &result)
     if (result.resultType != Api::selectPoint)
         return;
     if (const auto reply = m_relogin.ownReply(result)) {
-        // The whole points are booked, as they are announced.
-        WallReward::credit(QJsonValue(JsonValue::intValue(reply->object().value(ReplyField::point))), reply->object());
+        // The whole points are booked, as they are announced; a query that found none counts
+        // no task.
+        if (const qint64 point = JsonValue::intValue(reply->object().value(ReplyField::point)); point > 0)
+            WallReward::credit(QJsonValue(point), reply->object());
         emit ready();
     }
 }

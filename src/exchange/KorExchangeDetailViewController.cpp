@@ -360,7 +360,8 @@ void KorExchangeDetailViewController::shareRewardReply(const HttpResult &result)
     if (!reply)
         return;
     const QJsonValue point = reply->object().value(ReplyField::point);
-    if (RewardBooking::bookEarnedReward(point))
+    // A reward of 0 still counts the share's task, without a word.
+    if (RewardBooking::bookEarnedReward(point) && JsonValue::intValue(point) > 0)
         Reply::showNotice(u"分享微信朋友圈，获得%1Lumbi"_s.arg(JsonValue::intValue(point)));
 }
 

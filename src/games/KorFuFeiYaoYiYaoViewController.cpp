@@ -167,7 +167,9 @@ void KorFuFeiYaoYiYaoViewController::lotteryReply(const HttpResult &result)
         return;
     const QJsonObject prize = reply->object();
     // The balance is a whole number in every writer's hands; the total is kept as a real number.
-    RewardBooking::bookReward(prize.value(ReplyField::point));
+    // "point" is net of the price, so it may be negative; a reply without a number books nothing.
+    if (const QJsonValue point = prize.value(ReplyField::point); JsonValue::isNumber(point))
+        RewardBooking::bookReward(point);
     QPointer<KorFuFeiYaoYiYaoViewController> self(this);
     // The announcement outlives the screen: a prize drawn just before leaving is still shown.
     Timer::singleShot(kRewardDelayMs, QCoreApplication::instance(),

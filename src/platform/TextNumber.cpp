@@ -66,4 +66,12 @@ double leadingDouble(QStringView t)
     const double v = t.mid(start, i - start).toString().toDouble(&ok);
     return ok ? v : 0.0;
 }
+
+bool hasLeadingNumber(QStringView t)
+{
+    qsizetype i = skipSpaceAndSign(t, 0);
+    if (i < t.size() && t.at(i) == u'.')
+        ++i;
+    return i < t.size() && isDigit(t.at(i));
+}
 } // namespace TextNumber

@@ -7,4 +7,7 @@
 namespace TextNumber {
 qint64 leadingInteger(QStringView text);
 double leadingDouble(QStringView text);
+// Whether the text begins with a number at all ("12abc", " -3", ".5"), as opposed to reading
+// as 0 for want of one ("abc", "", "-").
+bool hasLeadingNumber(QStringView text);
 } // namespace TextNumber

@@ -44,6 +44,11 @@ double doubleValue(const QJsonValue &v)
     }
 }
 
+bool isNumber(const QJsonValue &v)
+{
+    return v.isDouble() || (v.isString() && TextNumber::hasLeadingNumber(v.toString()));
+}
+
 std::optional<QString> text(const QJsonValue &v)
 {
     switch (v.type()) {

@@ -10,6 +10,9 @@
 namespace JsonValue {
 qint64 intValue(const QJsonValue &v); // leading digits of a text, 0 when none
 double doubleValue(const QJsonValue &v);
+// A JSON number, or a text that begins with one: what intValue() and doubleValue() read as a
+// number rather than as 0 for want of one.
+bool isNumber(const QJsonValue &v);
 // The value as text: 12000 -> "12000", 1.5 -> "1.5"; null and missing -> nullopt.
 std::optional<QString> text(const QJsonValue &v);
 QString textOr(const QJsonValue &v, const QString &fallback = {});

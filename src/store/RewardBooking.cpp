@@ -54,7 +54,7 @@ void bookReward(const QJsonValue &point)
 bool bookEarnedReward(const QJsonValue &point)
 {
     // A reply's "point" may be anything; a reward never takes points away.
-    if (intValue(point) <= 0)
+    if (!JsonValue::isNumber(point) || doubleValue(point) < 0)
         return false;
     bookReward(point);
     return true;

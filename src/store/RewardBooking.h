@@ -9,9 +9,10 @@ namespace RewardBooking {
 // available += P ("%d"), points += P ("%f"), tasks += 1 ("%d").
 void bookReward(const QJsonValue &point);
 // A reward the server granted (sign-in, gifts, liveness, free shake, sharing, login, inviter
-// code, a wall's task): booked as bookReward() only when "point" is a positive number of
-// points; zero, a negative, a text that is no number or a missing value book nothing.
-// True when it booked.
+// code, a wall's task): booked as bookReward() when "point" is a number of points that is not
+// negative, so that a reward of 0 still counts its task; a negative, a text that is no number
+// or a missing value book nothing. True when it booked. Screens that count only a reward of
+// points (the login points, a wall's point query) test for one themselves.
 bool bookEarnedReward(const QJsonValue &point);
 // The same without counting a task (web-game bridge, slot-machine win).
 void bookRewardWithoutTask(const QJsonValue &point);

@@ -298,7 +298,10 @@ void TestMoreMenu::shareSheet()
     shown->choose(order.indexOf("wxsession"));
     QCOMPARE(ShareSdk::instance().lastTargets(), QStringList{"wxsession"});
     QCOMPARE(ShareSdk::instance().lastShared().url, link);
-    QVERIFY(SignedInWorld::alertTexts().isEmpty());
+    // The platform's dialog asks; whatever the user answers, nothing follows here.
+    QCOMPARE(SignedInWorld::alertTexts(), QStringList{"分享到 微信好友 | " + wx});
+    QVERIFY(UiTest::tapButton(Alert::topAlert(), "发送"));
+    QTRY_VERIFY(SignedInWorld::alertTexts().isEmpty());
     QVERIFY(m_world->sandbox().requests().isEmpty());
 }
 

@@ -281,38 +281,40 @@ void TestWallPoints::finishReply_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
     QTest::addColumn<qint64>("booked");
+    QTest::addColumn<int>("tasks"); // counted in the record
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("kept");
     QTest::addColumn<bool>("logsIn");
     QTest::newRow("double event: twice the score shown, the reply's point booked")
-        << QByteArray(R"({"point":600,"isDouble":1})") << 200 << qint64(600)
+        << QByteArray(R"({"point":600,"isDouble":1})") << 200 << qint64(600) << 1
         << "完成体验应用任务成功,双倍活动获得600Lumbi奖励。" << false << false;
     QTest::newRow("success without point")
-        << QByteArray(R"({"isDouble":0})") << 200 << qint64(0) << "" << false << false;
-    // The alert names what was booked, and nothing booked is no task and no alert.
+        << QByteArray(R"({"isDouble":0})") << 200 << qint64(0) << 0 << "" << false << false;
+    // The alert names what was booked: a report settled with 0 (a replay the server had
+    // credited) counts its task and shows nothing.
     QTest::newRow("settled with point 0")
-        << QByteArray(R"({"point":0,"isDouble":0})") << 200 << qint64(0) << "" << false << false;
+        << QByteArray(R"({"point":0,"isDouble":0})") << 200 << qint64(0) << 1 << "" << false << false;
     QTest::newRow("settled with point text 0")
-        << QByteArray(R"({"point":"0","isDouble":1})") << 200 << qint64(0) << "" << false << false;
-    QTest::newRow("negative point") << QByteArray(R"({"point":-300,"isDouble":0})") << 200 << qint64(0) << "" << false
-                                    << false;
+        << QByteArray(R"({"point":"0","isDouble":1})") << 200 << qint64(0) << 1 << "" << false << false;
+    QTest::newRow("negative point") << QByteArray(R"({"point":-300,"isDouble":0})") << 200 << qint64(0) << 0 << ""
+                                    << false << false;
     QTest::newRow("fewer points than reported") << QByteArray(R"({"point":100,"isDouble":0})") << 200 << qint64(100)
-                                                << "完成体验应用任务成功,获得100Lumbi奖励。" << false << false;
+                                                << 1 << "完成体验应用任务成功,获得100Lumbi奖励。" << false << false;
     QTest::newRow("double event crediting less than twice")
-        << QByteArray(R"({"point":"400","isDouble":1})") << 200 << qint64(400)
+        << QByteArray(R"({"point":"400","isDouble":1})") << 200 << qint64(400) << 1
         << "完成体验应用任务成功,双倍活动获得400Lumbi奖励。" << false << false;
-    QTest::newRow("refused") << QByteArray(R"({"error":"user_task_error"})") << 200 << qint64(0) << "该渠道正在维护中"
-                             << false << false;
+    QTest::newRow("refused") << QByteArray(R"({"error":"user_task_error"})") << 200 << qint64(0) << 0
+                             << "该渠道正在维护中" << false << false;
     // Only the refusal of the report itself settles it; other errors keep the points stored.
-    QTest::newRow("other error") << QByteArray(R"({"error":"帐号异常"})") << 200 << qint64(0) << "帐号异常" << true
+    QTest::newRow("other error") << QByteArray(R"({"error":"帐号异常"})") << 200 << qint64(0) << 0 << "帐号异常" << true
                                  << false;
-    QTest::newRow("server failure") << QByteArray(R"({"error":"server_error"})") << 500 << qint64(0) << "server_error"
-                                    << true << false;
-    QTest::newRow("token rejected") << QByteArray(R"({"error":"token_error"})") << 200 << qint64(0)
+    QTest::newRow("server failure") << QByteArray(R"({"error":"server_error"})") << 500 << qint64(0) << 0
+                                    << "server_error" << true << false;
+    QTest::newRow("token rejected") << QByteArray(R"({"error":"token_error"})") << 200 << qint64(0) << 0
                                     << "网络连接失败，请重新进入该页面或重新登录" << true << false;
-    QTest::newRow("session expired") << QByteArray(R"({"error":"session_error"})") << 200 << qint64(0) << "登录成功"
-                                     << true << true;
-    QTest::newRow("error page") << QByteArray("<html>502</html>") << 502 << qint64(0) << "" << true << false;
+    QTest::newRow("session expired") << QByteArray(R"({"error":"session_error"})") << 200 << qint64(0) << 0
+                                     << "登录成功" << true << true;
+    QTest::newRow("error page") << QByteArray("<html>502</html>") << 502 << qint64(0) << 0 << "" << true << false;
 }
 
 void TestWallPoints::finishReply()
@@ -320,12 +322,13 @@ void TestWallPoints::finishReply()
     QFETCH(QByteArray, body);
     QFETCH(int, status);
     QFETCH(qint64, booked);
+    QFETCH(int, tasks);
     QFETCH(QString, message);
     QFETCH(bool, kept);
     QFETCH(bool, logsIn);
     m_world->sandbox().script(kFinish, ScriptedReply::raw(body).withStatus(status));
     const qint64 available = m_world->storedAvailable();
-    const qint64 tasks = m_world->storedNumber("tasks_count");
+    const qint64 tasksBefore = m_world->storedNumber("tasks_count");
     KorQuDao2ViewController *screen = reportFrom226(300);
     // Stored before it is sent.
     QTRY_COMPARE(PendingScoreReports::all().size(), 1);
@@ -341,7 +344,7 @@ void TestWallPoints::finishReply()
         QVERIFY(SignedInWorld::takeAlert(logsIn ? "登录成功" : "提示", logsIn ? "重新进入该页面" : message));
     }
     QCOMPARE(m_world->storedAvailable() - available, booked);
-    QCOMPARE(m_world->storedNumber("tasks_count") - tasks, booked > 0 ? 1 : 0);
+    QCOMPARE(m_world->storedNumber("tasks_count") - tasksBefore, tasks);
     QCOMPARE(PendingScoreReports::all().size(), kept ? 1 : 0);
     // The score goes back to 0 only after a success.
     const bool success = !body.contains("error") && status == 200;

@@ -11,6 +11,7 @@
 #include "earn/KorTaskWebViewController.h"
 #include "earn/KorZhuanMarketViewController.h"
 #include "platform/ActionSheet.h"
+#include "platform/Alert.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UrlOpener.h"
@@ -261,12 +262,15 @@ void TestWebPages::inviteShares_data()
     QTest::addColumn<QString>("platform");
     QTest::addColumn<bool>("weChat"); // the WeChat text and the site as a link, else the Weibo text
     QTest::addColumn<int>("urlType");
+    QTest::addColumn<QString>("button"); // in the platform's dialog
     QTest::newRow("WeChat session: a web page") << "微信好友"
-                                                << "wxsession" << true << 1;
+                                                << "wxsession" << true << 1 << "发送";
     QTest::newRow("WeChat moments") << "微信朋友圈"
-                                    << "wxtimeline" << true << 2;
+                                    << "wxtimeline" << true << 2 << "发送";
     QTest::newRow("Sina Weibo") << "新浪微博"
-                                << "sina" << false << 0;
+                                << "sina" << false << 0 << "发送";
+    QTest::newRow("WeChat moments, cancelled in its dialog") << "微信朋友圈"
+                                                             << "wxtimeline" << true << 2 << "取消";
 }
 
 void TestWebPages::inviteShares()
@@ -275,7 +279,9 @@ void TestWebPages::inviteShares()
     QFETCH(QString, platform);
     QFETCH(bool, weChat);
     QFETCH(int, urlType);
+    QFETCH(QString, button);
     auto *page = push<KorFindSpreadManViewController>();
+    const qsizetype asked = m_world->sandbox().requests().size();
     QVERIFY(UiTest::tap(page->shareButton()));
     QCOMPARE(ActionSheet::visibleSheets().size(), 1);
     QVERIFY(UiTest::tapButton(ActionSheet::visibleSheets().first(), choice));
@@ -294,9 +300,24 @@ void TestWebPages::inviteShares()
     QCOMPARE(shared.image, "shareimage.png");
     QCOMPARE(sdk.lastSheet().host.data(), m_world->tabs());
     QCOMPARE(sdk.lastSheet().appKey, AppConfig::instance().shareAppKey);
-    // Nothing follows a share here.
     QVERIFY(ActionSheet::visibleSheets().isEmpty());
-    QVERIFY(SignedInWorld::alertTexts().isEmpty());
+
+    // The platform's own dialog asks first: nothing is reported before the user answers.
+    const auto reported = [this] {
+        QStringList lines;
+        for (const QString &line : m_world->env().logLines())
+            if (line.startsWith("share "))
+                lines.append(line);
+        return lines;
+    };
+    QCOMPARE(SignedInWorld::alertTexts(), QStringList{"分享到 " + choice + " | " + shared.text});
+    QVERIFY(reported().isEmpty());
+    QVERIFY(UiTest::tapButton(Alert::topAlert(), button));
+    QTRY_VERIFY(SignedInWorld::alertTexts().isEmpty());
+    QCOMPARE(reported(), button == "发送" ? QStringList({"share response code 200", "share to sns name is " + platform})
+                                          : QStringList({"share response code 0"}));
+    // Nothing follows a share here.
+    QCOMPARE(m_world->sandbox().requests().size(), asked);
 }
 
 void TestWebPages::guideGoesBack_data()

@@ -412,14 +412,16 @@ void TestOrderForm::shareReward_data()
     QTest::addColumn<QString>("button"); // tapped in the WeChat moments dialog
     QTest::addColumn<bool>("shared");    // false: the platform answers the post with another code
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<qint64>("granted");
+    QTest::addColumn<qint64>("granted"); // -1: nothing booked
     QTest::addColumn<QStringList>("alerts");
     QTest::newRow("10000 points") << "发送" << true << QByteArray(R"({"point":10000})") << qint64(10000)
                                   << QStringList({"提示 | 分享微信朋友圈，获得10000Lumbi"});
-    // No reward: nothing booked, not even the task.
-    QTest::newRow("0 points") << "发送" << true << QByteArray(R"({"point":0})") << qint64(-1) << QStringList();
+    // A reward of 0 books 0 and counts the task, without an alert; a negative or missing one
+    // books nothing, not even the task.
+    QTest::newRow("0 points") << "发送" << true << QByteArray(R"({"point":0})") << qint64(0) << QStringList();
     QTest::newRow("negative points") << "发送" << true << QByteArray(R"({"point":-100000})") << qint64(-1)
                                      << QStringList();
+    QTest::newRow("no point") << "发送" << true << QByteArray(R"({"title":"x"})") << qint64(-1) << QStringList();
     QTest::newRow("refused") << "发送" << true << QByteArray(R"({"error":"这次兑换的分享奖励已经领过了"})")
                              << qint64(-1) << QStringList({"提示 | 这次兑换的分享奖励已经领过了"});
     QTest::newRow("unparsable") << "发送" << true << QByteArray("oops") << qint64(-1) << QStringList();

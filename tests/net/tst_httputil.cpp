@@ -11,6 +11,7 @@
 #include "platform/Archive.h"
 #include "platform/Clock.h"
 #include "platform/SecureFile.h"
+#include "platform/UserDefaults.h"
 #include "protocol/ProtocolDefaults.h"
 #include "store/AppConfig.h"
 #include "store/DataUtil.h"
@@ -21,6 +22,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -62,6 +64,7 @@ private slots:
     void failureAfterTheStatusLine();
     void cancelSilencesOnlyQueued();
     void queueWidthFollowsLastSend();
+    void queuedRequestsGoOneAtATime();
     void destroyedScreenGetsNothing();
     void sessionTimeout_data();
     void sessionTimeout();
@@ -74,6 +77,7 @@ private slots:
     void lostReplyOfAnIdempotentPost();
     void requestLeavesAfterWhatWasStoredBefore_data();
     void requestLeavesAfterWhatWasStoredBefore();
+    void newSessionIdIsOnDiskBeforeAKeyedRequest();
 
 private:
     void send(HttpUtil *r) { HttpUtil::executeTransaction(r); }
@@ -526,6 +530,32 @@ void TestHttpUtil::queueWidthFollowsLastSend()
     QTRY_COMPARE(m_screen->results.size(), 2);
 }
 
+// A queued request leaves once the one before it has been answered.
+void TestHttpUtil::queuedRequestsGoOneAtATime()
+{
+    Sandbox::ReplyGate first, second;
+    m_sandbox->script("held", ScriptedReply::json(R"({"n":1})").heldBy(first));
+    m_sandbox->script("held", ScriptedReply::json(R"({"n":2})").heldBy(second));
+    send(makeRequest(m_screen.get(), "held", true, false, true));
+    send(makeRequest(m_screen.get(), "held", true, false, true));
+    const auto leftTheClient = [] {
+        const auto replies = HttpClient::instance().manager()->findChildren<QNetworkReply *>();
+        return std::count_if(replies.cbegin(), replies.cend(), [](QNetworkReply *r) { return r->isRunning(); });
+    };
+    QTRY_COMPARE(first.waiting(), 1);
+    QCOMPARE(leftTheClient(), 1);
+    QCOMPARE(m_sandbox->requestsTo("held").size(), 1);
+    first.open();
+    QTRY_COMPARE(m_screen->results.size(), 1);
+    QCOMPARE(m_screen->results[0].resultStr, std::optional<QString>(R"({"n":1})"));
+    QTRY_COMPARE(second.waiting(), 1);
+    QCOMPARE(m_sandbox->requestsTo("held").size(), 2);
+    second.open();
+    QTRY_COMPARE(m_screen->results.size(), 2);
+    QCOMPARE(m_screen->results[1].resultStr, std::optional<QString>(R"({"n":2})"));
+    QCOMPARE(RequestQueue::instance().pendingCount(), 0);
+}
+
 void TestHttpUtil::destroyedScreenGetsNothing()
 {
     Sandbox::ReplyGate reply;
@@ -733,33 +763,60 @@ void TestHttpUtil::lostReplyOfAnIdempotentPost()
 void TestHttpUtil::requestLeavesAfterWhatWasStoredBefore_data()
 {
     QTest::addColumn<bool>("keyed");
-    QTest::newRow("with a key: after the disk") << true;
-    QTest::newRow("plain: at once") << false;
+    QTest::addColumn<int>("requests"); // sent in one turn
+    QTest::addColumn<bool>("stores");  // false: the writer is inside its last write
+    QTest::newRow("with a key: after the disk") << true << 1 << true;
+    QTest::newRow("two with keys: both after the disk") << true << 2 << true;
+    QTest::newRow("with a key: after the write under way") << true << 1 << false;
+    QTest::newRow("plain: at once") << false << 1 << true;
 }
 
 void TestHttpUtil::requestLeavesAfterWhatWasStoredBefore()
 {
     QFETCH(bool, keyed);
-    m_sandbox->script("users/update", ScriptedReply::json("{}"));
+    QFETCH(int, requests);
+    QFETCH(bool, stores);
+    m_sandbox->script("users/update", ScriptedReply::json("{}").always());
     auto held = std::make_unique<HeldWriter>();
-    DataUtil::wrtiteObject(QVariantList{1}, "error_scores");
-    HttpRequest request = std::move(HttpUtil::post("users/update", m_screen.get()).quiet());
-    if (keyed)
-        request.idempotent();
-    QVERIFY(request.send());
-    QCOMPARE(HttpUtil::inFlightCount(), 1);
+    if (stores)
+        DataUtil::wrtiteObject(QVariantList{1}, "error_scores");
+    else
+        held->waitUntilInside();
+    for (int n = 0; n < requests; ++n) {
+        HttpRequest request = std::move(HttpUtil::post("users/update", m_screen.get()).quiet());
+        if (keyed)
+            request.idempotent();
+        QVERIFY(request.send());
+    }
+    QCOMPARE(HttpUtil::inFlightCount(), requests);
     QCoreApplication::processEvents();
     const auto sent = [] { return !HttpClient::instance().manager()->findChildren<QNetworkReply *>().isEmpty(); };
     QCOMPARE(sent(), !keyed);
     if (!keyed)
-        QTRY_COMPARE(m_screen->results.size(), 1); // answered while the disk is still busy
-    QVERIFY(!QFile::exists(Archive::filePath("error_scores")));
+        QTRY_COMPARE(m_screen->results.size(), requests); // answered while the disk is still busy
+    QCOMPARE(QFile::exists(Archive::filePath("error_scores")), false);
     held.reset();
-    QTRY_COMPARE(m_screen->results.size(), 1);
-    QCOMPARE(m_sandbox->requestsTo("users/update").size(), 1);
+    QTRY_COMPARE(m_screen->results.size(), requests);
+    QCOMPARE(m_sandbox->requestsTo("users/update").size(), requests);
     if (!keyed)
         SecureFile::flush();
-    QVERIFY(QFile::exists(Archive::filePath("error_scores")));
+    QCOMPARE(QFile::exists(Archive::filePath("error_scores")), stores);
+}
+
+// The preferences are written at the end of a turn, but a session id goes to the disk writer
+// at once: a keyed request sent in the same turn finds it on disk.
+void TestHttpUtil::newSessionIdIsOnDiskBeforeAKeyedRequest()
+{
+    m_sandbox->script("users/update", ScriptedReply::json("{}"));
+    SecureFile::flush(); // nothing waits for the disk
+    DataUtil::wrtiteString(QString("NEW"), "session_id");
+    QVERIFY(HttpUtil::post("users/update", m_screen.get()).quiet().idempotent().send());
+    // Whatever the turn hands over from here on stays off the disk.
+    HeldWriter held;
+    QTRY_COMPARE(m_sandbox->requestsTo("users/update").size(), 1);
+    QCOMPARE(QSettings(UserDefaults::filePath(), QSettings::IniFormat).value("session_id").toString(), "NEW");
+    held.release();
+    QTRY_COMPARE(m_screen->results.size(), 1);
 }
 
 QTEST_MAIN(TestHttpUtil)

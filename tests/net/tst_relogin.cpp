@@ -24,11 +24,13 @@
 using Sandbox::ScriptedReply;
 
 // A screen of the tests' own: it asks "list_user_tasks" on appearance and carries a re-login.
+// Its follow-up asks again, or, as a screen whose follow-up is its whole appearance, notes an
+// appearance too.
 class RecordsScreen : public QObject, public HttpUtilDelegate
 {
 public:
-    RecordsScreen(SilentReLogin::Form form, SilentReLogin::Trigger trigger)
-        : relogin(this, {form, trigger, [this] { viewWillAppear(); }})
+    RecordsScreen(SilentReLogin::Form form, SilentReLogin::Trigger trigger, bool followUpAppears = false)
+        : relogin(this, {form, trigger, [this, followUpAppears] { followUpAppears ? appear() : viewWillAppear(); }})
     {
     }
     void appear()
@@ -72,6 +74,7 @@ private slots:
     void unparsableLoginReplyDoesNothing();
     void recordlessLoginReplyKeepsTheRecord_data();
     void recordlessLoginReplyKeepsTheRecord();
+    void atMostOncePerAppearance_data();
     void atMostOncePerAppearance();
     void sessionErrorInOwnReply_data();
     void sessionErrorInOwnReply();
@@ -307,12 +310,32 @@ void TestReLogin::recordlessLoginReplyKeepsTheRecord()
     QVERIFY(Alert::visibleAlerts().isEmpty());
 }
 
+void TestReLogin::atMostOncePerAppearance_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QByteArray>("reply"); // to "list_user_tasks", every time
+    QTest::addColumn<bool>("followUpAppears");
+    const int plain = int(SilentReLogin::Form::Plain), full = int(SilentReLogin::Form::Full);
+    QTest::newRow("unparsable, the follow-up asks again") << plain << QByteArray("<html>") << false;
+    // Its appearance is the follow-up's, not the user's: it does not start the count again.
+    QTest::newRow("unparsable, the follow-up runs the appearance") << plain << QByteArray("<html>") << true;
+    QTest::newRow("session error, the follow-up runs the appearance")
+        << full << QByteArray(R"({"error":"session_error"})") << true;
+}
+
 void TestReLogin::atMostOncePerAppearance()
 {
+    QFETCH(int, form);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, followUpAppears);
     storeUser(R"({"id":"9","mobile":"138","password":"P"})");
     m_sandbox->script("users/ios/login", ScriptedReply::json(R"({"id":"9","mobile":"138","password":"P"})").always());
-    m_sandbox->script("list_user_tasks", ScriptedReply::raw("<html>").always());
-    RecordsScreen screen(SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply);
+    m_sandbox->script("list_user_tasks", ScriptedReply::raw(reply).always());
+    const auto f = static_cast<SilentReLogin::Form>(form);
+    RecordsScreen screen(f,
+                         f == SilentReLogin::Form::Full ? SilentReLogin::Trigger::SessionErrorInBody
+                                                        : SilentReLogin::Trigger::UnparsableReply,
+                         followUpAppears);
     screen.appear();
     QTRY_VERIFY(Alert::topAlert());
     QCOMPARE(Alert::topAlert()->message(), QString("身份验证失败，请退出重新登录"));

@@ -47,6 +47,8 @@ private slots:
     void userDefaultsFileReadsBackElsewhere();
     void sessionValuesAreOnDiskBeforeWhatFollows_data();
     void sessionValuesAreOnDiskBeforeWhatFollows();
+    void sessionValueAloneIsOnDiskBeforeWhatFollows_data() { sessionValuesAreOnDiskBeforeWhatFollows_data(); }
+    void sessionValueAloneIsOnDiskBeforeWhatFollows();
     void writerKeepsTheOrderHandedOver();
     void whenWrittenRunsAtOnceWhenNothingWaits();
     void keychainSurvivesDeletingTheApplication();
@@ -277,6 +279,21 @@ void TestStorage::sessionValuesAreOnDiskBeforeWhatFollows()
     QCOMPARE(seen->toString(), QString("ABC"));
     QVERIFY(cookie);
     QVERIFY(scores);
+}
+
+// With the writer idle and nothing else handed over, a step that follows a session value
+// still finds it on disk, though the other preferences reach the writer at the end of the turn.
+void TestStorage::sessionValueAloneIsOnDiskBeforeWhatFollows()
+{
+    QFETCH(QString, key);
+    SecureFile::flush();
+    DataUtil::wrtiteString(QString("ABC"), key);
+    QObject step;
+    std::optional<QVariant> seen;
+    SecureFile::whenWritten(&step, [&] { seen = settingOnDisk(key); });
+    HeldWriter held; // what the turn hands over from here on stays off the disk
+    QTRY_VERIFY(seen);
+    QCOMPARE(seen->toString(), QString("ABC"));
 }
 
 void TestStorage::writerKeepsTheOrderHandedOver()

@@ -205,7 +205,8 @@ void TestUserRecord::booking_data()
     QTest::addColumn<QJsonValue>("point");
     QTest::addColumn<int>("variant");
     QTest::addColumn<QByteArray>("expected");
-    // variant: 0 standard, 1 without task, 2 available as %f, 3 stake debit, 4 exchange
+    // variant: 0 standard, 1 without task, 2 available as %f, 3 stake debit, 4 exchange,
+    // 5 earned reward
     QTest::newRow("numbers and a text point")
         << QByteArray(R"({"available_points_count":1200,"points_count":5000,"tasks_count":7})") << QJsonValue("300")
         << 0 << QByteArray(R"({"available_points_count":"1500","points_count":"5300.000000","tasks_count":"8"})");
@@ -275,6 +276,29 @@ void TestUserRecord::booking_data()
         << QJsonValue("9223372036854775807") << 4
         << QByteArray(
                R"({"available_points_count":"-9223372036854775808","points_count":0,"tasks_count":0,"exchanged_count":"1","exchanged_points_count":"9223372036854775807"})");
+    // An earned reward counts its task for 0 points too; what is not a number of points, or
+    // is a negative one, books nothing at all.
+    const QByteArray before = R"({"available_points_count":10,"points_count":10,"tasks_count":1})";
+    QTest::newRow("earned: 0 counts the task")
+        << before << QJsonValue(0) << 5
+        << QByteArray(R"({"available_points_count":"10","points_count":"10.000000","tasks_count":"2"})");
+    QTest::newRow("earned: text 0 counts the task")
+        << before << QJsonValue("0") << 5
+        << QByteArray(R"({"available_points_count":"10","points_count":"10.000000","tasks_count":"2"})");
+    QTest::newRow("earned: text starting with a number")
+        << before << QJsonValue(" 7 Lumbi") << 5
+        << QByteArray(R"({"available_points_count":"17","points_count":"17.000000","tasks_count":"2"})");
+    QTest::newRow("earned: text starting with a fraction")
+        << before << QJsonValue(".5") << 5
+        << QByteArray(R"({"available_points_count":"10","points_count":"10.500000","tasks_count":"2"})");
+    QTest::newRow("earned: negative") << before << QJsonValue(-5) << 5 << before;
+    QTest::newRow("earned: negative fraction") << before << QJsonValue(-0.5) << 5 << before;
+    QTest::newRow("earned: negative text") << before << QJsonValue("-1") << 5 << before;
+    QTest::newRow("earned: text that is no number") << before << QJsonValue("lots") << 5 << before;
+    QTest::newRow("earned: sign alone") << before << QJsonValue("-") << 5 << before;
+    QTest::newRow("earned: missing") << before << QJsonValue(QJsonValue::Undefined) << 5 << before;
+    QTest::newRow("earned: null") << before << QJsonValue() << 5 << before;
+    QTest::newRow("earned: true") << before << QJsonValue(true) << 5 << before;
 }
 
 void TestUserRecord::booking()
@@ -299,6 +323,10 @@ void TestUserRecord::booking()
         break;
     case 4:
         RewardBooking::bookExchange(JsonValue::intValue(point));
+        break;
+    case 5:
+        KorBusinessContext::sharedInstance().loadUserDic(); // as it was, where nothing is booked
+        QCOMPARE(RewardBooking::bookEarnedReward(point), expected != record);
         break;
     }
     const QJsonObject want = QJsonDocument::fromJson(expected).object();

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <future>
+#include <memory>
 
 // What a file holds on disk once the application's disk writer has caught up.
 inline QByteArray onDisk(const QString &path)
@@ -31,10 +32,18 @@ class HeldWriter
 public:
     HeldWriter()
     {
+        auto inside = std::make_shared<std::promise<void>>();
+        m_inside = inside->get_future();
         SecureFile::writeLater(AppPaths::documentFile(QStringLiteral("held-writer")), QByteArray(),
-                               [gate = m_gate.get_future().share()](bool) { gate.wait(); });
+                               [gate = m_gate.get_future().share(), inside](bool) {
+                                   inside->set_value();
+                                   gate.wait();
+                               });
     }
     ~HeldWriter() { release(); }
+
+    // Until the writer is inside the held write: nothing handed over before it still waits.
+    void waitUntilInside() { m_inside.wait(); }
     HeldWriter(const HeldWriter &) = delete;
     HeldWriter &operator=(const HeldWriter &) = delete;
 
@@ -48,5 +57,6 @@ public:
 
 private:
     std::promise<void> m_gate;
+    std::future<void> m_inside;
     bool m_released = false;
 };

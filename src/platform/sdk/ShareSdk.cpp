@@ -99,8 +99,8 @@ void ShareSdk::showIconSheet(ViewController *host, const QString &appKey, const 
         const QString platform = shown.value(index);
         m_lastShared = m_contents.value(platform, content);
         m_lastTargets = {platform};
-        if (done)
-            done({200, platform});
+        // Choosing a platform only opens its dialog: the share counts once the user sends.
+        askToSend(platform, m_lastShared.text, done);
     });
 }
 

@@ -12,9 +12,10 @@
 class ViewController;
 
 // Stand-in for the social-share SDK: registration, per-platform content, a share sheet and
-// direct posts. Everything it is given is recorded. The desktop build's sheets report success
-// (response code 200) when a platform is chosen; a direct post or a platform's own sharing
-// asks in that platform's dialog and reports 200 only when the user sends.
+// direct posts. Everything it is given is recorded. The desktop build's icon sheet, a direct
+// post and a platform's own sharing ask in that platform's dialog and report success
+// (response code 200) only when the user sends; the plain share sheet reports it when a
+// platform is chosen.
 class ShareSdk
 {
 public:
@@ -64,7 +65,7 @@ public:
     virtual void post(const QStringList &platforms, const Content &content, Completion done);
     // The sheet of platform icons over the host, for the registered application key (platforms
     // empty = the registered list). The chosen platform posts its own content where setContent
-    // gave one, else the sheet's.
+    // gave one, else the sheet's, in its dialog as post() does.
     virtual void showIconSheet(ViewController *host, const QString &appKey, const Content &content,
                                const QStringList &platforms, Completion done);
     // The platforms' names as the sheets and the platforms' dialogs show them ("新浪微博" for
