@@ -72,13 +72,11 @@ SlotMachineModel::Start SlotMachineModel::spin(int bet)
         return Start::Locked;
     // The spin of unknown outcome goes again as it went first: its bet under its key.
     const int asked = m_action.outcomeUnknown() ? m_bet : bet;
-    const KeyedAction::Sent sent = m_action.send([asked] {
+    m_action.send([asked] {
         HttpRequest request = HttpUtil::post(Api::usersYaoyaole);
         request.cancellable().with({{Param::point, JsonValue::formatInt(asked)}});
         return request;
     });
-    if (sent == KeyedAction::Sent::Busy)
-        Log::write(u"slot machine: the spin is being asked for again; its answer plays"_s);
     m_bet = asked;
     const quint64 serial = ++m_serial;
     setPhase(Phase::Requested);

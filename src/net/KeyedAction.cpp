@@ -47,9 +47,12 @@ KeyedAction::~KeyedAction() = default;
 
 KeyedAction::Sent KeyedAction::send(Request request)
 {
-    if (m_state == State::Sending)
+    if (m_state == State::Sending && !m_byItself)
         return Sent::Busy;
     if (outcomeUnknown()) {
+        // The user's try goes as theirs (overlay, alert), in place of a quiet one under way.
+        if (m_inFlight)
+            m_inFlight->expire();
         go(false);
         return Sent::Again;
     }

@@ -36,7 +36,7 @@ public:
     enum class Sent {
         New,   // a new action under a new key
         Again, // the last action, whose outcome is unknown, went again: the reply is its
-        Busy,  // a request of the action is out: nothing went
+        Busy,  // the user's last try is still out: nothing went
     };
     // The action's request as its owner states it: endpoint, parameters, overlay. Called again
     // for every send, it must state the same request each time.
@@ -68,7 +68,8 @@ public:
     void giveUp();
 
     State state() const { return m_state; }
-    bool outcomeUnknown() const { return m_state == State::Lost || m_state == State::Unanswered; }
+    // Sent, and its answer is not in: a request out, a reply lost or unreadable.
+    bool outcomeUnknown() const { return m_state != State::Settled; }
     // The key of the action under way or of unknown outcome; empty once settled.
     QByteArray key() const { return m_key; }
 

@@ -69,6 +69,7 @@ private slots:
     void lostReplyIsAskedForWhenTheNetworkAnswers_data();
     void lostReplyIsAskedForWhenTheNetworkAnswers();
     void askedAgainQuietlyWaitingLongerEachTime();
+    void tryWhileAskingByItselfGoesAsTheUsers();
     void unreadableAnswerWaitsForTheNextTry_data();
     void unreadableAnswerWaitsForTheNextTry();
     void readableAnswerSettles_data();
@@ -221,6 +222,36 @@ void TestKeyedAction::askedAgainQuietlyWaitingLongerEachTime()
     for (const auto &request : m_sandbox->requestsTo(kSpin))
         QCOMPARE(request.header(Protocol::kIdempotencyKeyHeader), std::optional<QByteArray>(action.key()));
     QCOMPARE(ends.all.size(), sent);
+}
+
+void TestKeyedAction::tryWhileAskingByItselfGoesAsTheUsers()
+{
+    KeyedAction action;
+    Ends ends(action);
+    ReplyGate first;
+    m_sandbox->script(kSpin, ScriptedReply::json("{}").afterEndpointRuns().heldBy(first));
+    QCOMPARE(action.send(spinOf(kBet)), Sent::New);
+    QTRY_COMPARE(action.state(), State::Lost);
+    first.open();
+    ReplyGate quiet;
+    m_sandbox->script(kSpin, ScriptedReply::json("{}").heldBy(quiet));
+    Timer::advance(KeyedAction::kFirstRetryMs);
+    QTRY_COMPARE(quiet.waiting(), 1);
+    QCOMPARE(action.state(), State::Sending);
+
+    // the user's try goes as theirs, with its overlay; the quiet one is given up without a word
+    QCOMPARE(action.send(spinOf(2 * kBet)), Sent::Again);
+    QTRY_COMPARE(action.state(), State::Settled);
+    quiet.open();
+    QCOMPARE(ends.all.size(), 2);
+    QVERIFY(ends.all[1].settles);
+    QVERIFY(!ends.all[1].byItself);
+    QVERIFY(bodyOf(ends.all[1]).contains("data"));
+    QCOMPARE(spinsSent(), 3);
+    for (const auto &request : m_sandbox->requestsTo(kSpin))
+        QCOMPARE(request.body, m_sandbox->requestsTo(kSpin).first().body);
+    QCOMPARE(m_feedback->notices.size(), 1);
+    QCOMPARE(m_feedback->progress.filter("show").size(), 2);
 }
 
 void TestKeyedAction::unreadableAnswerWaitsForTheNextTry_data()
