@@ -504,15 +504,25 @@ void TestShake::heldPastTheDeadlineEndsAtTheServersBalance()
     held.open();
     const qint64 drawn = m_world->serverAvailable();
     QCOMPARE(m_world->storedNumber("tasks_count"), tasks);
-    // the record a re-login brings holds the draw already: the answer is not booked on top
-    if (recordBetween)
-        QVERIFY(KorBusinessContext::writeServerRecord(m_world->sandbox().user(m_world->user().id).toRecord()));
+    // the record a re-login brings holds the draw already: the answer is not booked on top, and
+    // the record is fetched again (held here, so that what the answer booked shows)
+    Sandbox::ReplyGate refresh;
+    if (recordBetween) {
+        const QJsonObject server = m_world->sandbox().user(m_world->user().id).toRecord();
+        QVERIFY(KorBusinessContext::writeServerRecord(server));
+        m_world->sandbox().script("users/refresh", ScriptedReply::json(QJsonDocument(server).toJson()).heldBy(refresh));
+    }
 
     if (shakeAgain)
         QVERIFY(UiTest::shake());
     else
         Timer::advance(KeyedAction::kFirstRetryMs);
     QTRY_COMPARE(m_world->sent(endpoint).size(), 2);
+    if (recordBetween) {
+        QTRY_COMPARE(refresh.waiting(), 1);
+        QCOMPARE(m_world->storedAvailable(), drawn);
+        refresh.open();
+    }
     QVERIFY(Wait::untilNoneInFlight());
     // the server drew once, and the app booked that draw once
     QCOMPARE(m_world->serverAvailable(), drawn);

@@ -302,15 +302,16 @@ void TestSlotMachineModel::lostReplyIsBookedAsTheServerSettledIt()
         QCOMPARE(request.header(Protocol::kIdempotencyKeyHeader), sent.first().header(Protocol::kIdempotencyKeyHeader));
 }
 
-// The reply was lost after the server settled the spin, and a re-login brought the server's
-// record, which holds it: the spin asked for again plays, and is not booked on top.
+// A spin's reply was lost and a re-login brought the server's record, which may hold the spin:
+// the spin asked for again plays, and neither its stake nor its prize is booked on top; the
+// record is fetched again.
 void TestSlotMachineModel::drawAfterARecordFromTheServerIsNotBookedOnTop()
 {
     SlotMachineModel &model = SlotMachineModel::sharedInstance();
     ReelsStandIn screen(model, Viewer::TurnsAndStops);
     AppConfig::instance().requestTimeoutMs = 300;
     ReplyGate held;
-    m_sandbox->script(kSpin, ScriptedReply::json("{}").afterEndpointRuns().heldBy(held));
+    m_sandbox->script(kSpin, ScriptedReply::json("{}").heldBy(held));
     QCOMPARE(model.spin(20000), SlotMachineModel::Start::Sent);
     QTRY_VERIFY(idle());
     QVERIFY(model.outcomeUnknown());
@@ -320,12 +321,21 @@ void TestSlotMachineModel::drawAfterARecordFromTheServerIsNotBookedOnTop()
     QJsonObject record = m_sandbox->user(m_userId).toRecord();
     record.insert("level", 2);
     QVERIFY(KorBusinessContext::writeServerRecord(record));
+    const qint64 recorded = storedAvailable();
 
+    // the answer: a win of 40,000; the record fetched again is held, so what was booked shows
+    m_sandbox->script(kSpin, ScriptedReply::json(spinReply("2,2,2,1", 40000)));
+    ReplyGate refresh;
+    m_sandbox->script("users/refresh", ScriptedReply::json(QJsonDocument(record).toJson()).heldBy(refresh));
     Timer::advance(KeyedAction::kFirstRetryMs);
     QTRY_VERIFY(!model.outcomeUnknown());
+    QTRY_VERIFY(idle());
+    QCOMPARE(screen.shown, (QList<int>{2, 2, 2, 1}));
+    QTRY_COMPARE(refresh.waiting(), 1);
+    QCOMPARE(storedAvailable(), recorded);
+    refresh.open();
     QVERIFY(Wait::untilNoneInFlight());
-    QCOMPARE(screen.shown.size(), 4);
-    QCOMPARE(storedAvailable(), *m_sandbox->availablePoints(m_userId));
+    QCOMPARE(storedAvailable(), recorded);
 }
 
 QTEST_MAIN(TestSlotMachineModel)

@@ -157,8 +157,7 @@ void TestKeyedAction::lostReplyIsAskedForWhenTheNetworkAnswers()
 
     if (trigger == "retry") {
         Timer::advance(KeyedAction::kFirstRetryMs - 1);
-        QCoreApplication::processEvents();
-        QCOMPARE(spinsSent(), 1);
+        QCOMPARE(action.state(), State::Lost);
         Timer::advance(1);
     } else if (trigger == "answer") {
         anotherRequestAnswered();
@@ -166,8 +165,7 @@ void TestKeyedAction::lostReplyIsAskedForWhenTheNetworkAnswers()
         Reachability &network = Reachability::internet();
         network.startNotifier();
         network.forceStatus(Reachability::Status::NotReachable);
-        QCoreApplication::processEvents();
-        QCOMPARE(spinsSent(), 1);
+        QCOMPARE(action.state(), State::Lost);
         network.forceStatus(std::nullopt);
     }
     QTRY_COMPARE(ends.all.size(), 2);
@@ -200,22 +198,28 @@ void TestKeyedAction::askedAgainQuietlyWaitingLongerEachTime()
     QCOMPARE(action.send(spinOf(kBet)), Sent::New);
     QTRY_COMPARE(action.state(), State::Lost);
     qsizetype sent = 1;
-    for (int wait : {2000, 4000, 8000, 16000, 32000, 64000, 64000}) {
-        Timer::advance(wait - 1);
-        QCoreApplication::processEvents();
-        QCOMPARE(spinsSent(), sent);
-        Timer::advance(1);
-        ++sent;
-        QTRY_COMPARE(spinsSent(), sent);
-        QTRY_COMPARE(action.state(), State::Lost);
-    }
     // the network's answer brings one try forward between two retries
     anotherRequestAnswered();
+    QCOMPARE(action.state(), State::Sending);
     ++sent;
     QTRY_COMPARE(spinsSent(), sent);
     QTRY_COMPARE(action.state(), State::Lost);
     anotherRequestAnswered();
-    QCOMPARE(spinsSent(), sent);
+    QCOMPARE(action.state(), State::Lost);
+    // the retry it took the place of does not run; the next waits twice as long from it
+    Timer::advance(KeyedAction::kFirstRetryMs);
+    QCOMPARE(action.state(), State::Lost);
+    int waited = KeyedAction::kFirstRetryMs;
+    for (int wait : {4000, 8000, 16000, 32000, 64000, 64000}) {
+        Timer::advance(wait - waited - 1);
+        QCOMPARE(action.state(), State::Lost);
+        Timer::advance(1);
+        waited = 0;
+        QCOMPARE(action.state(), State::Sending);
+        ++sent;
+        QTRY_COMPARE(spinsSent(), sent);
+        QTRY_COMPARE(action.state(), State::Lost);
+    }
 
     QCOMPARE(m_feedback->notices.size(), 1); // the user's own send only
     QCOMPARE(m_feedback->progress.filter("show").size(), 1);
