@@ -1,6 +1,5 @@
 #include "games/KorFreeHaveAShakeViewController.h"
 
-#include "net/HttpUtil.h"
 #include "net/Reply.h"
 #include "platform/Alert.h"
 #include "platform/Background.h"
@@ -9,16 +8,8 @@
 #include "platform/Frame.h"
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
-#include "platform/Timer.h"
-#include "protocol/ApiNames.h"
-#include "protocol/ErrorCodes.h"
-#include "protocol/ReplyFields.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
-#include "store/KorConfigDeviceInfo.h"
-#include "store/RewardBooking.h"
-
-#include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -30,18 +21,8 @@ const QString kRules =
 const QString kAlreadyTitle = u"友情提示"_s;
 const QString kAlready = u"今天已经免费摇过啦，明天记得摇哦～"_s;
 const QString kAlreadyButton = u"嘿嘿，我知道了"_s;
-const QString kNoPrize = u"谢谢参与，明天再来试试吧！"_s;
 const QString kShakeAgain = u"请再摇一次"_s;
 
-struct Prize {
-    const char16_t *point;
-    const char16_t *message;
-};
-const Prize kPrizes[] = {
-    {u"20000", u"恭喜今日摇中一等奖,奖励%1Lumbi"}, {u"10000", u"恭喜今日摇中二等奖,奖励%1Lumbi"},
-    {u"5000", u"恭喜今日摇中三等奖,奖励%1Lumbi"},  {u"2000", u"恭喜今日摇中四等奖,奖励%1Lumbi"},
-    {u"500", u"恭喜今日摇中五等奖,奖励%1Lumbi"},
-};
 // The rules' text ends this far into their view.
 constexpr qreal kRulesInSight = 80;
 } // namespace
@@ -49,11 +30,12 @@ constexpr qreal kRulesInSight = 80;
 KorFreeHaveAShakeViewController::KorFreeHaveAShakeViewController(QObject *parent)
     : ViewController(parent)
     , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply, [this] {
-                           // The draw is not sent again: the user shakes again.
+                           // Nothing is sent again by itself: the next shake asks for the same draw.
                            viewWillAppear(false);
                            Reply::showNotice(kShakeAgain);
                        }})
 {
+    connect(&ShakeLottery::freeDraws(), &ShakeLottery::notDrawn, this, &KorFreeHaveAShakeViewController::lotteryReply);
 }
 
 KorFreeHaveAShakeViewController::~KorFreeHaveAShakeViewController() = default;
@@ -121,24 +103,12 @@ void KorFreeHaveAShakeViewController::motionEnded(MotionSubtype motion) { Q_UNUS
 void KorFreeHaveAShakeViewController::addAnimations()
 {
     m_stage.addAnimations();
-    // The server keeps the one-a-day rule; every shake asks it, as an action of its own.
-    HttpUtil::post(Api::finishUserTaskYaoyiyao, this)
-        .quiet()
-        .idempotent()
-        .send({{Param::imei, KorConfigDeviceInfo::getDeviceID()},
-               {Param::token, KorConfigDeviceInfo::getFinishToken()},
-               {Param::phoneType, u"ios"_s}});
+    ShakeLottery::freeDraws().draw();
 }
 
 void KorFreeHaveAShakeViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
 
-void KorFreeHaveAShakeViewController::httpOk(const HttpResult &result)
-{
-    if (m_relogin.loginReply(result))
-        return;
-    if (result.resultType == Api::finishUserTaskYaoyiyao)
-        lotteryReply(result);
-}
+void KorFreeHaveAShakeViewController::httpOk(const HttpResult &result) { m_relogin.loginReply(result); }
 
 void KorFreeHaveAShakeViewController::lotteryReply(const HttpResult &result)
 {
@@ -147,32 +117,8 @@ void KorFreeHaveAShakeViewController::lotteryReply(const HttpResult &result)
         m_relogin.reLoginOnce();
         return;
     }
-    if (reply.kind == Reply::Kind::Error) {
+    if (reply.kind == Reply::Kind::Error)
         Alert::show(kAlreadyTitle, kAlready, {kAlreadyButton});
-        return;
-    }
-    const QJsonObject prize = reply.object();
-    RewardBooking::bookEarnedReward(prize.value(ReplyField::point));
-    // The announcement outlives the screen: the user learns the prize even after leaving.
-    Timer::singleShot(kRewardDelayMs, QCoreApplication::instance(), [prize] { showRewardAlertView(prize); });
-}
-
-QString KorFreeHaveAShakeViewController::prizeMessage(const QString &point)
-{
-    for (const Prize &prize : kPrizes)
-        if (point == QStringView(prize.point))
-            return QString::fromUtf16(prize.message).arg(QString::fromUtf16(prize.point));
-    return {};
-}
-
-void KorFreeHaveAShakeViewController::showRewardAlertView(const QJsonObject &reply)
-{
-    if (reply.contains(ErrorCode::member)) {
-        Reply::showNotice(kNoPrize);
-        return;
-    }
-    ShakeStage::playSound1();
-    Reply::showNotice(prizeMessage(JsonValue::textOr(reply.value(ReplyField::point))));
 }
 
 void KorFreeHaveAShakeViewController::backAction()

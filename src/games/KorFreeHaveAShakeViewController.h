@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/ShakeLottery.h"
 #include "games/ShakeStage.h"
 #include "net/HttpResult.h"
 #include "net/SilentReLogin.h"
@@ -7,16 +8,16 @@
 #include "ui/KorUILabel.h"
 #include "ui/UiViewTop.h"
 
-#include <QJsonObject>
 #include <QPointer>
 
 // The daily free lottery: a shake parts the logo, the server draws the prize, the points are
-// booked at once and the prize is announced 2 s later.
+// booked at once and the prize is announced 2 s later (the draw is ShakeLottery's; the screen
+// tells what drew nothing).
 class KorFreeHaveAShakeViewController : public ViewController, public HttpUtilDelegate, public BackActionTarget
 {
     Q_OBJECT
 public:
-    static constexpr int kRewardDelayMs = 2000;
+    static constexpr int kRewardDelayMs = ShakeLottery::kRewardDelayMs;
 
     explicit KorFreeHaveAShakeViewController(QObject *parent = nullptr);
     ~KorFreeHaveAShakeViewController() override;
@@ -29,10 +30,6 @@ public:
     void executeLoginAction();
     void backAction() override;
     void httpOk(const HttpResult &result) override;
-    // The prize alert for the draw's reply; it needs no screen, the points are booked already.
-    static void showRewardAlertView(const QJsonObject &reply);
-    // The alert's message for the reply's "point": the table's prizes, else empty.
-    static QString prizeMessage(const QString &point);
 
     QWidget *yaoyaoView() const { return m_yaoyaoView; }
     KorUILabel *declareLabel() const { return m_declareLabel; }
@@ -45,6 +42,7 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    // A draw's reply that drew nothing.
     void lotteryReply(const HttpResult &result);
 
     QPointer<QWidget> m_yaoyaoView;

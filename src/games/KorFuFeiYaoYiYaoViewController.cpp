@@ -7,15 +7,11 @@
 #include "platform/Frame.h"
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
-#include "platform/Timer.h"
 #include "protocol/ApiNames.h"
 #include "protocol/ReplyFields.h"
 #include "protocol/Saturating.h"
 #include "store/JsonValue.h"
-#include "store/RewardBooking.h"
 #include "ui/widgets/WidgetTap.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <limits>
@@ -40,6 +36,10 @@ KorFuFeiYaoYiYaoViewController::KorFuFeiYaoYiYaoViewController(QObject *parent)
     , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply,
                        [this] { viewWillAppear(false); }})
 {
+    ShakeLottery &draws = ShakeLottery::paidDraws();
+    connect(&draws, &ShakeLottery::notDrawn, this, &KorFuFeiYaoYiYaoViewController::lotteryReply);
+    // A confirmed prize asks for the day's count again.
+    connect(&draws, &ShakeLottery::prizeConfirmed, this, [this] { viewWillAppear(false); });
 }
 
 KorFuFeiYaoYiYaoViewController::~KorFuFeiYaoYiYaoViewController() = default;
@@ -127,8 +127,7 @@ void KorFuFeiYaoYiYaoViewController::addAnimations()
         Reply::showNotice(kNoTriesLeft);
         return;
     }
-    // Each shake pays once, also when its request goes out again.
-    HttpUtil::get(Api::usersYaoyiyao, this).quiet().idempotent().send();
+    ShakeLottery::paidDraws().draw();
 }
 
 void KorFuFeiYaoYiYaoViewController::showWinList()
@@ -145,8 +144,6 @@ void KorFuFeiYaoYiYaoViewController::httpOk(const HttpResult &result)
         return;
     if (result.resultType == Api::userTaskCountByDay)
         countReply(result);
-    else if (result.resultType == Api::usersYaoyiyao)
-        lotteryReply(result);
 }
 
 void KorFuFeiYaoYiYaoViewController::countReply(const HttpResult &result)
@@ -160,31 +157,7 @@ void KorFuFeiYaoYiYaoViewController::countReply(const HttpResult &result)
         m_yaoYiYaoCountLabel->setText(kCountFormat.arg(m_currentCount).arg(triesLeft(m_currentCount)));
 }
 
-void KorFuFeiYaoYiYaoViewController::lotteryReply(const HttpResult &result)
-{
-    const auto reply = Reply::triage(result);
-    if (!reply)
-        return;
-    const QJsonObject prize = reply->object();
-    // The balance is a whole number in every writer's hands; the total is kept as a real number.
-    // "point" is net of the price, so it may be negative; a reply without a number books nothing.
-    if (const QJsonValue point = prize.value(ReplyField::point); JsonValue::isNumber(point))
-        RewardBooking::bookReward(point);
-    QPointer<KorFuFeiYaoYiYaoViewController> self(this);
-    // The announcement outlives the screen: a prize drawn just before leaving is still shown.
-    Timer::singleShot(kRewardDelayMs, QCoreApplication::instance(),
-                      [self, prize] { showRewardAlertView(prize, self); });
-}
-
-void KorFuFeiYaoYiYaoViewController::showRewardAlertView(const QJsonObject &reply,
-                                                         QPointer<KorFuFeiYaoYiYaoViewController> screen)
-{
-    ShakeStage::playSound1();
-    Reply::showNotice(JsonValue::textOr(reply.value(ReplyField::title)), [screen](int index) {
-        if (screen && index == 0)
-            screen->viewWillAppear(false);
-    });
-}
+void KorFuFeiYaoYiYaoViewController::lotteryReply(const HttpResult &result) { Reply::triage(result); }
 
 void KorFuFeiYaoYiYaoViewController::backAction()
 {

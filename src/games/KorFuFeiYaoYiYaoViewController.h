@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/ShakeLottery.h"
 #include "games/ShakeStage.h"
 #include "net/HttpResult.h"
 #include "net/SilentReLogin.h"
@@ -7,18 +8,17 @@
 #include "ui/KorUILabel.h"
 #include "ui/UiViewTop.h"
 
-#include <QJsonObject>
 #include <QPointer>
 
 // The paid lottery: up to ten draws a day, the day's count above the rules and a link to the
 // latest winners. A draw's points are booked at once, its prize is shown 2 s later, and
-// confirming it asks for the count again.
+// confirming it asks for the count again (the draw is ShakeLottery's).
 class KorFuFeiYaoYiYaoViewController : public ViewController, public HttpUtilDelegate, public BackActionTarget
 {
     Q_OBJECT
 public:
     static constexpr int kDailyShakes = 10;
-    static constexpr int kRewardDelayMs = 2000;
+    static constexpr int kRewardDelayMs = ShakeLottery::kRewardDelayMs;
     static inline const QString kTaskId = QStringLiteral("26");
 
     explicit KorFuFeiYaoYiYaoViewController(QObject *parent = nullptr);
@@ -33,9 +33,6 @@ public:
     void executeLoginAction();
     void backAction() override;
     void httpOk(const HttpResult &result) override;
-    // The prize alert: the reply's "title"; confirming it asks the screen, if still there, for
-    // the day's count again.
-    static void showRewardAlertView(const QJsonObject &reply, QPointer<KorFuFeiYaoYiYaoViewController> screen);
 
     int currentCount() const { return m_currentCount; }
     QWidget *yaoyaoView() const { return m_yaoyaoView; }
@@ -53,6 +50,7 @@ protected:
 private:
     void requestCount();
     void countReply(const HttpResult &result);
+    // A draw's reply that drew nothing.
     void lotteryReply(const HttpResult &result);
 
     QPointer<QWidget> m_yaoyaoView;

@@ -1,37 +1,20 @@
 #include "games/SlotMachineModel.h"
 
-#include "net/HttpClient.h"
 #include "net/HttpUtil.h"
 #include "net/Reply.h"
 #include "platform/Log.h"
 #include "platform/Singletons.h"
 #include "platform/Timer.h"
 #include "protocol/ApiNames.h"
-#include "protocol/ProtocolDefaults.h"
 #include "protocol/ReplyFields.h"
 #include "store/AppConfig.h"
 #include "store/JsonValue.h"
 #include "store/RewardBooking.h"
 #include "store/UserRecord.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-// Ends the transfer that carries the key. The request layer then reports it as it reports a
-// time-out, and the request goes.
-void abortTransfer(const QByteArray &key)
-{
-    const auto transfers = HttpClient::instance().manager()->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
-    for (QNetworkReply *transfer : transfers)
-        if (transfer->isRunning() && transfer->request().rawHeader(Protocol::kIdempotencyKeyHeader) == key)
-            transfer->abort();
-}
-} // namespace
 
 SlotMachineModel &SlotMachineModel::sharedInstance()
 {
@@ -42,6 +25,8 @@ SlotMachineModel &SlotMachineModel::sharedInstance()
     }
     return *model;
 }
+
+SlotMachineModel::SlotMachineModel() { connect(&m_action, &KeyedAction::ended, this, &SlotMachineModel::ended); }
 
 SlotMachineModel::~SlotMachineModel() = default;
 
@@ -85,35 +70,33 @@ SlotMachineModel::Start SlotMachineModel::spin(int bet)
     }
     if (UserRecord::reloaded().level() <= kLockedLevel)
         return Start::Locked;
+    // The spin of unknown outcome goes again as it went first: its bet under its key.
+    const int asked = m_action.outcomeUnknown() ? m_bet : bet;
+    m_action.send([asked] {
+        HttpRequest request = HttpUtil::post(Api::usersYaoyaole);
+        request.cancellable().with({{Param::point, JsonValue::formatInt(asked)}});
+        return request;
+    });
+    m_bet = asked;
     const quint64 serial = ++m_serial;
-    m_bet = bet;
-    m_key = HttpRequest::newIdempotencyKey();
-    m_staked = false;
-    m_pendingPrize.reset();
     setPhase(Phase::Requested);
-    QPointer<SlotMachineModel> self(this);
-    HttpUtil *request = HttpUtil::post(Api::usersYaoyaole)
-                            .cancellable()
-                            .idempotent(m_key)
-                            .then([self, serial](const HttpResult &result) {
-                                if (self)
-                                    self->replied(serial, result);
-                            })
-                            .send({{Param::point, JsonValue::formatInt(bet)}});
-    // A failed request delivers nothing; the machine is free again when it goes.
-    if (request)
-        connect(request, &QObject::destroyed, this, [this, serial] { requestEnded(serial); });
     Timer::singleShot(watchdogMSecs(), this, [this, serial] { watchdogFired(serial); });
     return Start::Sent;
 }
 
-void SlotMachineModel::replied(quint64 serial, const HttpResult &result)
+void SlotMachineModel::ended(const KeyedAction::Answer &answer)
 {
-    // A reply of an earlier spin never becomes this one's result.
-    if (serial != m_serial || m_phase != Phase::Requested) {
-        Log::write(u"slot machine: a reply of an earlier spin ignored"_s);
+    // One request at a time, and none while the reels turn: an answer is the spin's.
+    if (answer.result) {
+        drew(*answer.result, !answer.inRecord);
         return;
     }
+    // Lost (asked again later) or empty: the machine is free again.
+    setPhase(Phase::Idle);
+}
+
+void SlotMachineModel::drew(const HttpResult &result, bool book)
+{
     const Reply::Parsed reply = Reply::parse(result);
     if (reply.kind == Reply::Kind::Unparsed) {
         Log::write(u"slot machine: reply ignored"_s);
@@ -135,6 +118,8 @@ void SlotMachineModel::replied(quint64 serial, const HttpResult &result)
     }
     m_lastDraw = object;
     m_lastReels = *reels;
+    m_staked = false;
+    m_book = book;
     m_pendingPrize = object.value(ReplyField::point);
     setPhase(Phase::Turning);
     if (m_screen)
@@ -144,20 +129,12 @@ void SlotMachineModel::replied(quint64 serial, const HttpResult &result)
         settle();
 }
 
-void SlotMachineModel::requestEnded(quint64 serial)
-{
-    if (serial == m_serial && m_phase == Phase::Requested)
-        setPhase(Phase::Idle);
-}
-
 void SlotMachineModel::watchdogFired(quint64 serial)
 {
     if (serial != m_serial || m_phase != Phase::Requested)
         return;
-    Log::write(u"slot machine: no reply, the spin is given up"_s);
-    ++m_serial;
-    setPhase(Phase::Idle);
-    abortTransfer(m_key);
+    Log::write(u"slot machine: no reply, the spin is asked for again later"_s);
+    m_action.giveUp();
 }
 
 void SlotMachineModel::attach(QObject *screen) { m_screen = screen; }
@@ -176,7 +153,8 @@ void SlotMachineModel::reelsStarted()
     if (m_phase != Phase::Turning || m_staked)
         return;
     m_staked = true;
-    RewardBooking::debitStake(m_bet);
+    if (m_book)
+        RewardBooking::debitStake(m_bet);
 }
 
 void SlotMachineModel::reelsStopped()
@@ -189,10 +167,12 @@ void SlotMachineModel::settle()
 {
     if (!m_staked) {
         m_staked = true;
-        RewardBooking::debitStake(m_bet);
+        if (m_book)
+            RewardBooking::debitStake(m_bet);
     }
     if (m_pendingPrize) {
-        RewardBooking::bookRewardWithoutTask(*m_pendingPrize);
+        if (m_book)
+            RewardBooking::bookRewardWithoutTask(*m_pendingPrize);
         m_pendingPrize.reset();
     }
     setPhase(Phase::Idle);

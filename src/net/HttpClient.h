@@ -21,6 +21,10 @@ public:
     // one is newer (a plain re-login's session, which is not stored).
     QByteArray cookieHeader(const QUrl &url, const QByteArray &explicitHeader = {}) const;
 
+signals:
+    // The service answered a request (any status): the network works again, if it did not.
+    void answered();
+
 private:
     HttpClient();
     class Jar;

@@ -159,6 +159,12 @@ HttpRequest &HttpRequest::afterFailure(QObject *context, std::function<void()> h
     return *this;
 }
 
+HttpRequest &HttpRequest::failingQuietly()
+{
+    m_request->m_failsQuietly = true;
+    return *this;
+}
+
 HttpRequest &HttpRequest::with(const RequestParams &params)
 {
     m_request->transactionArgument = params;
@@ -281,6 +287,16 @@ void HttpUtil::cancelSilently()
     done();
 }
 
+void HttpUtil::expire()
+{
+    if (m_finished || m_cancelled)
+        return;
+    if (m_reply && m_reply->isRunning())
+        m_reply->abort(); // finished() follows at once, as a time-out's does
+    else
+        cancelSilently();
+}
+
 void HttpUtil::onFinished()
 {
     if (m_cancelled || m_finished)
@@ -296,6 +312,8 @@ void HttpUtil::onFinished()
     else
         failed();
     done();
+    if (status.isValid() && !transportFailed)
+        emit HttpClient::instance().answered();
 }
 
 void HttpUtil::completed(const QByteArray &bytes)
@@ -332,6 +350,8 @@ void HttpUtil::failed()
         return;
     }
     Log::write(u"request failed: %1 %2"_s.arg(transactionId, ReplyLimits::reason(m_reply)));
+    if (m_failsQuietly)
+        return;
     RequestFeedback::current().tell(u"请求失败"_s, u"网络连接失败"_s, {Reply::kOk},
                                     [context = m_failedContext, handler = m_failed](int) {
                                         if (handler && context)

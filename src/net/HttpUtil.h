@@ -38,6 +38,10 @@ public:
     static int inFlightCount();
     static QUrl urlFor(const QString &endpoint, const RequestParams &params, bool get);
 
+    // Ends the request now as its deadline would: a transfer under way is cut and told as a
+    // time-out; one not sent yet (waiting for the disk or the queue) goes silently.
+    void expire();
+
     // The four senders; executeTransaction() picks one.
     void httGet_cookie(const QString &endpoint, const RequestParams &params);
     void httPost_cookie(const QString &endpoint, const RequestParams &params);
@@ -64,6 +68,7 @@ private:
     bool m_finished = false;
     bool m_counted = false;
     bool m_afterWrites = false;
+    bool m_failsQuietly = false;
     QPointer<QNetworkReply> m_reply;
     QPointer<QObject> m_unheardContext;
     std::function<void()> m_unheard;
@@ -117,6 +122,8 @@ public:
     // Runs `handler` while `context` lives when the user closes the alert of a transport
     // failure (no answer, a time-out, a cut connection), e.g. to try again.
     HttpRequest &afterFailure(QObject *context, std::function<void()> handler);
+    // A transport failure shows no alert: a request sent again on the user's behalf, not on a tap.
+    HttpRequest &failingQuietly();
     HttpRequest &with(const RequestParams &params);
 
     HttpUtil *send(const RequestParams &params);

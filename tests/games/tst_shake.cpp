@@ -1,6 +1,7 @@
 // The free and the paid shake lotteries, shaken from the Device menu and answered for real:
-// what each shake sends, plays and books, the prize alert 2 s later, the refusals, and a reply
-// lost after the server drew booked as the server booked it.
+// what each shake sends, plays and books, the prize alert 2 s later, the refusals, a reply
+// lost after the server drew booked as the server booked it, and one held past its deadline
+// asked for again under its key until the app's balance is the server's.
 #include "InFlight.h"
 #include "SignedInTest.h"
 #include "UiTest.h"
@@ -8,6 +9,7 @@
 #include "games/KorFreeHaveAShakeViewController.h"
 #include "games/KorFuFeiYaoYiYaoViewController.h"
 #include "net/HttpUtil.h"
+#include "net/KeyedAction.h"
 #include "platform/Alert.h"
 #include "platform/Animation.h"
 #include "platform/NavigationController.h"
@@ -15,6 +17,7 @@
 #include "platform/SoundPlayerFake.h"
 #include "platform/Timer.h"
 #include "protocol/ProtocolDefaults.h"
+#include "store/AppConfig.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
 
@@ -73,6 +76,8 @@ private slots:
     void winnersLinkOpensTheList();
     void lostReplyIsBookedAsTheServerBookedIt_data();
     void lostReplyIsBookedAsTheServerBookedIt();
+    void heldPastTheDeadlineEndsAtTheServersBalance_data();
+    void heldPastTheDeadlineEndsAtTheServersBalance();
 
 private:
     ViewController *openScreen(const char *screen)
@@ -456,6 +461,81 @@ void TestShake::lostReplyIsBookedAsTheServerBookedIt()
         QCOMPARE(paid->yaoYiYaoCountLabel()->text(), count);
     QVERIFY(shakeAndWait(endpoint));
     QVERIFY(m_world->sent(endpoint).last().header(Protocol::kIdempotencyKeyHeader) != key);
+}
+
+void TestShake::heldPastTheDeadlineEndsAtTheServersBalance_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<bool>("shakeAgain");    // false: asked for again by itself
+    QTest::addColumn<bool>("recordBetween"); // a re-login brought the server's record meanwhile
+    const QString free = "KorFreeHaveAShakeViewController";
+    const QString paid = "KorFuFeiYaoYiYaoViewController";
+    QTest::newRow("free shake, asked again by itself") << free << kFree << false << false;
+    QTest::newRow("free shake, the next shake asks again") << free << kFree << true << false;
+    QTest::newRow("free shake, a record from the server between") << free << kFree << false << true;
+    QTest::newRow("paid shake, asked again by itself") << paid << kPaid << false << false;
+    QTest::newRow("paid shake, the next shake asks again") << paid << kPaid << true << false;
+    QTest::newRow("paid shake, a record from the server between") << paid << kPaid << true << true;
+}
+
+// The server draws and books, and its reply is held past the deadline: the draw is asked for
+// again under its key, and the app books the server's first answer once.
+void TestShake::heldPastTheDeadlineEndsAtTheServersBalance()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, endpoint);
+    QFETCH(bool, shakeAgain);
+    QFETCH(bool, recordBetween);
+    QVERIFY(m_world->sandbox().creditWall(m_world->user().id, 212, 20000));
+    QJsonObject record = m_world->storedUser();
+    record.insert("available_points_count", QString::number(m_world->serverAvailable()));
+    QVERIFY(KorBusinessContext::writeUserRecord(record));
+    const qint64 tasks = m_world->storedNumber("tasks_count");
+    QVERIFY(openScreen(screen.toLatin1().constData()));
+    QVERIFY(Wait::untilNoneInFlight());
+    AppConfig::instance().requestTimeoutMs = 300;
+
+    Sandbox::ReplyGate held;
+    m_world->sandbox().script(endpoint, ScriptedReply::json("{}").afterEndpointRuns().heldBy(held));
+    QVERIFY(UiTest::shake());
+    QTRY_COMPARE(SignedInWorld::alertTexts(), QStringList{"请求失败 | 网络连接失败"});
+    Alert::topAlert()->press(0);
+    held.open();
+    const qint64 drawn = m_world->serverAvailable();
+    QCOMPARE(m_world->storedNumber("tasks_count"), tasks);
+    // the record a re-login brings holds the draw already: the answer is not booked on top, and
+    // the record is fetched again (held here, so that what the answer booked shows)
+    Sandbox::ReplyGate refresh;
+    if (recordBetween) {
+        const QJsonObject server = m_world->sandbox().user(m_world->user().id).toRecord();
+        QVERIFY(KorBusinessContext::writeServerRecord(server));
+        m_world->sandbox().script("users/refresh", ScriptedReply::json(QJsonDocument(server).toJson()).heldBy(refresh));
+    }
+
+    if (shakeAgain)
+        QVERIFY(UiTest::shake());
+    else
+        Timer::advance(KeyedAction::kFirstRetryMs);
+    QTRY_COMPARE(m_world->sent(endpoint).size(), 2);
+    if (recordBetween) {
+        QTRY_COMPARE(refresh.waiting(), 1);
+        QCOMPARE(m_world->storedAvailable(), drawn);
+        refresh.open();
+    }
+    QVERIFY(Wait::untilNoneInFlight());
+    // the server drew once, and the app booked that draw once
+    QCOMPARE(m_world->serverAvailable(), drawn);
+    QCOMPARE(m_world->storedAvailable(), drawn);
+    if (!recordBetween)
+        QCOMPARE(m_world->storedNumber("tasks_count"), tasks + 1);
+    const QList<Sandbox::RecordedRequest> sent = m_world->sent(endpoint);
+    QCOMPARE(sent[1].header(Protocol::kIdempotencyKeyHeader), sent[0].header(Protocol::kIdempotencyKeyHeader));
+    QCOMPARE(sent[1].body, sent[0].body);
+    // and announces its prize as any draw's
+    Timer::advance(KorFreeHaveAShakeViewController::kRewardDelayMs);
+    QCOMPARE(SignedInWorld::alertTexts().size(), 1);
+    QVERIFY(SignedInWorld::alertTexts().first().startsWith("提示 | "));
 }
 
 QTEST_MAIN(TestShake)

@@ -1,7 +1,8 @@
 // The slot machine: the bets and what is sent, the level gate, a whole spin with the balance
 // as stored at the start and at the stop, one spin at a time, a shake from the Device menu,
-// replies that spin nothing, a given-up spin whose reply never becomes the next one's, and a
-// spin booked once whenever the screen is left.
+// replies that spin nothing, a given-up spin asked for again by the next start (its late reply
+// never taken), a spin booked once whenever the screen is left, and a spin whose reply was held
+// past its deadline after the server settled it, ending at the server's balance.
 #include "InFlight.h"
 #include "SignedInTest.h"
 #include "SlotSteps.h"
@@ -9,6 +10,7 @@
 #include "games/KorPopRewardInfoViewController.h"
 #include "games/SlotMachineModel.h"
 #include "net/HttpUtil.h"
+#include "net/KeyedAction.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Images.h"
@@ -16,6 +18,7 @@
 #include "platform/SlotMachineView.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
+#include "protocol/ProtocolDefaults.h"
 #include "store/AppConfig.h"
 #include "ui/KorUILabel.h"
 
@@ -61,11 +64,13 @@ private slots:
     void oneSpinAtATime();
     void shakeFromTheDeviceMenuSpins();
     void failedRequestAllowsTheNextStart();
-    void givenUpSpinsReplyIsNotTheNextOnes();
+    void givenUpSpinIsAskedForAgainByTheNextStart();
     void repliesThatSpinNothing_data();
     void repliesThatSpinNothing();
     void leavingBooksTheSpinOnce_data();
     void leavingBooksTheSpinOnce();
+    void spinHeldPastItsDeadlineEndsAtTheServersBalance_data();
+    void spinHeldPastItsDeadlineEndsAtTheServersBalance();
 
 private:
     KorTigerMachineViewController *open()
@@ -76,6 +81,10 @@ private:
         return screen;
     }
     bool tapStart(KorTigerMachineViewController *screen) { return UiTest::tap(screen->startButton()); }
+    bool tapBet(KorTigerMachineViewController *screen, int n)
+    {
+        return UiTest::tap(UiTest::find(screen->content(), QString("betButton%1").arg(n)));
+    }
 };
 
 void TestSlotMachine::betIsSent_data()
@@ -288,6 +297,7 @@ void TestSlotMachine::failedRequestAllowsTheNextStart()
 {
     auto *screen = open();
     QVERIFY(screen);
+    Timer::setManual(true);
     AppConfig::instance().requestTimeoutMs = 300;
     m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("1,1,1,1", 20000)).heldBy(ReplyGate()));
     const QByteArray before = storedUserBytes();
@@ -297,22 +307,41 @@ void TestSlotMachine::failedRequestAllowsTheNextStart()
     // the time-out's alert, and the machine is free again: nothing was taken
     QTRY_COMPARE(SignedInWorld::alertTexts(), QStringList{"请求失败 | 网络连接失败"});
     QTRY_COMPARE(screen->phase(), KorTigerMachineViewController::Phase::Idle);
+    QVERIFY(screen->startButton()->isEnabled());
     Alert::topAlert()->press(0);
     QCOMPARE(storedUserBytes(), before);
     QVERIFY(SlotMachineModel::watchdogMSecs() > AppConfig::instance().requestTimeoutMs);
+
+    // the server may have settled it: the next start asks for that spin again, whatever the bet
+    // chosen now, and books its answer as that spin's
+    QVERIFY(tapBet(screen, 2));
     m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("0,1,2,3", 0)));
     QVERIFY(tapStart(screen));
-    QTRY_COMPARE(m_world->sent(kSpin).size(), 2);
+    QTRY_VERIFY(PopupPresenter::presented(screen));
+    const auto sent = m_world->sent(kSpin);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[1].header(Protocol::kIdempotencyKeyHeader), sent[0].header(Protocol::kIdempotencyKeyHeader));
+    QCOMPARE(sent[1].param("point"), "5000");
+    QCOMPARE(storedText(*m_world, "available_points_count"), "195000");
+
+    // settled: the start after it is a spin of its own, of the bet chosen
+    PopupPresenter::dismissPopupViewController(screen, PopupPresenter::Fade);
+    m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("0,1,2,3", 0)));
+    QVERIFY(tapStart(screen));
+    QTRY_COMPARE(m_world->sent(kSpin).size(), 3);
+    QVERIFY(m_world->sent(kSpin).at(2).header(Protocol::kIdempotencyKeyHeader)
+            != sent[0].header(Protocol::kIdempotencyKeyHeader));
+    QCOMPARE(m_world->sent(kSpin).at(2).param("point"), "20000");
 }
 
-void TestSlotMachine::givenUpSpinsReplyIsNotTheNextOnes()
+void TestSlotMachine::givenUpSpinIsAskedForAgainByTheNextStart()
 {
     auto *screen = open();
     QVERIFY(screen);
     Timer::setManual(true);
     // a 50,000 spin whose reply is slow: the watchdog gives it up and ends its request, which
     // is told as a time-out is
-    QVERIFY(UiTest::tap(UiTest::find(screen->content(), "betButton3")));
+    QVERIFY(tapBet(screen, 3));
     ReplyGate givenUp;
     m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("1,1,1,1", 100000)).heldBy(givenUp));
     QVERIFY(tapStart(screen));
@@ -323,8 +352,9 @@ void TestSlotMachine::givenUpSpinsReplyIsNotTheNextOnes()
     while (Alert::topAlert())
         Alert::topAlert()->press(0);
 
-    // at once a 5,000 spin, whose reply comes well after the given-up one would have
-    QVERIFY(UiTest::tap(UiTest::find(screen->content(), "betButton0")));
+    // at once a 5,000 start: it asks for the given-up spin again, and the reply of the given-up
+    // request, coming well after, is never taken
+    QVERIFY(tapBet(screen, 0));
     ReplyGate next;
     m_world->sandbox().script(kSpin, ScriptedReply::json(spinReply("0,1,2,3", 0)).heldBy(next));
     Animation::setDurationScale(0);
@@ -334,11 +364,13 @@ void TestSlotMachine::givenUpSpinsReplyIsNotTheNextOnes()
     QTRY_COMPARE(givenUp.waiting(), 0);
     next.open();
     QTRY_VERIFY(PopupPresenter::presented(screen));
-    QCOMPARE(m_world->sent(kSpin).size(), 2);
-    QCOMPARE(m_world->sent(kSpin).at(1).param("point"), "5000");
+    const auto sent = m_world->sent(kSpin);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[1].param("point"), "50000");
+    QCOMPARE(sent[1].header(Protocol::kIdempotencyKeyHeader), sent[0].header(Protocol::kIdempotencyKeyHeader));
     QCOMPARE(screen->slotIndexes(), (QList<int>{0, 1, 2, 3}));
-    QCOMPARE(storedText(*m_world, "available_points_count"), "195000");
-    QCOMPARE(storedText(*m_world, "points_count"), "295000.000000");
+    QCOMPARE(storedText(*m_world, "available_points_count"), "150000");
+    QCOMPARE(storedText(*m_world, "points_count"), "250000.000000");
     QCOMPARE(told, QStringList{"请求失败 | 网络连接失败"});
 }
 
@@ -422,6 +454,70 @@ void TestSlotMachine::leavingBooksTheSpinOnce()
     // the stake left once, the prize the server settled joined once
     QCOMPARE(storedText(*m_world, "available_points_count"), "205000");
     QCOMPARE(storedText(*m_world, "points_count"), "305000.000000");
+}
+
+void TestSlotMachine::spinHeldPastItsDeadlineEndsAtTheServersBalance_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("asked for again by itself") << "retry";
+    QTest::newRow("the next start asks for it again") << "start";
+    QTest::newRow("the screen left before the answer") << "left";
+}
+
+// A shake spins; the server settles the spin and its reply is held past the deadline. Once the
+// answer is asked for again, the app's balance is the server's, without a relaunch.
+void TestSlotMachine::spinHeldPastItsDeadlineEndsAtTheServersBalance()
+{
+    QFETCH(QString, then);
+    QVERIFY(m_world->sandbox().creditWall(m_world->user().id, 212, 200000));
+    const qint64 before = m_world->serverAvailable();
+    QVERIFY(storeUserFields(*m_world, {{"available_points_count", QString::number(before)}}));
+    QPointer<KorTigerMachineViewController> screen = open();
+    QVERIFY(screen);
+    QCOMPARE(screen->coinNum()->text(), QString::number(before));
+    Timer::setManual(true);
+    AppConfig::instance().requestTimeoutMs = 300;
+
+    ReplyGate held;
+    m_world->sandbox().script(kSpin, ScriptedReply::json("{}").afterEndpointRuns().heldBy(held));
+    QVERIFY(UiTest::shake());
+    QTRY_COMPARE(SignedInWorld::alertTexts(), QStringList{"请求失败 | 网络连接失败"});
+    QTRY_COMPARE(screen->phase(), KorTigerMachineViewController::Phase::Idle);
+    QVERIFY(SlotMachineModel::sharedInstance().outcomeUnknown());
+    Alert::topAlert()->press(0);
+    held.open();
+    // the bet is taken on the server; the app does not know it yet
+    QVERIFY(m_world->serverAvailable() != before);
+    QCOMPARE(m_world->storedAvailable(), before);
+
+    if (then == "retry") {
+        Timer::advance(KeyedAction::kFirstRetryMs);
+    } else if (then == "start") {
+        QVERIFY(tapBet(screen, 1));
+        QVERIFY(tapStart(screen));
+    } else {
+        QVERIFY(UiTest::tap(UiTest::find(screen->view(), "backButton")));
+        QTRY_VERIFY(!screen);
+        Timer::advance(KeyedAction::kFirstRetryMs);
+    }
+    QTRY_COMPARE(m_world->sent(kSpin).size(), 2);
+    if (screen) {
+        // the spin plays as any other: the reels turn to the server's draw and the card shows
+        QTRY_VERIFY(PopupPresenter::presented(screen));
+        QVERIFY(UiTest::tap(screen->popRewardInfoViewController()->closeButton()));
+        QCOMPARE(screen->coinNum()->text(), QString::number(m_world->serverAvailable()));
+    }
+    QVERIFY(Wait::untilNoneInFlight());
+    QCOMPARE(m_world->storedAvailable(), m_world->serverAvailable());
+    QVERIFY(!SlotMachineModel::sharedInstance().outcomeUnknown());
+    // the server acted once, and its first answer was booked once
+    const QJsonObject draw = SlotMachineModel::sharedInstance().lastDraw();
+    QCOMPARE(m_world->serverAvailable(), before - 5000 + draw.value("point").toInteger());
+    for (const auto &request : m_world->sent(kSpin)) {
+        QCOMPARE(request.header(Protocol::kIdempotencyKeyHeader),
+                 m_world->sent(kSpin).first().header(Protocol::kIdempotencyKeyHeader));
+        QCOMPARE(request.param("point"), "5000");
+    }
 }
 
 QTEST_MAIN(TestSlotMachine)

@@ -1,7 +1,8 @@
 // The slot machine's spins without a screen: the stake and the prize booked once whatever the
 // screen does (turns the reels, leaves while they turn, leaves after they stopped, was never
 // there), replies matched to the spin that asked, refusals that book nothing, one key per
-// spin, and a lost reply booked as the server settled it.
+// spin, a lost reply booked as the server settled it, and one asked for again after a record
+// from the server not booked on top of it.
 #include "InFlight.h"
 #include "SandboxFixture.h"
 #include "TestEnv.h"
@@ -9,6 +10,7 @@
 
 #include "games/SlotMachineModel.h"
 #include "net/HttpUtil.h"
+#include "net/KeyedAction.h"
 #include "platform/Alert.h"
 #include "platform/Timer.h"
 #include "protocol/ProtocolDefaults.h"
@@ -92,12 +94,13 @@ private slots:
 
     void spinIsBookedOnce_data();
     void spinIsBookedOnce();
-    void replyOfAGivenUpSpinIsNotTheNextOnes();
+    void givenUpSpinIsAskedForAgainNotReplaced();
     void refusalsBookNothing_data();
     void refusalsBookNothing();
     void oneSpinAtATimeAndOnlyFromLevel2();
     void eachSpinHasAKeyOfItsOwn();
     void lostReplyIsBookedAsTheServerSettledIt();
+    void drawAfterARecordFromTheServerIsNotBookedOnTop();
 
 private:
     static qint64 storedAvailable() { return UserRecord::reloaded().availablePoints(); }
@@ -171,7 +174,7 @@ void TestSlotMachineModel::spinIsBookedOnce()
     QCOMPARE(m_sandbox->requestsTo(kSpin).size(), 1);
 }
 
-void TestSlotMachineModel::replyOfAGivenUpSpinIsNotTheNextOnes()
+void TestSlotMachineModel::givenUpSpinIsAskedForAgainNotReplaced()
 {
     SlotMachineModel &model = SlotMachineModel::sharedInstance();
     ReelsStandIn screen(model, Viewer::TurnsAndStops);
@@ -184,22 +187,29 @@ void TestSlotMachineModel::replyOfAGivenUpSpinIsNotTheNextOnes()
     QTRY_COMPARE(m_sandbox->requestsTo(kSpin).size(), 1);
     Timer::advance(SlotMachineModel::watchdogMSecs());
     QVERIFY(idle());
+    QVERIFY(model.outcomeUnknown());
     const QStringList told = Alert::topAlert() ? QStringList{Alert::topAlert()->message()} : QStringList{};
     while (Alert::topAlert())
         Alert::topAlert()->press(0);
 
-    // at once a 5,000 spin, whose reply comes well after the given-up one would have
+    // at once a 5,000 start: it asks for the given-up spin again, and the reply of the given-up
+    // request, coming well after, is never taken
     ReplyGate next;
     m_sandbox->script(kSpin, ScriptedReply::json(spinReply("0,1,2,3", 0)).heldBy(next));
     QCOMPARE(model.spin(5000), SlotMachineModel::Start::Sent);
+    QCOMPARE(model.spinBet(), 50000);
     QTRY_COMPARE(next.waiting(), 1);
     givenUp.open();
     QTRY_COMPARE(givenUp.waiting(), 0);
     next.open();
     QTRY_VERIFY(idle());
     QCOMPARE(screen.shown, (QList<int>{0, 1, 2, 3}));
-    QCOMPARE(storedAvailable(), available - 5000);
-    QCOMPARE(m_sandbox->requestsTo(kSpin).size(), 2);
+    QCOMPARE(storedAvailable(), available - 50000);
+    QVERIFY(!model.outcomeUnknown());
+    const auto sent = m_sandbox->requestsTo(kSpin);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[1].param("point"), "50000");
+    QCOMPARE(sent[1].header(Protocol::kIdempotencyKeyHeader), sent[0].header(Protocol::kIdempotencyKeyHeader));
     QCOMPARE(told, QStringList{"网络连接失败"});
 }
 
@@ -290,6 +300,42 @@ void TestSlotMachineModel::lostReplyIsBookedAsTheServerSettledIt()
     QVERIFY(!screen.shown.isEmpty());
     for (const auto &request : sent)
         QCOMPARE(request.header(Protocol::kIdempotencyKeyHeader), sent.first().header(Protocol::kIdempotencyKeyHeader));
+}
+
+// A spin's reply was lost and a re-login brought the server's record, which may hold the spin:
+// the spin asked for again plays, and neither its stake nor its prize is booked on top; the
+// record is fetched again.
+void TestSlotMachineModel::drawAfterARecordFromTheServerIsNotBookedOnTop()
+{
+    SlotMachineModel &model = SlotMachineModel::sharedInstance();
+    ReelsStandIn screen(model, Viewer::TurnsAndStops);
+    AppConfig::instance().requestTimeoutMs = 300;
+    ReplyGate held;
+    m_sandbox->script(kSpin, ScriptedReply::json("{}").heldBy(held));
+    QCOMPARE(model.spin(20000), SlotMachineModel::Start::Sent);
+    QTRY_VERIFY(idle());
+    QVERIFY(model.outcomeUnknown());
+    held.open();
+    while (Alert::topAlert())
+        Alert::topAlert()->press(0);
+    QJsonObject record = m_sandbox->user(m_userId).toRecord();
+    record.insert("level", 2);
+    QVERIFY(KorBusinessContext::writeServerRecord(record));
+    const qint64 recorded = storedAvailable();
+
+    // the answer: a win of 40,000; the record fetched again is held, so what was booked shows
+    m_sandbox->script(kSpin, ScriptedReply::json(spinReply("2,2,2,1", 40000)));
+    ReplyGate refresh;
+    m_sandbox->script("users/refresh", ScriptedReply::json(QJsonDocument(record).toJson()).heldBy(refresh));
+    Timer::advance(KeyedAction::kFirstRetryMs);
+    QTRY_VERIFY(!model.outcomeUnknown());
+    QTRY_VERIFY(idle());
+    QCOMPARE(screen.shown, (QList<int>{2, 2, 2, 1}));
+    QTRY_COMPARE(refresh.waiting(), 1);
+    QCOMPARE(storedAvailable(), recorded);
+    refresh.open();
+    QVERIFY(Wait::untilNoneInFlight());
+    QCOMPARE(storedAvailable(), recorded);
 }
 
 QTEST_MAIN(TestSlotMachineModel)

@@ -14,31 +14,6 @@
 
 using Sandbox::ScriptedReply;
 
-// The request layer without a screen: what it asks the installed feedback to show.
-class RecordingFeedback : public RequestFeedback
-{
-public:
-    struct Notice {
-        QString title;
-        QString text;
-        QStringList buttons;
-        Answer answer;
-    };
-    QStringList progress; // "show <canCancel> <text>" and "close", in order
-    QList<Notice> notices;
-
-    void showProgress(bool canCancel, const QString &text) override
-    {
-        progress.append(QStringLiteral("show %1 %2").arg(canCancel ? "cancellable" : "fixed", text));
-    }
-    void closeProgress() override { progress.append(QStringLiteral("close")); }
-    QObject *tell(const QString &title, const QString &text, const QStringList &buttons, Answer answer) override
-    {
-        notices.append({title, text, buttons, std::move(answer)});
-        return nullptr;
-    }
-};
-
 class TestRequestFeedback : public QObject
 {
     Q_OBJECT
