@@ -112,6 +112,8 @@ void TestSandboxWebGames::signOnCheck_data()
     QTest::newRow("as made") << "" << true;
     QTest::newRow("another password") << "password" << false;
     QTest::newRow("another user's id") << "id" << false;
+    QTest::newRow("an id that differs in its first digit") << "first digit" << false;
+    QTest::newRow("a one-digit id, another one") << "one digit" << false;
     QTest::newRow("random part changed") << "random" << false;
     QTest::newRow("digest changed") << "digest" << false;
     QTest::newRow("cut short") << "short" << false;
@@ -130,9 +132,19 @@ void TestSandboxWebGames::signOnCheck()
             const qsizetype randomAt = key(user).size() + QString::number(user.id.size()).size() + 1;
             if (change == "password") {
                 s.replace(0, key(user).size(), Crypto::md5Hex("other"));
-            } else if (change == "id") {
-                User other = user;
-                other.id = QString::number(user.id.toLongLong() + 1);
+            } else if (change == "id" || change == "first digit" || change == "one digit") {
+                // Made for its owner; another user's id carried in the same string.
+                User owner = user;
+                if (change == "one digit")
+                    owner.id = QString::number(i % 8 + 1);
+                s = KorConfigDeviceInfo::getSsoByUserID(owner.id, key(owner));
+                QVERIFY(Sandbox::signOnMatches(s, owner));
+                User other = owner;
+                if (change == "id")
+                    other.id = QString::number(owner.id.toLongLong() + 1);
+                else
+                    other.id[0] = QChar(u'1' + other.id.at(0).digitValue() % 9);
+                QVERIFY(other.id != owner.id);
                 QCOMPARE(Sandbox::signOnMatches(s, other), false);
                 continue;
             } else if (change == "no key") {
@@ -507,6 +519,7 @@ void TestSandboxWebGames::roundRefusals_data()
                                       << qint64(100) << "bad_request";
     QTest::newRow("no such post") << root + "/api/article/like" << ParamList{{"id", "13"}} << qint64(100)
                                   << "bad_request";
+    QTest::newRow("post 0") << root + "/api/article/like" << ParamList{{"id", "0"}} << qint64(100) << "bad_request";
     QTest::newRow("quiz, no page load") << root + "/api/sso/quiz/answer"
                                         << ParamList{{"question", "1"}, {"choice", "B"}} << qint64(100) << "round_over";
 }
