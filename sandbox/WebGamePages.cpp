@@ -118,7 +118,7 @@ ApiReply settle(Service &service, const User &user, qint64 points, QJsonObject r
 bool canStake(const User &user) { return user.availablePointsCount >= GamePages::stake; }
 
 // A quiz page load: its one round, with an answer drawn for it; the page carries the round's
-// id. An empty page when the round cannot be kept.
+// id. A server error when the round cannot be kept.
 ApiReply quizPage(const User &user, Service &service)
 {
     const QString answer = kQuizChoices.at(service.drawOutcome(kQuizChoices.size()));
