@@ -104,7 +104,8 @@ public:
     // Fixes the server's clock (token windows, session ages); 0 returns to the system clock.
     void setNowMSecs(qint64 msecs);
     // The web games' next outcomes in place of random draws, in order: the scratch card's
-    // prize (0 to 3: 0, 5, 20, 50) or the server's hand (0 to 2: rock, scissors, paper).
+    // prize (0 to 3: 0, 5, 20, 50), the server's hand (0 to 2: rock, scissors, paper) or the
+    // quiz's answer, drawn when its page loads (0 to 2: A, B, C).
     void scriptGameOutcomes(const QList<int> &outcomes);
     qint64 nowMSecs() const;
     const Config &config() const { return m_config; }

@@ -9,6 +9,7 @@
 #include "sandbox/SignOnCheck.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <algorithm>
 
@@ -40,7 +41,7 @@ constexpr qsizetype kPostsPerPage = 5;
 
 // The rounds' fixed tables.
 constexpr int kQuizQuestion = 1;
-const QString kQuizAnswer = u"B"_s;
+const QStringList kQuizChoices = {u"A"_s, u"B"_s, u"C"_s};
 constexpr qint64 kQuizWin = 20;
 const QList<qint64> kScratchPrizes = {0, 5, 20, 50};
 const QStringList kHands = {u"rock"_s, u"scissors"_s, u"paper"_s}; // each beats the next
@@ -66,27 +67,40 @@ ApiReply refused() { return html(resource(u"sso_invalid.html"_s), 403); }
 
 QString text(const RecordedRequest &request, const QString &name) { return request.param(name).value_or(QString()); }
 
-// The user a page or a round is for, when the sign-on string names it and the user is signed
-// in. A sign-on string stays bound to the session it was first used in, and serves a while only.
+// The live session the request's cookies name (touched, as the API's are), if any.
+std::optional<SessionStore::Live> requestSession(const RecordedRequest &request, Service &service, qint64 now)
+{
+    QStringList ids;
+    for (const auto &[name, value] : request.cookieList)
+        if (name == QLatin1String(Protocol::kSessionCookieName))
+            ids.append(value);
+    if (ids.isEmpty())
+        return std::nullopt;
+    return service.sessions().firstLive(ids, now, service.sessionIdleMSecs());
+}
+
+// The user a page or a round is for: the sign-on string names the user, and the request
+// carries a live session of that user. The string's first use binds it to that session, the
+// only one it serves from then on, and only a while: whoever learns the string cannot play
+// with it.
 std::optional<User> signedOn(const RecordedRequest &request, Service &service)
 {
     const auto user = service.users().byId(text(request, Param::userId));
     if (!user || user->banned)
         return std::nullopt;
     const QString sso = text(request, Param::sso);
+    if (!signOnMatches(sso, *user))
+        return std::nullopt;
     const qint64 now = service.nowMSecs();
-    const QStringList live = service.sessions().liveOf(user->id, now, service.sessionIdleMSecs());
-    if (live.isEmpty() || !signOnMatches(sso, *user))
+    const auto session = requestSession(request, service, now);
+    if (!session || session->userId != user->id)
         return std::nullopt;
     WebGameStore &store = service.webGames();
-    if (const auto first = store.signOn(sso)) {
-        const bool good = first->userId == user->id && live.contains(first->sessionId)
-                          && now - first->firstUsedMSecs < kSignOnLifetimeMSecs;
-        return good ? user : std::nullopt;
-    }
-    // Bound to the session the client used last.
-    store.noteSignOn(sso, {user->id, live.first(), now});
-    return user;
+    store.noteSignOn(sso, {user->id, session->sessionId, now}); // kept from the first use only
+    const auto first = store.signOn(sso);
+    const bool good = first && first->userId == user->id && first->sessionId == session->sessionId
+                      && now - first->firstUsedMSecs < kSignOnLifetimeMSecs;
+    return good ? user : std::nullopt;
 }
 
 // The round's points on the account, then its reply.
@@ -103,14 +117,48 @@ ApiReply settle(Service &service, const User &user, qint64 points, QJsonObject r
 // A round that takes the stake refuses a user who cannot pay it.
 bool canStake(const User &user) { return user.availablePointsCount >= GamePages::stake; }
 
+// A quiz page load: its one round, with an answer drawn for it; the page carries the round's
+// id. A server error when the round cannot be kept.
+ApiReply quizPage(const User &user, Service &service)
+{
+    const QString answer = kQuizChoices.at(service.drawOutcome(kQuizChoices.size()));
+    quint32 random[4];
+    QRandomGenerator::system()->fillRange(random);
+    const QString round =
+        QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(random), sizeof random).toHex());
+    if (!service.webGames().openQuizRound(round, user.id, answer, service.nowMSecs()))
+        return ApiReply::error(ErrorCode::serverError, 500);
+    QByteArray body = resource(u"quiz.html"_s);
+    body.replace("{{round}}", round.toLatin1());
+    return html(body);
+}
+
+// The answer to the round of one page load, once; a round of no page load, of another user or
+// played already pays nothing.
 ApiReply quizAnswer(const RecordedRequest &request, const User &user, Service &service)
 {
     if (text(request, u"question"_s).toInt() != kQuizQuestion)
         return ApiReply::error(ErrorCode::badRequest);
-    if (!canStake(user))
+    // The store asks for the stake with the round's play, where nothing can spend it between.
+    const qint64 now = service.nowMSecs();
+    using Result = WebGameStore::QuizResult;
+    const auto outcome =
+        service.webGames().playQuizRound(text(request, u"round"_s), user.id, text(request, u"choice"_s),
+                                         now - kSignOnLifetimeMSecs, kQuizWin, GamePages::stake, now);
+    switch (outcome.result) {
+    case Result::Right:
+    case Result::Wrong:
+        return ApiReply::json(QJsonObject{{u"correct"_s, outcome.result == Result::Right},
+                                          {ReplyField::point, outcome.points},
+                                          {UserField::availablePointsCount, outcome.available}});
+    case Result::NoRound:
+        return ApiReply::error(ErrorCode::roundOver);
+    case Result::PointsNotEnough:
         return ApiReply::error(ErrorCode::pointsNotEnough);
-    const bool correct = text(request, u"choice"_s) == kQuizAnswer;
-    return settle(service, user, correct ? kQuizWin : -GamePages::stake, {{u"correct"_s, correct}});
+    case Result::Failed:
+        break;
+    }
+    return ApiReply::error(ErrorCode::serverError, 500);
 }
 
 ApiReply scratch(const User &user, Service &service)
@@ -246,7 +294,7 @@ std::optional<ApiReply> webGamePage(const RecordedRequest &request, Service &ser
             return refused();
         if (below == GamePages::plaza)
             return plaza(request, *user);
-        return page(below == GamePages::quiz ? u"quiz.html"_s : u"scratch.html"_s);
+        return below == GamePages::quiz ? quizPage(*user, service) : page(u"scratch.html"_s);
     }
 
     if (below != GamePages::quizAnswer && below != GamePages::scratchPlay && below != GamePages::plazaLike

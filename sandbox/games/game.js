@@ -40,10 +40,12 @@ var Game = {
   },
   // The server has settled the round; the application books the same amount.
   report: function (points) { location.href = 'gap://XXXClass.XXXmethod#' + points; },
-  // A refusal shows its text; nothing is reported.
+  // A refusal shows its text; nothing is reported. A round played already ends the page's.
   settled: function (reply, describe) {
     if (reply.error !== undefined) {
       Game.show('result', Game.errors[reply.error] || '出错了，请稍后再试');
+      if (reply.error === 'round_over')
+        Game.finish();
       return;
     }
     Game.show('result', describe(reply));
@@ -63,6 +65,7 @@ var Game = {
     points_not_enough: '您的可用Lumbi不够！',
     bad_request: '请求有误',
     already_liked: '你已经赞过这条了',
+    round_over: '本局已结束，请重新打开页面',
     network: '网络连接失败，请再试一次'
   }
 };

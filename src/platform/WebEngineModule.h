@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QUrl>
 
@@ -39,6 +41,8 @@ public:
     virtual QString title() const = 0;
     virtual QList<QUrl> history() const = 0;
     virtual void setBackground(const QColor &colour) = 0;
+    // Pairs of name and value, for the scope's host and path (WebView::setCookies).
+    virtual void setCookies(const QUrl &scope, const QList<QPair<QByteArray, QByteArray>> &cookies) = 0;
 };
 
 // What pages are made with.

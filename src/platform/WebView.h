@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -59,6 +60,11 @@ public:
     virtual QList<QUrl> history() const = 0;
     // Transparent shows what lies beneath the page wherever the page draws no background.
     virtual void setPageBackground(const QColor &colour) = 0;
+    // Cookies (name, value) that the page's requests carry to the scope's host, at and below its
+    // path, until the process ends (pages keep none on disk); the page's scripts cannot read
+    // them. Set before the load that needs them.
+    using Cookies = QList<QPair<QByteArray, QByteArray>>;
+    virtual void setCookies(const QUrl &scope, const Cookies &cookies) = 0;
     // Counts the documents the page has started to load: what a page asks for twice from
     // one document shows the same number.
     quint64 pageLoad() const { return m_pageLoads; }

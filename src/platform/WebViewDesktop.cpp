@@ -95,3 +95,9 @@ void DesktopWebView::setPageBackground(const QColor &colour)
     if (m_page)
         m_page->setBackground(colour);
 }
+
+void DesktopWebView::setCookies(const QUrl &scope, const Cookies &cookies)
+{
+    if (m_page)
+        m_page->setCookies(scope, cookies);
+}

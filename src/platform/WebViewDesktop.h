@@ -26,6 +26,7 @@ public:
     QString title() const override;
     QList<QUrl> history() const override;
     void setPageBackground(const QColor &colour) override;
+    void setCookies(const QUrl &scope, const Cookies &cookies) override;
 
 protected:
     void startLoad(const QUrl &url) override;

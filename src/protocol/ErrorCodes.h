@@ -29,4 +29,5 @@ inline const QString ssoError = QStringLiteral("sso_error"); // the sign-on stri
 inline const QString pointsNotEnough = QStringLiteral("points_not_enough");
 inline const QString badRequest = QStringLiteral("bad_request");
 inline const QString alreadyLiked = QStringLiteral("already_liked");
+inline const QString roundOver = QStringLiteral("round_over"); // the page load's round was played, or there is none
 } // namespace ErrorCode

@@ -1,16 +1,20 @@
 // The web games on the real web engine, offscreen, against the sandbox's own pages: a round
-// the server settles is booked through the points bridge, and a page of another origin framed
-// in ours, tapped by the user, books nothing.
+// the server settles is booked through the points bridge, the pages serve only the session the
+// application signed in with, the quiz pays one round per page load, and a page of another
+// origin framed in ours, tapped by the user, books nothing.
 #include "SandboxFixture.h"
 #include "SignedInWorld.h"
 #include "UiTest.h"
 
 #include "games/KorCaiQuanViewController.h"
+#include "games/KorGuessForRewordViewController.h"
+#include "store/DataUtil.h"
 #include "ui/MyTabBarViewController.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
+using Sandbox::ReplyGate;
 using Sandbox::ScriptedReply;
 
 namespace {
@@ -52,6 +56,10 @@ class TestWebGameEngine : public QObject
     Q_OBJECT
 private slots:
     void roundIsBookedLikeTheServer();
+    void pageServesTheAppsSessionOnly_data();
+    void pageServesTheAppsSessionOnly();
+    void quizPaysOncePerPageLoad();
+    void pageScriptsCannotReadTheSession();
     void framedPageBooksNothing_data();
     void framedPageBooksNothing();
     void ownPageBooksOncePerPageLoad();
@@ -59,6 +67,8 @@ private slots:
 private:
     // A game screen over the tabs, its first page loaded: the bridge is the screen's.
     WebView *openGame(SignedInWorld &world);
+    // The quiz over the tabs, its page shown.
+    WebView *openQuiz(SignedInWorld &world);
     // Taps the page's middle until a navigation to the bridge is refused by the view (the
     // engine may drop a tap that comes before the page can take it); false when none was.
     static bool tapUntilBridgeAsked(WebView *web, QSignalSpy &refused, qsizetype already = 0);
@@ -75,6 +85,20 @@ WebView *TestWebGameEngine::openGame(SignedInWorld &world)
     if (!Wait::until([&] { return !loaded.isEmpty(); }, kEngineTimeoutMs))
         return nullptr;
     return web;
+}
+
+WebView *TestWebGameEngine::openQuiz(SignedInWorld &world)
+{
+    auto *game = new KorGuessForRewordViewController;
+    world.tabs()->presentViewController(game, false);
+    if (!game->view() || !game->webView())
+        return nullptr;
+    WebView *web = game->webView();
+    // Loaded, its script listening.
+    QSignalSpy loaded(web, &WebView::loadFinished);
+    if (!Wait::until([&] { return loaded.contains(QVariantList{true}); }, kEngineTimeoutMs))
+        return nullptr;
+    return web->title() == QStringLiteral("Lumeno有奖竞猜") ? web : nullptr;
 }
 
 bool TestWebGameEngine::tapUntilBridgeAsked(WebView *web, QSignalSpy &refused, qsizetype already)
@@ -121,6 +145,116 @@ void TestWebGameEngine::roundIsBookedLikeTheServer()
     QCOMPARE(world.storedUser().value("points_count").toString(), "110.000000");
     QCOMPARE(web->url().host(), QStringLiteral("127.0.0.1")); // the page stays
     QVERIFY(!UiTest::screenshot(world.window(), QStringLiteral("webgame_rock_paper_scissors")).isEmpty());
+}
+
+// The page's address (its sign-on string with it) opened again by a client that is not the
+// application's web view: our server under another host name, whose cookies the view keeps
+// apart, with the session a row gives it.
+void TestWebGameEngine::pageServesTheAppsSessionOnly_data()
+{
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("no session") << "none"
+                                << "登录已过期";
+    QTest::newRow("another user's session") << "other user"
+                                            << "登录已过期";
+    QTest::newRow("another session of the user") << "other session"
+                                                 << "登录已过期";
+    QTest::newRow("the session the application signed in with") << "app"
+                                                                << "Lumeno有奖竞猜";
+}
+
+void TestWebGameEngine::pageServesTheAppsSessionOnly()
+{
+    QFETCH(QString, session);
+    QFETCH(QString, title);
+    SignedInWorld world;
+    QVERIFY(world.start());
+    WebView *web = openQuiz(world);
+    QVERIFY(web); // the application's own page serves it
+
+    QUrl elsewhere = web->url();
+    elsewhere.setHost(QStringLiteral("localhost"));
+    QString id;
+    if (session == "other user") {
+        const auto other = world.sandbox().createUser(QStringLiteral("13800000002"), QStringLiteral("other"));
+        QVERIFY(other);
+        id = world.sandbox().server().openSession(other->id);
+    } else if (session == "other session") {
+        id = world.sandbox().server().openSession(world.user().id);
+    } else if (session == "app") {
+        id = DataUtil::readString(QStringLiteral("session_id")).value_or(QString());
+    }
+    if (session != "none") {
+        QVERIFY(!id.isEmpty());
+        QUrl scope = elsewhere.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+        scope.setPath(QStringLiteral("/KorvexLumeno"));
+        web->setCookies(scope, {{"JSESSIONID", id.toLatin1()}});
+    }
+    QSignalSpy loaded(web, &WebView::loadFinished);
+    QVERIFY(web->load(elsewhere));
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kEngineTimeoutMs);
+    QCOMPARE(web->url().host(), QStringLiteral("localhost"));
+    QTRY_COMPARE_WITH_TIMEOUT(web->title(), title, kEngineTimeoutMs);
+}
+
+// The quiz page played as a script of its own could play it: the right answer again on the
+// same page load pays nothing; the page loaded again draws a new answer and pays once more.
+void TestWebGameEngine::quizPaysOncePerPageLoad()
+{
+    SignedInWorld world;
+    QVERIFY(world.sandbox().creditWall(world.user().id, 1, 100));
+    QVERIFY(world.start());
+    world.sandbox().server().scriptGameOutcomes({1, 2}); // B on the first load, C on the next
+    WebView *web = openQuiz(world);
+    QVERIFY(web);
+    const QUrl page = web->url();
+    const auto choose = [&](const QString &choice) {
+        QUrl link = page;
+        link.setFragment(choice);
+        return web->load(link);
+    };
+
+    QVERIFY(choose("B"));
+    QTRY_COMPARE_WITH_TIMEOUT(world.storedAvailable(), 120, kEngineTimeoutMs);
+    QCOMPARE(world.serverAvailable(), 120);
+
+    // B again from the same load: the server takes the round (held there while the test looks)
+    // and pays nothing.
+    ReplyGate gate;
+    world.sandbox().script("/KorvexLumeno/api/sso/quiz/answer", ScriptedReply::lostAfterEndpointRuns().heldBy(gate));
+    QVERIFY(choose("again"));
+    QTRY_COMPARE_WITH_TIMEOUT(web->url().fragment(), QStringLiteral("again"), kEngineTimeoutMs);
+    QVERIFY(choose("B"));
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 1, kEngineTimeoutMs);
+    QCOMPARE(world.serverAvailable(), 120);
+    gate.open();
+    QCOMPARE(world.storedAvailable(), 120);
+
+    // The page loaded again: its own answer, C.
+    QSignalSpy loaded(web, &WebView::loadFinished);
+    QVERIFY(web->load(page));
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.contains(QVariantList{true}), kEngineTimeoutMs);
+    QVERIFY(choose("C"));
+    QTRY_COMPARE_WITH_TIMEOUT(world.storedAvailable(), 140, kEngineTimeoutMs);
+    QCOMPARE(world.serverAvailable(), 140);
+}
+
+// The session travels with the pages' requests, out of their scripts' reach.
+void TestWebGameEngine::pageScriptsCannotReadTheSession()
+{
+    SignedInWorld world;
+    QVERIFY(world.start());
+    WebView *web = openQuiz(world);
+    QVERIFY(web);
+    world.sandbox().script("peek",
+                           html(page("peek", "<script>document.title = 'cookies:' + document.cookie;</script>")));
+    QVERIFY(web->load(QUrl(world.sandbox().apiBase() + "peek")));
+    QTRY_VERIFY_WITH_TIMEOUT(web->title().startsWith(QStringLiteral("cookies:")), kEngineTimeoutMs);
+    QCOMPARE(web->title(), QStringLiteral("cookies:"));
+    const auto peek = world.sandbox().lastRequestTo("peek");
+    QVERIFY(peek);
+    QCOMPARE(peek->cookie(QStringLiteral("JSESSIONID")), DataUtil::readString(QStringLiteral("session_id")));
 }
 
 void TestWebGameEngine::framedPageBooksNothing_data()

@@ -11,6 +11,7 @@
 #include "games/KorStudentInteractViewController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScreenFactory.h"
+#include "store/DataUtil.h"
 #include "store/KorBusinessContext.h"
 #include "ui/MyTabBarViewController.h"
 #include "ui/widgets/KorTopSlideViewController.h"
@@ -145,6 +146,14 @@ void TestWebGames::pageAddresses()
     }
     QCOMPARE(url.scheme() + "://" + url.authority(), site());
     QCOMPARE(url.path(), path);
+    // Before it loads, the page gets the session the application signed in with, for the
+    // pages below the server root.
+    const auto session = DataUtil::readString("session_id");
+    QVERIFY(session && !session->isEmpty());
+    QCOMPARE(web->cookies().size(), 1);
+    QCOMPARE(web->cookies().first().scope, QUrl(site() + "/KorvexLumeno"));
+    QCOMPARE(web->cookies().first().cookies, WebView::Cookies({{"JSESSIONID", session->toLatin1()}}));
+    QCOMPARE(web->cookies().first().loadsBefore, 0);
     QCOMPARE(QUrlQuery(url).queryItems(QUrl::FullyDecoded), query);
     QVERIFY(!url.hasFragment());
     // Chinese travels as UTF-8 escapes.

@@ -1,6 +1,6 @@
 // The web games' pages and the rounds they settle: the sign-on string checked against the
-// user and its session, each round's points on the account, drawn outcomes, one like per post,
-// the plaza's paging, the chat bot.
+// user and the session the request carries, each round's points on the account, drawn
+// outcomes, one quiz round per page load, one like per post, the plaza's paging, the chat bot.
 #include "SandboxFixture.h"
 #include "SandboxTestClient.h"
 
@@ -10,6 +10,7 @@
 #include "store/KorConfigDeviceInfo.h"
 
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QtTest>
 
@@ -45,6 +46,7 @@ private slots:
     void signOnNeedsTheSession_data();
     void signOnNeedsTheSession();
     void signOnExpires();
+    void signOnStaysWithItsFirstSession();
     void signInHandsAVisitorItsKey();
     void pages_data();
     void pages();
@@ -53,6 +55,9 @@ private slots:
     void roundRefusals_data();
     void roundRefusals();
     void roundUnderOneKeySettlesOnce();
+    void quizPaysOncePerPageLoad();
+    void quizRoundServesAsLongAsASignOn();
+    void quizAsksForTheStake();
     void outcomesAreDrawn_data();
     void outcomesAreDrawn();
     void likePaysOncePerUserAndPost();
@@ -69,7 +74,28 @@ private:
         return "userId=" + enc(user.id) + "&sso=" + enc(sso);
     }
     QByteArray signOn(const User &user) const { return signOn(user, sso(user)); }
-    int status(const QByteArray &target) const { return SandboxTestClient(m_sandbox->port()).get(target).status; }
+    // The session the application signed in with, which its web view carries.
+    HeaderList session(const User &user) const
+    {
+        return cookieHeader(user.id == m_visitor.id ? m_visitorSession : m_memberSession);
+    }
+    int status(const QByteArray &target, const HeaderList &cookies) const
+    {
+        return SandboxTestClient(m_sandbox->port()).get(target, cookies).status;
+    }
+    int status(const QByteArray &target) const { return status(target, session(m_member)); }
+    HttpResult post(const QByteArray &path, const ParamList &fields, const User &user,
+                    const HeaderList &more = {}) const
+    {
+        return SandboxTestClient(m_sandbox->port()).postForm(path, fields, session(user) + more);
+    }
+    // A quiz page loaded for the user, and the round it carries ("" when none).
+    QString quizRound(const User &user, const QString &sso) const
+    {
+        const HttpResult page = SandboxTestClient(m_sandbox->port()).get(kQuiz + signOn(user, sso), session(user));
+        static const QRegularExpression round("data-round=\"([0-9a-f]+)\"");
+        return page.status == 200 ? round.match(QString::fromUtf8(page.body)).captured(1) : QString();
+    }
     qint64 available() const { return m_sandbox->availablePoints(m_member.id).value_or(-1); }
 
     std::unique_ptr<SandboxFixture> m_sandbox;
@@ -86,6 +112,8 @@ void TestSandboxWebGames::signOnCheck_data()
     QTest::newRow("as made") << "" << true;
     QTest::newRow("another password") << "password" << false;
     QTest::newRow("another user's id") << "id" << false;
+    QTest::newRow("an id that differs in its first digit") << "first digit" << false;
+    QTest::newRow("a one-digit id, another one") << "one digit" << false;
     QTest::newRow("random part changed") << "random" << false;
     QTest::newRow("digest changed") << "digest" << false;
     QTest::newRow("cut short") << "short" << false;
@@ -104,9 +132,19 @@ void TestSandboxWebGames::signOnCheck()
             const qsizetype randomAt = key(user).size() + QString::number(user.id.size()).size() + 1;
             if (change == "password") {
                 s.replace(0, key(user).size(), Crypto::md5Hex("other"));
-            } else if (change == "id") {
-                User other = user;
-                other.id = QString::number(user.id.toLongLong() + 1);
+            } else if (change == "id" || change == "first digit" || change == "one digit") {
+                // Made for its owner; another user's id carried in the same string.
+                User owner = user;
+                if (change == "one digit")
+                    owner.id = QString::number(i % 8 + 1);
+                s = KorConfigDeviceInfo::getSsoByUserID(owner.id, key(owner));
+                QVERIFY(Sandbox::signOnMatches(s, owner));
+                User other = owner;
+                if (change == "id")
+                    other.id = QString::number(owner.id.toLongLong() + 1);
+                else
+                    other.id[0] = QChar(u'1' + other.id.at(0).digitValue() % 9);
+                QVERIFY(other.id != owner.id);
                 QCOMPARE(Sandbox::signOnMatches(s, other), false);
                 continue;
             } else if (change == "no key") {
@@ -128,15 +166,20 @@ void TestSandboxWebGames::signOnCheck()
 void TestSandboxWebGames::signOnNeedsTheSession_data()
 {
     QTest::addColumn<bool>("visitor");
-    QTest::addColumn<QString>("key");   // own: the record's password; none; device: another device's
-    QTest::addColumn<bool>("signedIn"); // the account keeps a live session
+    QTest::addColumn<QString>("key");     // own: the record's password; none; device: another device's
+    QTest::addColumn<bool>("signedIn");   // the account keeps a live session
+    QTest::addColumn<QString>("carries"); // the session the request carries: own, none, other (the other user's)
     QTest::addColumn<int>("expected");
-    QTest::newRow("member") << false << "own" << true << 200;
-    QTest::newRow("member without a live session") << false << "own" << false << 403;
-    QTest::newRow("visitor") << true << "own" << true << 200;
-    QTest::newRow("visitor, from its id alone") << true << "none" << true << 403;
-    QTest::newRow("visitor, another device's key") << true << "device" << true << 403;
-    QTest::newRow("visitor without a live session") << true << "own" << false << 403;
+    QTest::newRow("member") << false << "own" << true << "own" << 200;
+    QTest::newRow("member without a live session") << false << "own" << false << "own" << 403;
+    QTest::newRow("member, the request carries no session") << false << "own" << true << "none" << 403;
+    QTest::newRow("member, the request carries another user's session") << false << "own" << true << "other" << 403;
+    QTest::newRow("visitor") << true << "own" << true << "own" << 200;
+    QTest::newRow("visitor, from its id alone") << true << "none" << true << "own" << 403;
+    QTest::newRow("visitor, another device's key") << true << "device" << true << "own" << 403;
+    QTest::newRow("visitor without a live session") << true << "own" << false << "own" << 403;
+    QTest::newRow("visitor, the request carries no session") << true << "own" << true << "none" << 403;
+    QTest::newRow("visitor, the request carries another user's session") << true << "own" << true << "other" << 403;
 }
 
 void TestSandboxWebGames::signOnNeedsTheSession()
@@ -144,6 +187,7 @@ void TestSandboxWebGames::signOnNeedsTheSession()
     QFETCH(bool, visitor);
     QFETCH(QString, key);
     QFETCH(bool, signedIn);
+    QFETCH(QString, carries);
     QFETCH(int, expected);
     User user = visitor ? m_visitor : m_member;
     QString signingKey = this->key(user);
@@ -158,14 +202,19 @@ void TestSandboxWebGames::signOnNeedsTheSession()
     QCOMPARE(signingKey.isEmpty(), key == "none");
     if (!signedIn)
         m_sandbox->server().expireSessions(user.id);
+    const HeaderList cookies = carries == "none"  ? HeaderList{}
+                               : carries == "own" ? session(user)
+                                                  : session(visitor ? m_member : m_visitor);
     const QString s = KorConfigDeviceInfo::getSsoByUserID(user.id, signingKey);
-    QCOMPARE(status(kQuiz + signOn(user, s)), expected);
+    QCOMPARE(status(kQuiz + signOn(user, s), cookies), expected);
     // A round asks the same.
     QVERIFY(m_sandbox->creditWall(user.id, 1, 100));
-    const HttpResult round =
-        SandboxTestClient(m_sandbox->port())
-            .postForm("/KorvexLumeno/viewJsp/cq/play", ParamList{{"hand", "rock"}, {"userId", user.id}, {"sso", s}});
+    const HttpResult round = SandboxTestClient(m_sandbox->port())
+                                 .postForm("/KorvexLumeno/viewJsp/cq/play",
+                                           ParamList{{"hand", "rock"}, {"userId", user.id}, {"sso", s}}, cookies);
     QCOMPARE(round.json().value("error").toString() == "sso_error", expected != 200);
+    if (expected != 200)
+        QCOMPARE(m_sandbox->availablePoints(user.id), 100);
 }
 
 void TestSandboxWebGames::signOnExpires()
@@ -184,9 +233,26 @@ void TestSandboxWebGames::signOnExpires()
 
     // It dies with the session of its first use, even when the user signs in again.
     m_sandbox->server().expireSessions(m_member.id);
-    QVERIFY(!m_sandbox->server().openSession(m_member.id).isEmpty());
+    m_memberSession = m_sandbox->server().openSession(m_member.id);
+    QVERIFY(!m_memberSession.isEmpty());
     QCOMPARE(status(fresh), 403);
     QCOMPARE(status(kQuiz + signOn(m_member)), 200);
+}
+
+// A sign-on string serves the session it was first used in, and no other: not another
+// session of its user, nor one of another user. A refused use binds it to nothing.
+void TestSandboxWebGames::signOnStaysWithItsFirstSession()
+{
+    const QString second = m_sandbox->server().openSession(m_member.id);
+    QVERIFY(!second.isEmpty() && second != m_memberSession);
+    const QByteArray page = kQuiz + signOn(m_member);
+    QCOMPARE(status(page, session(m_visitor)), 403);
+    QCOMPARE(status(page, {}), 403);
+    QCOMPARE(status(page, cookieHeader(second)), 200);
+    QCOMPARE(status(page, cookieHeader(second)), 200);
+    QCOMPARE(status(page, session(m_member)), 403);
+    // A string of its own for the other session.
+    QCOMPARE(status(kQuiz + signOn(m_member), session(m_member)), 200);
 }
 
 void TestSandboxWebGames::signInHandsAVisitorItsKey()
@@ -203,7 +269,7 @@ void TestSandboxWebGames::signInHandsAVisitorItsKey()
     const QString key = login.json().value("password").toString();
     QCOMPARE(key.size(), 32);
     const QString s = KorConfigDeviceInfo::getSsoByUserID(m_visitor.id, key);
-    QCOMPARE(status(kQuiz + signOn(m_visitor, s) + "&type=1"), 200);
+    QCOMPARE(status(kQuiz + signOn(m_visitor, s) + "&type=1", cookieHeader(login.sessionCookie())), 200);
     // My data's refresh hands the same key; a member's record keeps its digest.
     const HttpResult refresh = client.get(SandboxTestClient::api("users/refresh"), cookieHeader(login.sessionCookie()));
     QCOMPARE(refresh.json().value("password").toString(), key);
@@ -246,8 +312,9 @@ void TestSandboxWebGames::pages()
     target.replace("$visitorSso", enc(sso(m_visitor)))
         .replace("$member", signOn(m_member))
         .replace("$visitorId", m_visitor.id.toUtf8());
+    const bool visitor = target.contains("$visitor");
     target.replace("$visitor", signOn(m_visitor)).replace("$id", m_member.id.toUtf8());
-    const HttpResult r = SandboxTestClient(m_sandbox->port()).get(target);
+    const HttpResult r = SandboxTestClient(m_sandbox->port()).get(target, session(visitor ? m_visitor : m_member));
     QCOMPARE(r.status, status);
     QVERIFY2(QString::fromUtf8(r.body).contains(shows), r.body.left(300).constData());
 }
@@ -256,17 +323,21 @@ void TestSandboxWebGames::rounds_data()
 {
     QTest::addColumn<QByteArray>("path");
     QTest::addColumn<ParamList>("fields");
-    QTest::addColumn<int>("outcome"); // the card's prize or the server's hand, as drawn
+    QTest::addColumn<int>("outcome"); // the card's prize, the server's hand or the quiz's answer, as drawn
     QTest::addColumn<qint64>("point");
     QTest::addColumn<QString>("detail"); // name=value of the reply's other member
     const QByteArray root = "/KorvexLumeno";
     const QByteArray quiz = root + "/api/sso/quiz/answer";
     const QByteArray scratch = root + "/api/sso/userScratch/scratch";
     const QByteArray cq = root + "/viewJsp/cq/play";
-    QTest::newRow("quiz, right") << quiz << ParamList{{"question", "1"}, {"choice", "B"}} << 0 << qint64(20)
-                                 << "correct=true";
-    QTest::newRow("quiz, wrong") << quiz << ParamList{{"question", "1"}, {"choice", "A"}} << 0 << qint64(-10)
-                                 << "correct=false";
+    QTest::newRow("quiz, B drawn, B") << quiz << ParamList{{"question", "1"}, {"choice", "B"}} << 1 << qint64(20)
+                                      << "correct=true";
+    QTest::newRow("quiz, C drawn, C") << quiz << ParamList{{"question", "1"}, {"choice", "C"}} << 2 << qint64(20)
+                                      << "correct=true";
+    QTest::newRow("quiz, A drawn, B") << quiz << ParamList{{"question", "1"}, {"choice", "B"}} << 0 << qint64(-10)
+                                      << "correct=false";
+    QTest::newRow("quiz, B drawn, A") << quiz << ParamList{{"question", "1"}, {"choice", "A"}} << 1 << qint64(-10)
+                                      << "correct=false";
     QTest::newRow("scratch, nothing") << scratch << ParamList{} << 0 << qint64(-10) << "prize=0";
     QTest::newRow("scratch, 5") << scratch << ParamList{} << 1 << qint64(-5) << "prize=5";
     QTest::newRow("scratch, 50") << scratch << ParamList{} << 3 << qint64(40) << "prize=50";
@@ -287,8 +358,12 @@ void TestSandboxWebGames::rounds()
     QVERIFY(m_sandbox->creditWall(m_member.id, 1, 100));
     m_sandbox->server().scriptGameOutcomes({outcome});
     const qint64 total = m_sandbox->server().user(m_member.id)->pointsCount;
-    fields += ParamList{{"userId", m_member.id}, {"sso", sso(m_member)}};
-    const HttpResult r = SandboxTestClient(m_sandbox->port()).postForm(path, fields);
+    const QString s = sso(m_member);
+    // The quiz's answer is drawn when its page loads.
+    if (path.endsWith("/quiz/answer"))
+        fields += ParamList{{"round", quizRound(m_member, s)}};
+    fields += ParamList{{"userId", m_member.id}, {"sso", s}};
+    const HttpResult r = post(path, fields, m_member);
     QCOMPARE(r.status, 200);
     const QJsonObject reply = r.json();
     QCOMPARE(reply.value("point").toInteger(), point);
@@ -308,22 +383,123 @@ void TestSandboxWebGames::roundUnderOneKeySettlesOnce()
 {
     QVERIFY(m_sandbox->creditWall(m_member.id, 1, 100));
     const QByteArray path = "/KorvexLumeno/api/sso/quiz/answer";
-    const ParamList fields{{"question", "1"}, {"choice", "B"}, {"userId", m_member.id}, {"sso", sso(m_member)}};
+    const QString s = sso(m_member);
+    m_sandbox->server().scriptGameOutcomes({1, 1}); // B, on both page loads
+    const ParamList fields{
+        {"question", "1"}, {"round", quizRound(m_member, s)}, {"choice", "B"}, {"userId", m_member.id}, {"sso", s}};
     const HeaderList key{{Protocol::kIdempotencyKeyHeader, "round-1"}};
-    const SandboxTestClient client(m_sandbox->port());
 
     m_sandbox->script(QString::fromLatin1(path), Sandbox::ScriptedReply::lostAfterEndpointRuns());
-    QCOMPARE(client.postForm(path, fields, key).status, 0); // reset after the round was settled
+    QCOMPARE(post(path, fields, m_member, key).status, 0); // reset after the round was settled
     QCOMPARE(available(), 120);
-    const HttpResult again = client.postForm(path, fields, key);
+    const HttpResult again = post(path, fields, m_member, key);
     QCOMPARE(again.status, 200);
     QCOMPARE(again.json().value("point").toInteger(), 20);
     QCOMPARE(again.json().value("available_points_count").toInteger(), 120);
     QCOMPARE(available(), 120);
 
-    // another key is another round
-    QCOMPARE(client.postForm(path, fields, {{Protocol::kIdempotencyKeyHeader, "round-2"}}).status, 200);
+    // another key is another round, which the page load has not got
+    const HeaderList other{{Protocol::kIdempotencyKeyHeader, "round-2"}};
+    QCOMPARE(post(path, fields, m_member, other).json().value("error").toString(), "round_over");
+    QCOMPARE(available(), 120);
+    ParamList next = fields;
+    next[1].second = quizRound(m_member, s);
+    QCOMPARE(post(path, next, m_member, {{Protocol::kIdempotencyKeyHeader, "round-3"}}).status, 200);
     QCOMPARE(available(), 140);
+}
+
+// The quiz pays one round per page load, whatever is sent: the same round again (under any
+// key, or none), a round no page load made, another user's, or none at all pays nothing.
+void TestSandboxWebGames::quizPaysOncePerPageLoad()
+{
+    QVERIFY(m_sandbox->creditWall(m_member.id, 1, 100));
+    QVERIFY(m_sandbox->creditWall(m_visitor.id, 1, 100));
+    const QByteArray path = "/KorvexLumeno/api/sso/quiz/answer";
+    const QString s = sso(m_member);
+    const auto answer = [&](const QString &round, const QString &choice) {
+        return post(path,
+                    ParamList{
+                        {"question", "1"}, {"round", round}, {"choice", choice}, {"userId", m_member.id}, {"sso", s}},
+                    m_member)
+            .json();
+    };
+    m_sandbox->server().scriptGameOutcomes({2, 0}); // C, then A
+    const QString first = quizRound(m_member, s);
+    const QString second = quizRound(m_member, s);
+    QVERIFY(!first.isEmpty() && !second.isEmpty() && first != second);
+    const QString visitors = quizRound(m_visitor, sso(m_visitor));
+    QVERIFY(!visitors.isEmpty());
+
+    QCOMPARE(answer(first, "C").value("point").toInteger(), 20);
+    QCOMPARE(available(), 120);
+    for (const char *choice : {"C", "A", "B"})
+        QCOMPARE(answer(first, choice).value("error").toString(), "round_over");
+    QCOMPARE(answer("", "A").value("error").toString(), "round_over");
+    QCOMPARE(answer(QString(first).replace(0, 1, first.startsWith('0') ? "1" : "0"), "A").value("error").toString(),
+             "round_over");
+    QCOMPARE(answer(visitors, "A").value("error").toString(), "round_over");
+    QCOMPARE(available(), 120);
+    // The second load's own answer.
+    QCOMPARE(answer(second, "C").value("point").toInteger(), -10);
+    QCOMPARE(answer(second, "A").value("error").toString(), "round_over");
+    QCOMPARE(available(), 110);
+    QCOMPARE(m_sandbox->server().user(m_member.id)->pointsCount, 110);
+    QCOMPARE(m_sandbox->availablePoints(m_visitor.id), 100);
+
+    // Farming the page: as many loads as rounds, each a draw.
+    for (int i = 0; i < 30; ++i)
+        answer(quizRound(m_member, s), "B");
+    // Not every round won: thirty right guesses in a row come once in 3^30.
+    QVERIFY(available() < 110 + 30 * 20);
+}
+
+// A page load's round serves as long as a sign-on string does.
+void TestSandboxWebGames::quizRoundServesAsLongAsASignOn()
+{
+    QVERIFY(m_sandbox->creditWall(m_member.id, 1, 100));
+    const qint64 start = m_sandbox->server().nowMSecs();
+    m_sandbox->setNowMSecs(start);
+    m_sandbox->server().scriptGameOutcomes({1, 1});
+    const QString kept = quizRound(m_member, sso(m_member));
+    const QString late = quizRound(m_member, sso(m_member));
+    const auto answer = [&](const QString &round) {
+        // a page opened since, with its own sign-on string
+        const QString s = sso(m_member);
+        return post(
+                   "/KorvexLumeno/api/sso/quiz/answer",
+                   ParamList{{"question", "1"}, {"round", round}, {"choice", "B"}, {"userId", m_member.id}, {"sso", s}},
+                   m_member)
+            .json();
+    };
+    m_sandbox->setNowMSecs(start + 30 * kMinute - 1);
+    QCOMPARE(answer(kept).value("point").toInteger(), 20);
+    m_sandbox->setNowMSecs(start + 30 * kMinute);
+    QCOMPARE(answer(late).value("error").toString(), "round_over");
+    QCOMPARE(available(), 120);
+}
+
+// Right or wrong, a quiz round needs the stake; the balance may go down to nothing. A round
+// refused for it stays to be played.
+void TestSandboxWebGames::quizAsksForTheStake()
+{
+    QVERIFY(m_sandbox->creditWall(m_member.id, 1, 10));
+    const QString s = sso(m_member);
+    const auto answer = [&](const QString &round, const QString &choice) {
+        return post("/KorvexLumeno/api/sso/quiz/answer",
+                    ParamList{
+                        {"question", "1"}, {"round", round}, {"choice", choice}, {"userId", m_member.id}, {"sso", s}},
+                    m_member)
+            .json();
+    };
+    m_sandbox->server().scriptGameOutcomes({0, 0}); // A, twice
+    const QString first = quizRound(m_member, s);
+    const QString second = quizRound(m_member, s);
+    QCOMPARE(answer(first, "B").value("available_points_count").toInteger(), 0);
+    QCOMPARE(answer(second, "A").value("error").toString(), "points_not_enough");
+    QCOMPARE(available(), 0);
+    QVERIFY(m_sandbox->creditWall(m_member.id, 1, 10));
+    QCOMPARE(answer(second, "A").value("available_points_count").toInteger(), 30);
+    QCOMPARE(available(), 30);
 }
 
 void TestSandboxWebGames::roundRefusals_data()
@@ -343,6 +519,9 @@ void TestSandboxWebGames::roundRefusals_data()
                                       << qint64(100) << "bad_request";
     QTest::newRow("no such post") << root + "/api/article/like" << ParamList{{"id", "13"}} << qint64(100)
                                   << "bad_request";
+    QTest::newRow("post 0") << root + "/api/article/like" << ParamList{{"id", "0"}} << qint64(100) << "bad_request";
+    QTest::newRow("quiz, no page load") << root + "/api/sso/quiz/answer"
+                                        << ParamList{{"question", "1"}, {"choice", "B"}} << qint64(100) << "round_over";
 }
 
 void TestSandboxWebGames::roundRefusals()
@@ -355,7 +534,7 @@ void TestSandboxWebGames::roundRefusals()
         QVERIFY(m_sandbox->creditWall(m_member.id, 1, balance));
     // The form's first value counts: an "sso" given above wins over the real one.
     fields += ParamList{{"userId", m_member.id}, {"sso", sso(m_member)}};
-    const HttpResult r = SandboxTestClient(m_sandbox->port()).postForm(path, fields);
+    const HttpResult r = post(path, fields, m_member);
     QCOMPARE(r.json().value("error").toString(), error);
     QCOMPARE(available(), balance);
 }
@@ -381,7 +560,7 @@ void TestSandboxWebGames::outcomesAreDrawn()
     fields += ParamList{{"userId", m_member.id}, {"sso", sso(m_member)}};
     QSet<QString> seen;
     for (int i = 0; i < 40; ++i) {
-        const QJsonObject reply = SandboxTestClient(m_sandbox->port()).postForm(path, fields).json();
+        const QJsonObject reply = post(path, fields, m_member).json();
         QVERIFY2(reply.contains(outcome), qPrintable(QJsonDocument(reply).toJson()));
         seen.insert(reply.value(outcome).toVariant().toString());
     }
@@ -392,9 +571,8 @@ void TestSandboxWebGames::outcomesAreDrawn()
 void TestSandboxWebGames::likePaysOncePerUserAndPost()
 {
     const QByteArray like = "/KorvexLumeno/api/article/like";
-    const SandboxTestClient client(m_sandbox->port());
-    const auto likeAs = [&](const User &user, const QString &post) {
-        return client.postForm(like, ParamList{{"id", post}, {"userId", user.id}, {"sso", sso(user)}}).json();
+    const auto likeAs = [&](const User &user, const QString &id) {
+        return post(like, ParamList{{"id", id}, {"userId", user.id}, {"sso", sso(user)}}, user).json();
     };
     QCOMPARE(likeAs(m_member, "3").value("point").toInteger(), 1);
     QCOMPARE(available(), 1);
@@ -431,7 +609,7 @@ void TestSandboxWebGames::plazaPaging()
     const QString nickname = "<b>小明</b>&x=1";
     const QByteArray target = "/KorvexLumeno/api/article/index?" + signOn(m_member) + "&nickname=" + enc(nickname)
                               + "&totalCount=-1&currentPage=" + QByteArray::number(page);
-    const HttpResult r = SandboxTestClient(m_sandbox->port()).get(target);
+    const HttpResult r = SandboxTestClient(m_sandbox->port()).get(target, session(m_member));
     QCOMPARE(r.status, 200);
     const QString body = QString::fromUtf8(r.body);
     // The nickname shown as text, and carried whole to the next page with the real total.

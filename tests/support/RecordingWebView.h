@@ -37,6 +37,17 @@ public:
     QString title() const override { return {}; }
     QList<QUrl> history() const override { return m_entries.mid(0, m_current + 1); }
     void setPageBackground(const QColor &colour) override { m_background = colour; }
+    // The cookies set so far, in order, with their scope and the number of loads before them.
+    struct SetCookies {
+        QUrl scope;
+        Cookies cookies;
+        qsizetype loadsBefore = 0;
+    };
+    const QList<SetCookies> &cookies() const { return m_cookies; }
+    void setCookies(const QUrl &scope, const Cookies &cookies) override
+    {
+        m_cookies.append({scope, cookies, m_loads.size()});
+    }
 
 protected:
     void startLoad(const QUrl &url) override;
@@ -49,4 +60,5 @@ private:
     QList<QUrl> m_loads;
     QList<QUrl> m_refused;
     QColor m_background = Qt::white;
+    QList<SetCookies> m_cookies;
 };

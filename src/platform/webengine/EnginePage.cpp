@@ -3,7 +3,9 @@
 #include "platform/WebEngineModule.h"
 #include "platform/WebView.h"
 
+#include <QNetworkCookie>
 #include <QPointer>
+#include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -220,6 +222,20 @@ public:
     {
         if (m_page)
             m_page->setBackgroundColor(colour);
+    }
+    void setCookies(const QUrl &scope, const QList<QPair<QByteArray, QByteArray>> &cookies) override
+    {
+        if (!m_page)
+            return;
+        QWebEngineCookieStore *store = m_page->profile()->cookieStore();
+        for (const auto &[name, value] : cookies) {
+            // Without a domain: for the scope's host alone.
+            QNetworkCookie cookie(name, value);
+            cookie.setPath(scope.path().isEmpty() ? QStringLiteral("/") : scope.path());
+            cookie.setHttpOnly(true);
+            cookie.setSecure(scope.scheme() == QLatin1String("https"));
+            store->setCookie(cookie, scope);
+        }
     }
 
 private:
