@@ -62,7 +62,8 @@ WebGameStore::QuizOutcome WebGameStore::playQuizRound(const QString &round, cons
     if (user < 0)
         return {QuizResult::Failed};
     auto lock = m_db.lock();
-    if (!m_db.exec("BEGIN IMMEDIATE"))
+    SqliteDb::Transaction transaction(m_db);
+    if (!transaction.isOpen())
         return {QuizResult::Failed};
     QuizOutcome outcome;
     [&] {
@@ -99,7 +100,7 @@ WebGameStore::QuizOutcome WebGameStore::playQuizRound(const QString &round, cons
         outcome = {right ? QuizResult::Right : QuizResult::Wrong, points, read.intAt(0)};
     }();
     const bool paid = outcome.result == QuizResult::Right || outcome.result == QuizResult::Wrong;
-    m_db.exec(paid ? "COMMIT" : "ROLLBACK");
+    transaction.end(paid);
     return outcome;
 }
 
