@@ -93,6 +93,16 @@ private:
             return nullptr;
         return shown;
     }
+    // Points on the server and the same in the stored record, then the screen, settled.
+    bool openWithPointsToPlay(const QString &screen)
+    {
+        if (!m_world->sandbox().creditWall(m_world->user().id, 212, 20000))
+            return false;
+        QJsonObject record = m_world->storedUser();
+        record.insert("available_points_count", QString::number(m_world->serverAvailable()));
+        return KorBusinessContext::writeUserRecord(record) && openScreen(screen.toLatin1().constData())
+               && Wait::untilNoneInFlight();
+    }
     bool shakeAndWait(const QString &endpoint)
     {
         const qsizetype before = m_world->sent(endpoint).size();
@@ -429,13 +439,8 @@ void TestShake::lostReplyIsBookedAsTheServerBookedIt()
     QFETCH(QString, screen);
     QFETCH(QString, endpoint);
     QFETCH(QString, count);
-    QVERIFY(m_world->sandbox().creditWall(m_world->user().id, 212, 20000));
-    QJsonObject record = m_world->storedUser();
-    record.insert("available_points_count", QString::number(m_world->serverAvailable()));
-    QVERIFY(KorBusinessContext::writeUserRecord(record));
+    QVERIFY(openWithPointsToPlay(screen));
     const qint64 tasks = m_world->storedNumber("tasks_count");
-    QVERIFY(openScreen(screen.toLatin1().constData()));
-    QVERIFY(Wait::untilNoneInFlight());
 
     // the server draws and books, then the connection breaks before its reply goes out
     m_world->sandbox().script(endpoint, ScriptedReply::lostAfterEndpointRuns());
@@ -487,13 +492,8 @@ void TestShake::heldPastTheDeadlineEndsAtTheServersBalance()
     QFETCH(QString, endpoint);
     QFETCH(bool, shakeAgain);
     QFETCH(bool, recordBetween);
-    QVERIFY(m_world->sandbox().creditWall(m_world->user().id, 212, 20000));
-    QJsonObject record = m_world->storedUser();
-    record.insert("available_points_count", QString::number(m_world->serverAvailable()));
-    QVERIFY(KorBusinessContext::writeUserRecord(record));
+    QVERIFY(openWithPointsToPlay(screen));
     const qint64 tasks = m_world->storedNumber("tasks_count");
-    QVERIFY(openScreen(screen.toLatin1().constData()));
-    QVERIFY(Wait::untilNoneInFlight());
     AppConfig::instance().requestTimeoutMs = 300;
 
     Sandbox::ReplyGate held;
