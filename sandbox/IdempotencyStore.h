@@ -24,8 +24,12 @@ public:
     static constexpr qint64 kLimitWindowMSecs = 3600LL * 1000;
     static constexpr int kMaxKeysPerWindow = 1000;
 
+    // Whose keys these are: an account, or a caller without a session by its address.
+    static QString accountOwner(const QString &userId) { return QStringLiteral("account:") + userId; }
+    static QString addressOwner(const QString &address) { return QStringLiteral("address:") + address; }
+
     struct Call {
-        QString owner; // whose keys these are: an account, or a caller's address
+        QString owner; // accountOwner() or addressOwner()
         QByteArray key;
         QString endpoint;
         QByteArray fingerprint; // what makes the request this action: fingerprint()

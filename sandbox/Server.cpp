@@ -68,9 +68,9 @@ ApiReply act(Service &service, const EndpointTable::Route &route, const Recorded
     if (route.guards.contains(Guard::Session)) {
         if (request.sessionUser.isEmpty())
             return reply();
-        owner = u"account:"_s + request.sessionUser;
+        owner = IdempotencyStore::accountOwner(request.sessionUser);
     } else {
-        owner = u"address:"_s + request.remoteAddress;
+        owner = IdempotencyStore::addressOwner(request.remoteAddress);
     }
     const auto acted = [&] {
         const ApiReply answer = reply();

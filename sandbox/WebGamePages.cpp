@@ -317,8 +317,9 @@ std::optional<ApiReply> webGamePage(const RecordedRequest &request, Service &ser
     const auto key = request.header(Protocol::kIdempotencyKeyHeader);
     if (!key || key->isEmpty())
         return round();
-    return service.idempotency().reply({u"account:"_s + user->id, *key, below, IdempotencyStore::fingerprint(request)},
-                                       service.nowMSecs(), round);
+    return service.idempotency().reply(
+        {IdempotencyStore::accountOwner(user->id), *key, below, IdempotencyStore::fingerprint(request)},
+        service.nowMSecs(), round);
 }
 
 } // namespace Sandbox
