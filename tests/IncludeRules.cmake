@@ -68,7 +68,7 @@ foreach(source IN LISTS sources)
         endif()
     endforeach()
 endforeach()
-# The store and the request layer build without Widgets: no header they reach, through
+# The store, the request layer and the features' models build without Widgets: no header they reach, through
 # "..." includes below src/, includes a header of Qt Widgets. A <QName> counts as one when Qt
 # Widgets has a header of that name.
 if(NOT IS_DIRECTORY "${WIDGETS_DIR}")
@@ -83,7 +83,7 @@ function(widget_header included out)
     endif()
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
-file(GLOB_RECURSE widget_free RELATIVE ${ROOT}/src ${ROOT}/src/net/* ${ROOT}/src/store/*)
+file(GLOB_RECURSE widget_free RELATIVE ${ROOT}/src ${ROOT}/src/net/* ${ROOT}/src/store/* ${ROOT}/src/*/model/*)
 list(FILTER widget_free INCLUDE REGEX "\\.(h|cpp)$")
 foreach(start IN LISTS widget_free)
     # Breadth first through the quoted includes that name files below src/; `via` holds the
