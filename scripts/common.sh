@@ -4,13 +4,17 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${LUMENO_BUILD_DIR:-$ROOT/build}"
 
 lumeno_install_packages() {
-    local missing=()
+    local wanted=() missing=() installed
     while read -r pkg; do
         [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-            missing+=("$pkg")
-        fi
+        wanted+=("$pkg")
     done < "$ROOT/scripts/packages.txt"
+    # One query for the whole list; a package dpkg has never heard of is simply not listed.
+    installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null \
+        | awk '$NF == "installed" && $(NF-1) == "ok" { print $1 }')" || true
+    for pkg in "${wanted[@]}"; do
+        grep -qxF "$pkg" <<< "$installed" || missing+=("$pkg")
+    done
     [[ ${#missing[@]} -eq 0 ]] && return 0
     if [[ $(id -u) -ne 0 ]]; then
         echo "Missing Debian packages: ${missing[*]}" >&2
@@ -35,7 +39,22 @@ lumeno_build() {
         cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
             "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "${LUMENO_CONFIGURE_ARGS[@]}"
     fi
+    # Paths below the common folder of the sources and the build are hashed as relative ones,
+    # so a second clone (CI's, a newcomer's) reuses what the first one compiled.
+    lumeno_ccache_base
+    # cmake --build takes its jobs from CMAKE_BUILD_PARALLEL_LEVEL when it is set.
     cmake --build "$BUILD_DIR" "$@"
+}
+
+lumeno_ccache_base() {
+    local base="$ROOT" build
+    build="$(mkdir -p "$BUILD_DIR" && cd "$BUILD_DIR" && pwd)"
+    while [[ "$base" != / && "$build" != "$base" && "$build" != "$base"/* ]]; do
+        base="$(dirname "$base")"
+    done
+    # A build folder far from the sources keeps absolute paths: ccache takes no base of "/".
+    [[ "$base" == / ]] || export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$base}"
+    export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 }
 
 # Waits until the sandbox started in the background ($1: its process id, $2: its log) says it
