@@ -13,7 +13,6 @@
 #include <QList>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -216,15 +215,28 @@ bool replace(const QString &path, const QByteArray &bytes)
     return true;
 }
 
+namespace {
+// As replace() names them: a name, the mark and a 64-bit number in base 36 (13 digits at most).
+// Checked by hand: a regular expression costs a millisecond to compile on the way to the first
+// screen.
+bool isTemporaryName(const QString &name)
+{
+    const qsizetype mark = name.lastIndexOf(kTemporaryMark);
+    if (mark < 1)
+        return false;
+    const QStringView number = QStringView(name).mid(mark + kTemporaryMark.size());
+    return !number.isEmpty() && number.size() <= 13 && std::all_of(number.begin(), number.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z');
+    });
+}
+} // namespace
+
 void removeLeftovers(const QString &dir)
 {
-    // As replace() names them: the mark and a 64-bit number in base 36 (13 digits at most).
-    static const QRegularExpression kTemporary(u"^.+"_s + QRegularExpression::escape(kTemporaryMark)
-                                               + u"[0-9a-z]{1,13}$"_s);
     const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-60);
     const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo &file : files)
-        if (kTemporary.match(file.fileName()).hasMatch() && file.lastModified() < old)
+        if (isTemporaryName(file.fileName()) && file.lastModified() < old)
             QFile::remove(file.absoluteFilePath());
 }
 

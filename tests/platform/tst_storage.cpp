@@ -444,6 +444,11 @@ void TestStorage::leftoversOfAKilledWriteAreRemoved_data()
     QTest::newRow("the file itself") << "kUser.json" << 3600 << false;
     QTest::newRow("a name that only looks alike") << "notes.tmp-old.txt" << 3600 << false;
     QTest::newRow("too long to be ours") << "a.tmp-0123456789abcdef" << 3600 << false;
+    QTest::newRow("the longest number") << "a.tmp-0123456789abc" << 3600 << true;
+    QTest::newRow("one digit more") << "a.tmp-0123456789abcd" << 3600 << false;
+    QTest::newRow("no number") << "a.tmp-" << 3600 << false;
+    QTest::newRow("no name before the mark") << ".tmp-3w5e1" << 3600 << false;
+    QTest::newRow("not base 36 as written") << "a.tmp-3W5E1" << 3600 << false;
 }
 
 void TestStorage::leftoversOfAKilledWriteAreRemoved()
