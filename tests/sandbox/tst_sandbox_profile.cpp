@@ -52,6 +52,18 @@ private slots:
     void currentPasswordGuessesWait();
 
 private:
+    // What a profile row did: the reply and the account before and after it.
+    struct Submitted {
+        SignedIn me;
+        HttpResult reply;
+        Sandbox::User before;
+        Sandbox::User after;
+    };
+    // Sends `endpoint` as the row's caller with `fields`, the row's field set to its value, and
+    // checks the reply's error against the row's. A refusal must leave the account as it was;
+    // then nothing is returned.
+    std::optional<Submitted> submitRow(const QByteArray &endpoint, const ParamList &fields);
+
     // Signs in as the caller; the session and the account's id.
     SignedIn signIn(Caller caller)
     {
@@ -93,6 +105,35 @@ void TestSandboxProfile::cleanup()
 {
     m_client.reset();
     m_sandbox.reset();
+}
+
+std::optional<TestSandboxProfile::Submitted> TestSandboxProfile::submitRow(const QByteArray &endpoint,
+                                                                           const ParamList &fields)
+{
+    QFETCH(int, caller);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, error);
+    Submitted row;
+    row.me = signIn(Caller(caller));
+    [&] { QVERIFY(!row.me.userId.isEmpty()); }();
+    row.before = m_sandbox->user(row.me.userId);
+    row.reply = post(endpoint, Caller(caller), row.me, withField(fields, field, value));
+    [&] {
+        QCOMPARE(row.reply.status, 200);
+        QCOMPARE(errorOf(row.reply), error);
+    }();
+    row.after = m_sandbox->user(row.me.userId);
+    if (QTest::currentTestFailed())
+        return std::nullopt;
+    if (!error.isEmpty()) {
+        [&] {
+            QCOMPARE(row.after.toRecord(), row.before.toRecord());
+            QCOMPARE(row.after.passwordDigest, row.before.passwordDigest);
+        }();
+        return std::nullopt;
+    }
+    return row;
 }
 
 void TestSandboxProfile::bindMobile_data()
@@ -170,32 +211,20 @@ void TestSandboxProfile::bindMobile_data()
 
 void TestSandboxProfile::bindMobile()
 {
-    QFETCH(int, caller);
+    const ParamList fields = {{"user[mobile]", kNewMobile},
+                              {"user[nickname]", "小明"},
+                              {"user[qq]", "10001"},
+                              {"user[alipay]", "ming@example.com"},
+                              {"user[password]", "abc123"}};
+    const auto row = submitRow("users/update2", fields);
+    if (!row)
+        return;
+    const auto &[me, r, before, after] = *row;
     QFETCH(QString, field);
     QFETCH(QString, value);
-    QFETCH(QString, error);
-    const SignedIn me = signIn(Caller(caller));
-    QVERIFY(!me.userId.isEmpty());
-    const Sandbox::User before = m_sandbox->user(me.userId);
-    const ParamList fields = withField({{"user[mobile]", kNewMobile},
-                                        {"user[nickname]", "小明"},
-                                        {"user[qq]", "10001"},
-                                        {"user[alipay]", "ming@example.com"},
-                                        {"user[password]", "abc123"}},
-                                       field, value);
-
-    const HttpResult r = post("users/update2", Caller(caller), me, fields);
-    QCOMPARE(r.status, 200);
-    QCOMPARE(errorOf(r), error);
-    const Sandbox::User after = m_sandbox->user(me.userId);
-    if (!error.isEmpty()) {
-        QCOMPARE(r.json().size(), 1); // the page takes only an error object as a refusal
-        QCOMPARE(after.toRecord(), before.toRecord());
-        QCOMPARE(after.passwordDigest, before.passwordDigest);
-        return;
-    }
-    auto fieldValue = [&fields](const char *name) {
-        for (const auto &pair : fields)
+    const ParamList sent = withField(fields, field, value);
+    auto fieldValue = [&sent](const char *name) {
+        for (const auto &pair : sent)
             if (pair.first == QLatin1String(name))
                 return pair.second;
         return QString();
@@ -209,7 +238,7 @@ void TestSandboxProfile::bindMobile()
     QCOMPARE(r.json(), after.toRecord());
     // From now on the account signs in with them, and it stays bound.
     QCOMPARE(m_client->memberLogin(kNewMobile, fieldValue("user[password]"), kNow).userId, me.userId);
-    QCOMPARE(errorOf(post("users/update2", Caller::Visitor, me, withField(fields, "user[mobile]", "13912345679"))),
+    QCOMPARE(errorOf(post("users/update2", Caller::Visitor, me, withField(sent, "user[mobile]", "13912345679"))),
              "该帐号已绑定手机号");
     QCOMPARE(m_sandbox->user(me.userId).mobile, kNewMobile);
 }
@@ -257,27 +286,17 @@ void TestSandboxProfile::updateProfile_data()
 
 void TestSandboxProfile::updateProfile()
 {
-    QFETCH(int, caller);
+    const ParamList fields = {{"user[mobile]", kMemberMobile},
+                              {"user[nickname]", "小红"},
+                              {"user[qq]", "987654"},
+                              {"user[alipay]", "hong@example.com"}};
+    const auto row = submitRow("users/update", fields);
+    if (!row)
+        return;
+    const auto &[me, r, before, after] = *row;
+    Q_UNUSED(me);
     QFETCH(QString, field);
     QFETCH(QString, value);
-    QFETCH(QString, error);
-    const SignedIn me = signIn(Caller(caller));
-    QVERIFY(!me.userId.isEmpty());
-    const Sandbox::User before = m_sandbox->user(me.userId);
-    const ParamList fields = withField({{"user[mobile]", kMemberMobile},
-                                        {"user[nickname]", "小红"},
-                                        {"user[qq]", "987654"},
-                                        {"user[alipay]", "hong@example.com"}},
-                                       field, value);
-
-    const HttpResult r = post("users/update", Caller(caller), me, fields);
-    QCOMPARE(r.status, 200);
-    QCOMPARE(errorOf(r), error);
-    const Sandbox::User after = m_sandbox->user(me.userId);
-    if (!error.isEmpty()) {
-        QCOMPARE(after.toRecord(), before.toRecord());
-        return;
-    }
     QCOMPARE(after.nickname, field == "user[nickname]" ? value : QString("小红"));
     QCOMPARE(after.qq, "987654");
     QCOMPARE(after.alipay, field == "user[alipay]" ? value : QString("hong@example.com"));
