@@ -3,11 +3,14 @@
 
 #include "exchange/KorExchangeDetailViewController.h"
 #include "net/HttpUtil.h"
+#include "net/KeyedAction.h"
 #include "platform/Alert.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
+#include "platform/Timer.h"
 #include "platform/sdk/ShareSdk.h"
+#include "protocol/ProtocolDefaults.h"
 #include "store/AppConfig.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
@@ -62,6 +65,8 @@ private slots:
     void orderErrorReply();
     void unparsableOrderReply();
     void tricklingOrderReplyFailsAtTheDeadline();
+    void lostOrderReplySettledWithoutATap_data();
+    void lostOrderReplySettledWithoutATap();
     void unparsableOrderReplyThenFailedReLogin_data();
     void unparsableOrderReplyThenFailedReLogin();
     void shareReward_data();
@@ -396,6 +401,47 @@ void TestOrderForm::tricklingOrderReplyFailsAtTheDeadline()
     QTRY_VERIFY(successAlert());
     QCOMPARE(m_world->storedAvailable(), 0);
     QCOMPARE(m_world->serverAvailable(), 0);
+}
+
+void TestOrderForm::lostOrderReplySettledWithoutATap_data()
+{
+    QTest::addColumn<bool>("tapsAgain");
+    QTest::newRow("asked again by itself") << false;
+    QTest::newRow("the user taps again first") << true;
+}
+
+// The server placed the order and the connection dropped before its reply: after the network
+// alert the order's outcome is asked for again under its key, by the form's model or by the
+// user's next tap, and the success pop-up follows, booked once.
+void TestOrderForm::lostOrderReplySettledWithoutATap()
+{
+    QFETCH(bool, tapsAgain);
+    Timer::setManual(true);
+    setBalance(2000000);
+    m_world->sandbox().script(kOrder, ScriptedReply::lostAfterEndpointRuns().always());
+    auto *form = openForm(kQQBusi, "QQ会员一个月");
+    QVERIFY(form);
+    QVERIFY(order(form, "123456"));
+    QVERIFY(SignedInWorld::takeAlert("请求失败", "网络连接失败"));
+    m_world->sandbox().clearScripts();
+    QVERIFY(!successAlert());
+    QCOMPARE(m_world->storedAvailable(), 2000000);
+    QCOMPARE(m_world->sandbox().server().ordersOf(m_world->user().id).size(), 1);
+
+    if (tapsAgain)
+        QVERIFY(order(form, "123456"));
+    else
+        Timer::advance(KeyedAction::kFirstRetryMs);
+    QTRY_VERIFY(successAlert() && successAlert()->isVisible());
+    QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
+    QCOMPARE(SignedInWorld::alertTexts(), QStringList());
+    QCOMPARE(m_world->sandbox().server().ordersOf(m_world->user().id).size(), 1);
+    QCOMPARE(m_world->serverAvailable(), 1000000);
+    QCOMPARE(m_world->storedAvailable(), 1000000);
+    QCOMPARE(m_world->storedNumber("exchanged_count"), 1);
+    const auto sent = m_world->sent(kOrder);
+    for (const auto &request : sent)
+        QCOMPARE(request.header(Protocol::kIdempotencyKeyHeader), sent.first().header(Protocol::kIdempotencyKeyHeader));
 }
 
 void TestOrderForm::unparsableOrderReplyThenFailedReLogin_data()

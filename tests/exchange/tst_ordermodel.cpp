@@ -68,6 +68,8 @@ private slots:
     void answerAfterAReLogin();
     void shareReward_data();
     void shareReward();
+    void shareOfAnotherOrderIsAClaimOfItsOwn();
+    void shareAnswerAfterARecordFromTheServer();
     void latestExchanges_data();
     void latestExchanges();
 
@@ -358,8 +360,14 @@ void TestOrderModel::answerAfterAReLogin()
     QCOMPARE(UserRecord::reloaded().availablePoints(), acted ? 0 : kPrice);
     QCOMPARE(stored("exchanged_count"), m_exchanged + (acted ? 1 : 0));
 
+    // what the answer itself books, before the record fetched again replaces ours
+    qint64 exchangedAtAnswer = -1;
+    QObject listening;
+    connect(&model(), &OrderModel::orderAccepted, &listening,
+            [&exchangedAtAnswer] { exchangedAtAnswer = stored("exchanged_count"); });
     QCOMPARE(model().placeOrder(anOrder()), Sent::Again);
     QTRY_COMPARE(accepted.size(), 1);
+    QCOMPARE(exchangedAtAnswer, m_exchanged + (acted ? 1 : 0));
     QTRY_COMPARE(m_sandbox->requestsTo(kRefresh).size(), 1);
     QVERIFY(Wait::untilNoneInFlight());
     QCOMPARE(keysSentTo(kOrder), QStringList(2, QString::fromLatin1(key)));
@@ -434,6 +442,54 @@ void TestOrderModel::shareReward()
         QVERIFY(Wait::untilNoneInFlight());
         QCOMPARE(keysSentTo(kShare), QStringList(2, QString::fromLatin1(key)));
     }
+}
+
+void TestOrderModel::shareOfAnotherOrderIsAClaimOfItsOwn()
+{
+    orderAccepted();
+    m_sandbox->script(kShare, ScriptedReply::raw("oops"));
+    model().claimShareReward();
+    const QByteArray first = model().shareKey();
+    QVERIFY(Wait::untilNoneInFlight());
+    QCOMPARE(model().shareKey(), first);
+
+    orderAccepted();
+    model().claimShareReward();
+    QVERIFY(Wait::untilNoneInFlight());
+    const QStringList keys = keysSentTo(kShare);
+    QCOMPARE(keys.size(), 2);
+    QVERIFY(keys[1] != keys[0]);
+    QCOMPARE(noticeTexts(), QStringList({"分享微信朋友圈，获得10000Lumbi"}));
+}
+
+// A record from the server came while the claim's answer was lost: that record holds the
+// reward, so its answer is told and not booked on top; the record is fetched again.
+void TestOrderModel::shareAnswerAfterARecordFromTheServer()
+{
+    orderAccepted();
+    m_sandbox->script(kShare, ScriptedReply::lostAfterEndpointRuns().always());
+    model().claimShareReward();
+    QTRY_COMPARE(noticeTexts(), QStringList({kNetworkFailed}));
+    QVERIFY(Wait::untilNoneInFlight());
+    m_sandbox->clearScripts();
+    const QJsonObject record = m_sandbox->user(m_userId).toRecord();
+    QVERIFY(KorBusinessContext::writeServerRecord(record));
+    const qint64 tasks = stored("tasks_count");
+    // the record fetched again waits, so that what the answer itself booked shows
+    ReplyGate refresh;
+    m_sandbox->script(kRefresh, ScriptedReply::json(QJsonDocument(record).toJson()).heldBy(refresh));
+
+    Timer::advance(KeyedAction::kFirstRetryMs);
+    QTRY_COMPARE(noticeTexts().size(), 2);
+    QCOMPARE(noticeTexts().constLast(), QString("分享微信朋友圈，获得10000Lumbi"));
+    QTRY_COMPARE(refresh.waiting(), 1);
+    QCOMPARE(UserRecord::reloaded().availablePoints(), serverAvailable());
+    QCOMPARE(stored("tasks_count"), tasks);
+    refresh.open();
+    QVERIFY(Wait::untilNoneInFlight());
+    QCOMPARE(serverAvailable(), 10000);
+    QCOMPARE(UserRecord::reloaded().availablePoints(), serverAvailable());
+    QCOMPARE(stored("tasks_count"), tasks);
 }
 
 void TestOrderModel::latestExchanges_data()
