@@ -2,28 +2,22 @@
 
 #include "exchange/KorBusinessValueCheck.h"
 #include "exchange/KorConfigDictUtil.h"
-#include "net/HttpUtil.h"
+#include "exchange/model/OrderModel.h"
 #include "net/Reply.h"
 #include "platform/Alert.h"
 #include "platform/Background.h"
 #include "platform/Button.h"
-#include "platform/Device.h"
 #include "platform/Font.h"
 #include "platform/Frame.h"
 #include "platform/Images.h"
-#include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
 #include "platform/ViewTag.h"
 #include "platform/sdk/ShareSdk.h"
 #include "protocol/ApiNames.h"
-#include "protocol/ReplyFields.h"
 #include "store/AppConfig.h"
-#include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
-#include "store/KorConfigDeviceInfo.h"
 #include "store/KorShareText.h"
-#include "store/RewardBooking.h"
 #include "store/ScreenHandOffs.h"
 #include "store/UserRecord.h"
 #include "ui/KorUILabel.h"
@@ -91,16 +85,11 @@ const RewardType *rewardType(const QString &screen)
 KorExchangeDetailViewController::KorExchangeDetailViewController(QObject *parent)
     : ViewController(parent)
     , m_keyboard({.homeX = 0, .extraRaise = 0, .homeOnSmallOverlap = true, .homeOnReturn = true})
-    , m_relogin(this, {.form = SilentReLogin::Form::Plain,
-                       .trigger = SilentReLogin::Trigger::UnparsableReply,
-                       .followUp =
-                           [this] {
-                               // The new record prefills the fields; the user orders again by hand.
-                               rebuildView();
-                           },
-                       // Whether the order went through is unknown: the user must hear of it.
-                       .alertWhenLoginFails = true})
 {
+    OrderModel &model = sharedModel<OrderModel>();
+    // The new record prefills the fields; the user orders again by hand.
+    connect(&model, &FeatureModel::reloggedIn, this, [this] { rebuildView(); });
+    connect(&model, &OrderModel::orderAccepted, this, &KorExchangeDetailViewController::orderAccepted);
 }
 
 KorExchangeDetailViewController::~KorExchangeDetailViewController() = default;
@@ -216,7 +205,7 @@ void KorExchangeDetailViewController::applyRewardType()
 void KorExchangeDetailViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    m_relogin.noteAppearance();
+    sharedModel<OrderModel>().noteAppearance();
     m_exchangedSuccessNeedLumbi = KorConfigDictUtil::getExchangePointValue(m_itemName);
     m_withdrawType = KorConfigDictUtil::getExchangeIDValue(m_itemName);
 }
@@ -267,45 +256,15 @@ void KorExchangeDetailViewController::sendOrder()
 {
     m_withdrawType = KorConfigDictUtil::getExchangeIDValue(m_itemName);
     const QString account = m_accountNO ? m_accountNO->text() : QString();
-    const QByteArray unsettled = m_orderKey.key();
-    const QByteArray key = m_orderKey.keyFor({account, m_withdrawType});
-    if (key != unsettled)
-        m_exchangedAtOrder = UserRecord::reloaded().exchangedCount();
-    HttpUtil::post(Api::withdraws, this)
-        .idempotent(key)
-        .send({{Param::withdrawImei, KorConfigDeviceInfo::getDeviceID()},
-               {Param::withdrawAccount, account},
-               {Param::withdrawWithdrawType, m_withdrawType}});
+    sharedModel<OrderModel>().placeOrder({account, m_withdrawType, m_exchangedSuccessNeedLumbi});
 }
 
-void KorExchangeDetailViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
+void KorExchangeDetailViewController::executeLoginAction() { sharedModel<OrderModel>().executeLoginAction(); }
 
-void KorExchangeDetailViewController::httpOk(const HttpResult &result)
-{
-    if (m_relogin.loginReply(result))
-        return;
-    if (result.resultType == Api::finishUserTaskSharewx) {
-        shareRewardReply(result);
-        return;
-    }
-    if (result.resultType != Api::withdraws)
-        return;
-    const QByteArray orderKey = m_orderKey.key();
-    m_orderKey.replied(result);
-    // An unparsable reply logs in again; the order is not sent a second time.
-    if (m_relogin.ownReply(result)) {
-        m_acceptedOrderKey = orderKey;
-        orderAccepted();
-    }
-}
+void KorExchangeDetailViewController::httpOk(const HttpResult &result) { sharedModel<OrderModel>().httpOk(result); }
 
-void KorExchangeDetailViewController::orderAccepted()
+void KorExchangeDetailViewController::orderAccepted(int rewardTypeCode)
 {
-    // The answer to an order sent again after a re-login may be the server's first answer to
-    // it, and the record the re-login brought then already has the order booked.
-    const bool booked = m_orderKey.serverRecordSince() && UserRecord::reloaded().exchangedCount() > m_exchangedAtOrder;
-    if (!booked)
-        RewardBooking::bookExchange(m_exchangedSuccessNeedLumbi);
     if (m_successAlert)
         m_successAlert->dismissAlert();
     m_successAlert = new KorAlertView(u"兑换成功"_s, u"兑换成功!分享到微信朋友圈还有机会获得1万Lumbi"_s, std::nullopt,
@@ -315,7 +274,7 @@ void KorExchangeDetailViewController::orderAccepted()
         if (self)
             self->showShareList1();
     };
-    m_successAlert->show(static_cast<int>(JsonValue::intValue(m_withdrawType)));
+    m_successAlert->show(rewardTypeCode);
 }
 
 void KorExchangeDetailViewController::showShareList1()
@@ -342,27 +301,7 @@ void KorExchangeDetailViewController::showShareList1()
 
 void KorExchangeDetailViewController::excecuteTransctionForFinishedTheScoreWall()
 {
-    // One reward per order: sharing the same order again is the same claim.
-    HttpUtil::post(Api::finishUserTaskSharewx, this)
-        .quiet()
-        .idempotent(m_shareKey.keyFor({QString::fromLatin1(m_acceptedOrderKey)}))
-        .send({{Param::phoneModel, u"ios"_s},
-               {Param::imsi, Device::instance().sharedDeviceIdentifier()},
-               {Param::imei, KorConfigDeviceInfo::getDeviceID()},
-               {Param::taskId, kShareTaskId},
-               {Param::token, KorConfigDeviceInfo::getFinishToken()}});
-}
-
-void KorExchangeDetailViewController::shareRewardReply(const HttpResult &result)
-{
-    m_shareKey.replied(result);
-    const auto reply = Reply::triage(result, {.unparsed = [] { Log::write(u"share reward: reply ignored"_s); }});
-    if (!reply)
-        return;
-    const QJsonValue point = reply->object().value(ReplyField::point);
-    // A reward of 0 still counts the share's task, without a word.
-    if (RewardBooking::bookEarnedReward(point) && JsonValue::intValue(point) > 0)
-        Reply::showNotice(u"分享微信朋友圈，获得%1Lumbi"_s.arg(JsonValue::intValue(point)));
+    sharedModel<OrderModel>().claimShareReward();
 }
 
 void KorExchangeDetailViewController::textFieldDidBeginEditing(TextField *field)

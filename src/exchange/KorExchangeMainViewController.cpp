@@ -2,9 +2,6 @@
 
 #include "app/AppNavigation.h"
 #include "exchange/KorConfigDictUtil.h"
-#include "net/HttpUtil.h"
-#include "net/Reply.h"
-#include "platform/AppPaths.h"
 #include "platform/Background.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
@@ -12,15 +9,11 @@
 #include "platform/Font.h"
 #include "platform/Frame.h"
 #include "platform/Images.h"
-#include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
-#include "platform/SecureFile.h"
 #include "platform/TableCells.h"
 #include "platform/ViewTag.h"
 #include "protocol/ApiNames.h"
-#include "store/KorBusinessContext.h"
-#include "store/KorConfigDeviceInfo.h"
 #include "store/OrderRecord.h"
 #include "store/UserRecord.h"
 #include "ui/CellLabel.h"
@@ -28,7 +21,6 @@
 #include "ui/MyTabBarViewController.h"
 #include "ui/UiViewTop.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 
@@ -92,11 +84,11 @@ QStringList KorExchangeMainViewController::images()
 
 KorExchangeMainViewController::KorExchangeMainViewController(QObject *parent)
     : ViewController(parent)
-    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply, [this] {
-                           // The new record's balance; the list comes again at the next appearance.
-                           rebuildView();
-                       }})
 {
+    ExchangeListModel &model = sharedModel<ExchangeListModel>();
+    // The new record's balance; the list comes again at the next appearance.
+    connect(&model, &FeatureModel::reloggedIn, this, [this] { rebuildView(); });
+    connect(&model, &ExchangeListModel::listArrived, this, &KorExchangeMainViewController::showList);
 }
 
 void KorExchangeMainViewController::loadView()
@@ -159,7 +151,7 @@ void KorExchangeMainViewController::viewWillAppear(bool animated)
     ViewController::viewWillAppear(animated);
     // The shell draws no tab as chosen by itself; each tab marks its own button.
     AppNavigation::selectTab(1);
-    m_relogin.noteAppearance();
+    sharedModel<ExchangeListModel>().noteAppearance();
     showBalance();
     const qint64 now = Clock::currentSecsSinceEpoch();
     if (m_isFirstComeIn) {
@@ -173,43 +165,24 @@ void KorExchangeMainViewController::viewWillAppear(bool animated)
     requestList();
 }
 
-void KorExchangeMainViewController::requestList()
-{
-    HttpUtil::get(Api::publicWithdraws, this).send({{Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
-}
+void KorExchangeMainViewController::requestList() { sharedModel<ExchangeListModel>().requestList(); }
 
 void KorExchangeMainViewController::showCache()
 {
     m_isServerData = false;
-    const auto bytes = SecureFile::read(AppPaths::documentFile(kCacheFile));
-    const QJsonDocument doc = bytes ? QJsonDocument::fromJson(*bytes) : QJsonDocument();
-    m_rows = doc.isArray() ? doc.array() : QJsonArray();
-    KorBusinessContext::sharedInstance().homePageExchangeListArr = doc.isNull() ? QJsonArray() : QJsonArray{m_rows};
+    m_rows = ExchangeListModel::cachedList();
     if (m_myTableView)
         m_myTableView->reloadData();
 }
 
 void KorExchangeMainViewController::httpOk(const HttpResult &result)
 {
-    if (m_relogin.loginReply(result))
-        return;
-    if (result.resultType != Api::publicWithdraws)
-        return;
-    const auto reply = Reply::triage(result, {.unparsed = [this] { m_relogin.reLoginOnce(); },
-                                              .error =
-                                                  [](const QString &) {
-                                                      // An error object is no list: what is shown stays.
-                                                      Log::write(Api::publicWithdraws + u": error reply ignored"_s);
-                                                  }});
-    if (!reply)
-        return;
-    if (!reply->value.isArray()) {
-        Log::write(Api::publicWithdraws + u": no list in the reply"_s);
-        return;
-    }
-    m_rows = reply->array();
-    const QByteArray json = QJsonDocument(m_rows).toJson(QJsonDocument::Compact);
-    SecureFile::writeLater(AppPaths::documentFile(kCacheFile), json);
+    sharedModel<ExchangeListModel>().httpOk(result);
+}
+
+void KorExchangeMainViewController::showList(const QJsonArray &rows)
+{
+    m_rows = rows;
     m_isServerData = true;
     if (m_myTableView)
         m_myTableView->reloadData();

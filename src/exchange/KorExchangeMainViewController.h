@@ -1,7 +1,7 @@
 #pragma once
 
+#include "exchange/model/ExchangeListModel.h"
 #include "net/HttpResult.h"
-#include "net/SilentReLogin.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
 
@@ -24,7 +24,7 @@ class KorExchangeMainViewController : public ViewController,
 public:
     static constexpr qint64 kRefetchSecs = 300;
     static constexpr qreal kRowHeight = 20;
-    static inline const QString kCacheFile = QStringLiteral("kHomePageExchangeList.json");
+    static inline const QString &kCacheFile = ExchangeListModel::kCacheFile;
     // The catalogue screens by button tag.
     static const QStringList &catalogueScreens();
     // The buttons' images and the list's rule: the tab a stored visitor's launch ends on.
@@ -40,9 +40,7 @@ public:
     TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
     qreal heightForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
 
-    TableView *myTableView() const { return m_myTableView; }
     bool isServerData() const { return m_isServerData; }
-    const QJsonArray &rows() const { return m_rows; }
 
 protected:
     void loadView() override;
@@ -52,11 +50,11 @@ private:
     void showBalance();
     void requestList();
     void showCache();
+    void showList(const QJsonArray &rows);
 
     QPointer<QWidget> m_content;
     QPointer<KorUILabel> m_titleLabel;
     QPointer<TableView> m_myTableView;
-    SilentReLogin m_relogin;
     bool m_isFirstComeIn = true;
     bool m_isServerData = false;
     qint64 m_oldTime = 0;

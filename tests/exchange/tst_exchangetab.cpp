@@ -64,6 +64,10 @@ private slots:
 
 private:
     KorExchangeMainViewController *tab() const { return m_world->tabRoot<KorExchangeMainViewController>(kExchangeTab); }
+    static TableView *listOf(KorExchangeMainViewController *tab)
+    {
+        return UiTest::find<TableView>(tab->view(), QStringLiteral("myTableView"));
+    }
     // Leaves the tab and comes back: one more appearance.
     void reappear()
     {
@@ -73,7 +77,7 @@ private:
     QStringList shownNicknames() const
     {
         QStringList names;
-        TableView *table = tab()->myTableView();
+        TableView *table = listOf(tab());
         for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
             TableViewCell *cell = table->cellForRowAtIndexPath({0, row});
             auto *label = cell ? UiTest::find<QLabel>(cell, "nicknameLabel") : nullptr;
@@ -89,7 +93,7 @@ void TestExchangeTab::launchFetchesAndCaches()
     QVERIFY(tab());
     QTRY_COMPARE(shownNicknames(), QStringList({"甲", "乙"}));
     QCOMPARE(QJsonDocument::fromJson(cacheFile()), QJsonDocument::fromJson(exchanges({"甲", "乙"})));
-    TableViewCell *cell = tab()->myTableView()->cellForRowAtIndexPath({0, 1});
+    TableViewCell *cell = listOf(tab())->cellForRowAtIndexPath({0, 1});
     QCOMPARE(UiTest::find<QLabel>(cell, "withdrawTypeLabel")->text(), "Q币");
     QCOMPARE(UiTest::find<QLabel>(cell, "createdAtLabel")->text(), "12-12 12:00");
 }

@@ -3,11 +3,14 @@
 
 #include "exchange/KorExchangeDetailViewController.h"
 #include "net/HttpUtil.h"
+#include "net/KeyedAction.h"
 #include "platform/Alert.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
+#include "platform/Timer.h"
 #include "platform/sdk/ShareSdk.h"
+#include "protocol/ProtocolDefaults.h"
 #include "store/AppConfig.h"
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
@@ -62,6 +65,8 @@ private slots:
     void orderErrorReply();
     void unparsableOrderReply();
     void tricklingOrderReplyFailsAtTheDeadline();
+    void lostOrderReplySettledWithoutATap_data();
+    void lostOrderReplySettledWithoutATap();
     void unparsableOrderReplyThenFailedReLogin_data();
     void unparsableOrderReplyThenFailedReLogin();
     void shareReward_data();
@@ -89,12 +94,29 @@ private:
         auto *form = qobject_cast<KorExchangeDetailViewController *>(m_world->visibleScreen());
         return form;
     }
+    static KorUITextField *accountNO(KorExchangeDetailViewController *form)
+    {
+        return UiTest::find<KorUITextField>(form->view(), QStringLiteral("accountNO"));
+    }
+    static KorUITextField *accountNOAgain(KorExchangeDetailViewController *form)
+    {
+        return UiTest::find<KorUITextField>(form->view(), QStringLiteral("accountNOAgain"));
+    }
+    static Button *orderButton(KorExchangeDetailViewController *form)
+    {
+        return UiTest::find<Button>(form->view(), QStringLiteral("orderButton"));
+    }
+    // The success pop-up, over the whole window while it lasts.
+    KorAlertView *successAlert() const
+    {
+        return UiTest::find<KorAlertView>(m_world->window(), QStringLiteral("KorAlertView"));
+    }
     static void typeAccounts(KorExchangeDetailViewController *form, const QString &account, const QString &again)
     {
-        form->accountNO()->clear();
-        form->accountNOAgain()->clear();
-        UiTest::type(form->accountNO(), account);
-        UiTest::type(form->accountNOAgain(), again);
+        accountNO(form)->clear();
+        accountNOAgain(form)->clear();
+        UiTest::type(accountNO(form), account);
+        UiTest::type(accountNOAgain(form), again);
     }
     static QString shown(KorExchangeDetailViewController *form, const char *name)
     {
@@ -105,7 +127,7 @@ private:
     bool order(KorExchangeDetailViewController *form, const QString &account)
     {
         typeAccounts(form, account, account);
-        if (!UiTest::tap(form->orderButton()))
+        if (!UiTest::tap(orderButton(form)))
             return false;
         if (!SignedInWorld::takeAlert("兑换确认", "本次兑换账号为：" + account))
             return false;
@@ -169,13 +191,13 @@ void TestOrderForm::formOfType()
     QCOMPARE(shown(form, "descriptionLabel"), description);
     QCOMPARE(shown(form, "fieldLabel"), fieldLabel);
     QCOMPARE(shown(form, "priceLabel"), price);
-    QCOMPARE(form->accountNO()->text(), prefill);
-    QCOMPARE(form->accountNOAgain()->text(), prefill);
+    QCOMPARE(accountNO(form)->text(), prefill);
+    QCOMPARE(accountNOAgain(form)->text(), prefill);
     if (!typed.isEmpty()) {
-        UiTest::type(form->accountNO(), typed);
-        form->accountNO()->clearFocus();
+        UiTest::type(accountNO(form), typed);
+        accountNO(form)->clearFocus();
     }
-    QTRY_COMPARE(form->accountNO()->text(), kept);
+    QTRY_COMPARE(accountNO(form)->text(), kept);
 }
 
 void TestOrderForm::checks_data()
@@ -232,7 +254,7 @@ void TestOrderForm::checks()
     auto *form = openForm(catalogue, item);
     QVERIFY(form);
     typeAccounts(form, account, again);
-    QVERIFY(UiTest::tap(form->orderButton()));
+    QVERIFY(UiTest::tap(orderButton(form)));
     if (message.isEmpty()) {
         QCOMPARE(SignedInWorld::alertTexts(), QStringList({"兑换确认 | 本次兑换账号为：" + account}));
         QCOMPARE(Alert::topAlert()->buttons(), QStringList({"确定", "取消"}));
@@ -242,8 +264,8 @@ void TestOrderForm::checks()
         QCOMPARE(Alert::topAlert()->buttons(), QStringList({"确定"}));
         Alert::topAlert()->press(0);
         // The fields stay as typed.
-        QCOMPARE(form->accountNO()->text(), account);
-        QCOMPARE(form->accountNOAgain()->text(), again);
+        QCOMPARE(accountNO(form)->text(), account);
+        QCOMPARE(accountNOAgain(form)->text(), again);
     }
     QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
     QCOMPARE(m_world->sent(kOrder).size(), 0);
@@ -263,14 +285,14 @@ void TestOrderForm::confirmation()
     auto *form = openForm(kAlipay, "支付宝充值10元");
     QVERIFY(form);
     typeAccounts(form, "a+b@x.com", "a+b@x.com");
-    QVERIFY(UiTest::tap(form->orderButton()));
+    QVERIFY(UiTest::tap(orderButton(form)));
     QVERIFY(Alert::topAlert());
     Alert::topAlert()->press(button);
     QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
     if (button == 1) {
         QCOMPARE(m_world->sent(kOrder).size(), 0);
         QCOMPARE(m_world->storedAvailable(), 1050000);
-        QVERIFY(!form->successAlert());
+        QVERIFY(!successAlert());
         return;
     }
     QCOMPARE(m_world->sent(kOrder).size(), 1);
@@ -286,12 +308,12 @@ void TestOrderForm::confirmation()
     QCOMPARE(m_world->storedAvailable(), 0);
     QCOMPARE(m_world->serverAvailable(), 0);
     QCOMPARE(m_world->storedNumber("exchanged_points_count"), 1050000);
-    QVERIFY(form->successAlert());
-    QCOMPARE(form->successAlert()->alertContentLabel()->text(), "兑换成功!分享到微信朋友圈还有机会获得1万Lumbi");
-    QCOMPARE(form->successAlert()->rightBtn()->currentTitle(), "立刻分享");
-    QVERIFY(!form->successAlert()->leftBtn());
-    QVERIFY(form->successAlert()->iconView());
-    QCOMPARE(form->successAlert()->appUIViewController(), KorAlertView::appRootViewController());
+    QVERIFY(successAlert());
+    QCOMPARE(successAlert()->alertContentLabel()->text(), "兑换成功!分享到微信朋友圈还有机会获得1万Lumbi");
+    QCOMPARE(successAlert()->rightBtn()->currentTitle(), "立刻分享");
+    QVERIFY(!successAlert()->leftBtn());
+    QVERIFY(successAlert()->iconView());
+    QCOMPARE(successAlert()->appUIViewController(), KorAlertView::appRootViewController());
     QCOMPARE(m_world->visibleScreen(), static_cast<ViewController *>(form));
 }
 
@@ -305,10 +327,10 @@ void TestOrderForm::twoOrdersThenRefusedLocally()
     QVERIFY(form);
     for (int n = 1; n <= 2; ++n) {
         QVERIFY(order(form, "123456"));
-        QTRY_VERIFY(form->successAlert() && form->successAlert()->isVisible()); // after its entrance
+        QTRY_VERIFY(successAlert() && successAlert()->isVisible()); // after its entrance
         QCOMPARE(m_world->storedAvailable(), 2500000 - n * 1000000);
-        QVERIFY(UiTest::tap(form->successAlert()->closeBtn()));
-        QTRY_VERIFY(!form->successAlert());
+        QVERIFY(UiTest::tap(successAlert()->closeBtn()));
+        QTRY_VERIFY(!successAlert());
     }
     QCOMPARE(m_world->sent(kOrder).size(), 2);
     QCOMPARE(m_world->storedNumber("exchanged_count"), exchanged + 2);
@@ -317,7 +339,7 @@ void TestOrderForm::twoOrdersThenRefusedLocally()
     QCOMPARE(m_world->storedUser().value("available_points_count").toString(), "500000");
     QCOMPARE(m_world->serverAvailable(), 500000);
     // The third is refused here, against what the two left.
-    QVERIFY(UiTest::tap(form->orderButton()));
+    QVERIFY(UiTest::tap(orderButton(form)));
     QVERIFY(SignedInWorld::takeAlert("提示", kShortMsg));
     QCOMPARE(SignedInWorld::alertTexts(), QStringList());
     QCOMPARE(m_world->sent(kOrder).size(), 2);
@@ -336,7 +358,7 @@ void TestOrderForm::orderErrorReply()
     QVERIFY(SignedInWorld::takeAlert("提示", "兑换的奖品不存在"));
     QCOMPARE(m_world->storedAvailable(), 1000000);
     QCOMPARE(m_world->sent(kLogin).size(), 0);
-    QVERIFY(!form->successAlert());
+    QVERIFY(!successAlert());
 }
 
 void TestOrderForm::unparsableOrderReply()
@@ -353,12 +375,12 @@ void TestOrderForm::unparsableOrderReply()
     QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
     QCOMPARE(m_world->sent(kOrder).size(), 1);
     QCOMPARE(SignedInWorld::alertTexts(), QStringList());
-    QVERIFY(!form->successAlert());
+    QVERIFY(!successAlert());
     QCOMPARE(m_world->storedAvailable(), 1000000);
     QCOMPARE(m_world->storedNumber("exchanged_count"), 0);
     // The form is built again from the new record: the typed account gives way to it.
     QCOMPARE(m_world->visibleScreen(), static_cast<ViewController *>(form));
-    QCOMPARE(form->accountNO()->text(), m_world->storedUser().value("qq").toString());
+    QCOMPARE(accountNO(form)->text(), m_world->storedUser().value("qq").toString());
 }
 
 // A reply whose bytes keep coming, too slowly to ever complete, ends at the request's deadline
@@ -372,13 +394,54 @@ void TestOrderForm::tricklingOrderReplyFailsAtTheDeadline()
     QVERIFY(form);
     QVERIFY(order(form, "123456"));
     QVERIFY(SignedInWorld::takeAlert("请求失败", "网络连接失败"));
-    QVERIFY(!form->successAlert());
+    QVERIFY(!successAlert());
     QCOMPARE(m_world->storedAvailable(), 1000000);
     QCOMPARE(m_world->sent(kOrder).size(), 1);
     QVERIFY(order(form, "123456"));
-    QTRY_VERIFY(form->successAlert());
+    QTRY_VERIFY(successAlert());
     QCOMPARE(m_world->storedAvailable(), 0);
     QCOMPARE(m_world->serverAvailable(), 0);
+}
+
+void TestOrderForm::lostOrderReplySettledWithoutATap_data()
+{
+    QTest::addColumn<bool>("tapsAgain");
+    QTest::newRow("asked again by itself") << false;
+    QTest::newRow("the user taps again first") << true;
+}
+
+// The server placed the order and the connection dropped before its reply: after the network
+// alert the order's outcome is asked for again under its key, by the form's model or by the
+// user's next tap, and the success pop-up follows, booked once.
+void TestOrderForm::lostOrderReplySettledWithoutATap()
+{
+    QFETCH(bool, tapsAgain);
+    Timer::setManual(true);
+    setBalance(2000000);
+    m_world->sandbox().script(kOrder, ScriptedReply::lostAfterEndpointRuns().always());
+    auto *form = openForm(kQQBusi, "QQ会员一个月");
+    QVERIFY(form);
+    QVERIFY(order(form, "123456"));
+    QVERIFY(SignedInWorld::takeAlert("请求失败", "网络连接失败"));
+    m_world->sandbox().clearScripts();
+    QVERIFY(!successAlert());
+    QCOMPARE(m_world->storedAvailable(), 2000000);
+    QCOMPARE(m_world->sandbox().server().ordersOf(m_world->user().id).size(), 1);
+
+    if (tapsAgain)
+        QVERIFY(order(form, "123456"));
+    else
+        Timer::advance(KeyedAction::kFirstRetryMs);
+    QTRY_VERIFY(successAlert() && successAlert()->isVisible());
+    QTRY_COMPARE(HttpUtil::inFlightCount(), 0);
+    QCOMPARE(SignedInWorld::alertTexts(), QStringList());
+    QCOMPARE(m_world->sandbox().server().ordersOf(m_world->user().id).size(), 1);
+    QCOMPARE(m_world->serverAvailable(), 1000000);
+    QCOMPARE(m_world->storedAvailable(), 1000000);
+    QCOMPARE(m_world->storedNumber("exchanged_count"), 1);
+    const auto sent = m_world->sent(kOrder);
+    for (const auto &request : sent)
+        QCOMPARE(request.header(Protocol::kIdempotencyKeyHeader), sent.first().header(Protocol::kIdempotencyKeyHeader));
 }
 
 void TestOrderForm::unparsableOrderReplyThenFailedReLogin_data()
@@ -403,7 +466,7 @@ void TestOrderForm::unparsableOrderReplyThenFailedReLogin()
     QTRY_COMPARE(m_world->sent(kLogin).size(), 1);
     QTRY_COMPARE(SignedInWorld::alertTexts(), QStringList({"提示 | 身份验证失败，请退出重新登录"}));
     QCOMPARE(m_world->sent(kOrder).size(), 1);
-    QVERIFY(!form->successAlert());
+    QVERIFY(!successAlert());
     QCOMPARE(m_world->storedAvailable(), 1000000);
 }
 
@@ -443,11 +506,11 @@ void TestOrderForm::shareReward()
     auto *form = openForm(kQB, "Q币10个");
     QVERIFY(form);
     QVERIFY(order(form, "123456"));
-    QTRY_VERIFY(form->successAlert() && form->successAlert()->isVisible()); // after its entrance
+    QTRY_VERIFY(successAlert() && successAlert()->isVisible()); // after its entrance
     const qint64 available = m_world->storedAvailable();
     const qint64 tasks = m_world->storedNumber("tasks_count");
     const qint64 points = m_world->storedNumber("points_count");
-    QVERIFY(UiTest::tap(form->successAlert()->rightBtn()));
+    QVERIFY(UiTest::tap(successAlert()->rightBtn()));
     if (!button.isEmpty()) {
         // The platform's own dialog: nothing is claimed before the user sends.
         QTRY_COMPARE(SignedInWorld::alertTexts(),
@@ -456,7 +519,7 @@ void TestOrderForm::shareReward()
         QVERIFY(UiTest::tapButton(Alert::topAlert(), button));
         shared = button == "发送";
     }
-    QTRY_VERIFY(!form->successAlert());
+    QTRY_VERIFY(!successAlert());
     QCOMPARE(ShareSdk::instance().lastTargets(), QStringList({"wxtimeline"}));
     QCOMPARE(ShareSdk::instance().lastShared().text, "有手机就可以免费赚钱，我已经赚了20多元，还不试试？！");
     QCOMPARE(ShareSdk::instance().lastShared().image, "shareimage.png");

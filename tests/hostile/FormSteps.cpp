@@ -23,6 +23,7 @@
 #include "store/KorBusinessContext.h"
 #include "ui/KorUILabel.h"
 #include "ui/KorUITextField.h"
+#include "ui/widgets/KorAlertView.h"
 
 #include <QtTest>
 
@@ -113,6 +114,11 @@ KorExchangeDetailViewController *orderForm(SignedInWorld &world)
     return qobject_cast<KorExchangeDetailViewController *>(world.visibleScreen());
 }
 
+KorAlertView *orderSuccessAlert(SignedInWorld &world)
+{
+    return UiTest::find<KorAlertView>(world.window(), QStringLiteral("KorAlertView"));
+}
+
 bool openOrderForm(SignedInWorld &world)
 {
     if (!affordOneOrder(world) || !world.showTab(kExchangeTab))
@@ -130,27 +136,34 @@ bool placeOrder(SignedInWorld &world)
     KorExchangeDetailViewController *form = orderForm(world);
     if (!form)
         return false;
-    form->accountNO()->clear();
-    form->accountNOAgain()->clear();
-    UiTest::type(form->accountNO(), kOrderAccount);
-    UiTest::type(form->accountNOAgain(), kOrderAccount);
-    return UiTest::tap(form->orderButton()) && SignedInWorld::takeAlert("兑换确认", "本次兑换账号为：" + kOrderAccount);
+    auto *account = UiTest::find<KorUITextField>(form->view(), QStringLiteral("accountNO"));
+    auto *again = UiTest::find<KorUITextField>(form->view(), QStringLiteral("accountNOAgain"));
+    if (!account || !again)
+        return false;
+    account->clear();
+    again->clear();
+    UiTest::type(account, kOrderAccount);
+    UiTest::type(again, kOrderAccount);
+    return UiTest::tap(UiTest::find(form->view(), QStringLiteral("orderButton")))
+           && SignedInWorld::takeAlert("兑换确认", "本次兑换账号为：" + kOrderAccount);
 }
 
 bool orderBooked(SignedInWorld &world)
 {
     if (!affordOneOrder(world) || !placeOrder(world))
         return false;
-    KorExchangeDetailViewController *form = orderForm(world);
-    return Wait::until([form] { return form->successAlert() && form->successAlert()->isVisible(); });
+    return Wait::until([&world] {
+        KorAlertView *alert = orderSuccessAlert(world);
+        return alert && alert->isVisible();
+    });
 }
 
 bool openFormAndOrder(SignedInWorld &world) { return openOrderForm(world) && orderBooked(world); }
 
 bool shareOrder(SignedInWorld &world)
 {
-    KorExchangeDetailViewController *form = orderForm(world);
-    if (!form || !form->successAlert() || !UiTest::tap(form->successAlert()->rightBtn()))
+    KorAlertView *alert = orderSuccessAlert(world);
+    if (!orderForm(world) || !alert || !UiTest::tap(alert->rightBtn()))
         return false;
     // The user sends in the WeChat moments dialog.
     const auto dialog = [] {

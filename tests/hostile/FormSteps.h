@@ -6,6 +6,7 @@
 #include "SignedInWorld.h"
 
 class KorAccountSettingViewController;
+class KorAlertView;
 class KorExchangeDetailViewController;
 
 namespace Steps {
@@ -33,6 +34,8 @@ bool changePassword(SignedInWorld &world);
 // Both balances, the server's and the stored record's, at one order's price.
 bool affordOneOrder(SignedInWorld &world);
 KorExchangeDetailViewController *orderForm(SignedInWorld &world);
+// An accepted order's success pop-up, while it lasts.
+KorAlertView *orderSuccessAlert(SignedInWorld &world);
 // What a catalogue hands over, then the order form pushed on the exchange tab.
 bool openOrderForm(SignedInWorld &world);
 // The account twice, "兑换", and "确定" on the confirmation.

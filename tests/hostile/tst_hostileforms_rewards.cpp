@@ -37,9 +37,8 @@ void noOrderShown(SignedInWorld &world, bool success)
 {
     if (success)
         return;
-    KorExchangeDetailViewController *form = orderForm(world);
-    QVERIFY(form);
-    QVERIFY(!form->successAlert());
+    QVERIFY(orderForm(world));
+    QVERIFY(!orderSuccessAlert(world));
 }
 
 void reportKeptUnlessSettled(SignedInWorld &, bool success)

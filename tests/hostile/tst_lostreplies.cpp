@@ -143,9 +143,8 @@ QString digest(const QString &password) { return Crypto::md5Hex(password).toUppe
 void orderPlacedOnce(SignedInWorld &world)
 {
     QCOMPARE(world.sandbox().server().ordersOf(world.user().id).size(), 1);
-    KorExchangeDetailViewController *form = orderForm(world);
-    QVERIFY(form);
-    QTRY_VERIFY(form->successAlert() && form->successAlert()->isVisible());
+    QVERIFY(orderForm(world));
+    QTRY_VERIFY(orderSuccessAlert(world) && orderSuccessAlert(world)->isVisible());
 }
 
 void scoreReportSettled(SignedInWorld &) { QVERIFY(PendingScoreReports::all().isEmpty()); }
