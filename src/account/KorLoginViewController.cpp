@@ -3,7 +3,7 @@
 #include "account/AccountForm.h"
 
 #include "app/AppNavigation.h"
-#include "app/SignInRecord.h"
+#include "app/model/SignInRecord.h"
 #include "net/HttpUtil.h"
 #include "net/LoginRequests.h"
 #include "platform/Alert.h"
@@ -239,9 +239,10 @@ void KorLoginViewController::registrationReply(const Reply::Parsed &reply)
     aKeyRegisterOKNSObject = record ? record->object() : QJsonObject();
     if (!record)
         return;
-    SignInRecord::store(
-        aKeyRegisterOKNSObject,
-        {.keychainIdfa = true, .openOnExchangeTab = true, .markNotFirstRun = true, .reloadUserDic = true});
+    if (SignInRecord::store(
+            aKeyRegisterOKNSObject,
+            {.keychainIdfa = true, .openOnExchangeTab = true, .markNotFirstRun = true, .reloadUserDic = true}))
+        AppNavigation::openOnTab(1);
     AppNavigation::backToTabs(true);
 }
 
