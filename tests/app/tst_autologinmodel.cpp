@@ -59,7 +59,7 @@ void TestAutoLoginModel::init()
     m_env = std::make_unique<TestEnv>();
     m_sandbox = std::make_unique<SandboxFixture>();
     AppConfig::instance().serverRoot = m_sandbox->serverRoot();
-    m_sandbox->setNowMSecs(TestEnv::kStartMSecs); // the tokens are made on the test's clock
+    m_sandbox->setNowMSecs(TestEnv::kStartMSecs);          // the tokens are made on the test's clock
     DataUtil::setImei(KorConfigDeviceInfo::getDeviceID()); // as the launch leaves it
     auto feedback = std::make_unique<RecordingFeedback>();
     m_feedback = feedback.get();
