@@ -1,7 +1,7 @@
 #include "account/KorAlterInfoViewController.h"
 
 #include "account/AccountForm.h"
-#include "net/HttpUtil.h"
+#include "account/model/ProfileModel.h"
 #include "net/Reply.h"
 #include "platform/Alert.h"
 #include "platform/Background.h"
@@ -11,9 +11,6 @@
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
-#include "protocol/ApiNames.h"
-#include "store/KorBusinessContext.h"
-#include "store/KorConfigDeviceInfo.h"
 #include "store/UserRecord.h"
 
 using namespace Qt::StringLiterals;
@@ -44,11 +41,8 @@ KorUITextField *addField(TextFieldDelegate *delegate, QWidget *parent, const QSt
 KorAlterInfoViewController::KorAlterInfoViewController(QObject *parent)
     : ViewController(parent)
     , m_keyboard({.homeX = 0, .extraRaise = 0, .homeOnSmallOverlap = false, .homeOnReturn = true})
-    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply, [this] {
-                           // The page keeps what was typed; the user saves again.
-                           viewWillAppear(false);
-                       }})
 {
+    connect(&sharedModel<ProfileModel>(), &ProfileModel::saved, this, &KorAlterInfoViewController::saved);
 }
 
 KorAlterInfoViewController::~KorAlterInfoViewController() = default;
@@ -120,7 +114,7 @@ void KorAlterInfoViewController::addVisitorRows()
 void KorAlterInfoViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    m_relogin.noteAppearance();
+    sharedModel<ProfileModel>().noteAppearance();
 }
 
 void KorAlterInfoViewController::saveAction()
@@ -164,17 +158,8 @@ void KorAlterInfoViewController::saveVisitor()
 
 void KorAlterInfoViewController::sendUpdate2()
 {
-    const QString password = password2->text();
-    m_sent = {firstPhoneNum->text(), nickName->text(), qqNum->text(), alipayNum->text(),
-              KorConfigDeviceInfo::md5(password)};
-    HttpUtil::post(Api::usersUpdate2, this)
-        .idempotent(m_bindKey.keyFor({m_sent.mobile, m_sent.nickname, m_sent.qq, m_sent.alipay, password}))
-        .send({{Param::userMobile, m_sent.mobile},
-               {Param::userNickname, m_sent.nickname},
-               {Param::userQq, m_sent.qq},
-               {Param::userAlipay, m_sent.alipay},
-               {Param::userPassword, password},
-               {Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
+    sharedModel<ProfileModel>().bind({firstPhoneNum->text(), nickName->text(), qqNum->text(), alipayNum->text()},
+                                     password2->text());
 }
 
 void KorAlterInfoViewController::saveMember()
@@ -187,49 +172,16 @@ void KorAlterInfoViewController::saveMember()
         AccountForm::showCheckFailure(u"QQ号不能为空"_s);
         return;
     }
-    m_sent = {phoneNum ? phoneNum->text() : QString(), nickName->text(), qqNum->text(), alipayNum->text(), {}};
-    HttpUtil::post(Api::usersUpdate, this)
-        .idempotent(m_updateKey.keyFor({m_sent.mobile, m_sent.nickname, m_sent.qq, m_sent.alipay}))
-        .send({{Param::userMobile, m_sent.mobile},
-               {Param::userNickname, m_sent.nickname},
-               {Param::userQq, m_sent.qq},
-               {Param::userAlipay, m_sent.alipay},
-               {Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
+    sharedModel<ProfileModel>().update(
+        {phoneNum ? phoneNum->text() : QString(), nickName->text(), qqNum->text(), alipayNum->text()});
 }
 
-void KorAlterInfoViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
+void KorAlterInfoViewController::executeLoginAction() { sharedModel<ProfileModel>().executeLoginAction(); }
 
-void KorAlterInfoViewController::httpOk(const HttpResult &result)
-{
-    if (m_relogin.loginReply(result))
-        return;
-    if (result.resultType != Api::usersUpdate && result.resultType != Api::usersUpdate2)
-        return;
-    // Saved only on a success object: a page, a list or a bare value says nothing was saved,
-    // and storing the typed number and password then would lock the account out.
-    const Reply::Parsed reply = Reply::parseObject(result);
-    (result.resultType == Api::usersUpdate2 ? m_bindKey : m_updateKey).replied(reply);
-    // An unreadable reply logs in again; the save is not repeated.
-    if (m_relogin.ownReply(result, reply))
-        updated(result.resultType);
-}
+void KorAlterInfoViewController::httpOk(const HttpResult &result) { sharedModel<ProfileModel>().httpOk(result); }
 
-void KorAlterInfoViewController::updated(const QString &endpoint)
+void KorAlterInfoViewController::saved(bool bound)
 {
-    const bool bound = endpoint == Api::usersUpdate2;
-    // Onto the record as stored now: a re-login or a booking since this page was built stays.
-    KorBusinessContext &context = KorBusinessContext::sharedInstance();
-    QJsonObject &record = context.loadUserDic();
-    if (Reply::hasUsableUserId(record)) {
-        if (bound) {
-            record.insert(UserField::mobile, m_sent.mobile);
-            record.insert(UserField::password, m_sent.passwordDigest);
-        }
-        record.insert(UserField::nickname, m_sent.nickname);
-        record.insert(UserField::qq, m_sent.qq);
-        record.insert(UserField::alipay, m_sent.alipay);
-        context.saveUserDic();
-    }
     QPointer<KorAlterInfoViewController> self(this);
     auto *done = qobject_cast<Alert *>(Reply::showNotice(bound ? u"资料保存成功"_s : u"修改资料成功"_s, [self](int) {
         if (self)

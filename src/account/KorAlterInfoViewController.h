@@ -1,8 +1,6 @@
 #pragma once
 
-#include "net/ActionKey.h"
 #include "net/HttpResult.h"
-#include "net/SilentReLogin.h"
 #include "platform/Alert.h"
 #include "platform/Button.h"
 #include "platform/TextField.h"
@@ -17,7 +15,7 @@
 // The profile page of the account settings. A member edits the nickname, QQ number and Alipay
 // account ("users/update"); a visitor, who has no mobile number, completes the account with a
 // mobile number and a password as well ("users/update2") and signs in with them from then on.
-// The mode is chosen when the page is built.
+// The mode is chosen when the page is built; the saves are ProfileModel's.
 class KorAlterInfoViewController : public ViewController, public HttpUtilDelegate, public TextFieldDelegate
 {
     Q_OBJECT
@@ -59,21 +57,8 @@ private:
     void saveVisitor();
     void saveMember();
     void sendUpdate2();
-    void updated(const QString &endpoint);
+    void saved(bool bound);
     void backToTabRoot();
 
-    // What the last update sent, for the record once it succeeds: the password only as its digest.
-    struct Sent {
-        QString mobile;
-        QString nickname;
-        QString qq;
-        QString alipay;
-        QString passwordDigest;
-    };
-    Sent m_sent;
-    // A save is one action per endpoint and values, whatever its reply loses.
-    ActionKey m_bindKey;
-    ActionKey m_updateKey;
     FormKeyboardRaise m_keyboard;
-    SilentReLogin m_relogin;
 };

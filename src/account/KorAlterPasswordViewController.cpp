@@ -1,16 +1,13 @@
 #include "account/KorAlterPasswordViewController.h"
 
 #include "account/AccountForm.h"
-#include "net/HttpUtil.h"
+#include "account/model/PasswordModel.h"
 #include "net/Reply.h"
 #include "platform/Background.h"
 #include "platform/Font.h"
 #include "platform/Frame.h"
 #include "platform/Images.h"
 #include "platform/ScreenFactory.h"
-#include "protocol/ApiNames.h"
-#include "store/KorBusinessContext.h"
-#include "store/KorConfigDeviceInfo.h"
 #include "ui/KorUILabel.h"
 
 using namespace Qt::StringLiterals;
@@ -24,11 +21,11 @@ constexpr int kRowHeight = 30;
 KorAlterPasswordViewController::KorAlterPasswordViewController(QObject *parent)
     : ViewController(parent)
     , m_keyboard({.homeX = kHomeX, .extraRaise = 0, .homeOnSmallOverlap = false, .homeOnReturn = true})
-    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply, [this] {
-                           // Typed passwords may be stale after a new login: the form starts empty.
-                           rebuildView();
-                       }})
 {
+    PasswordModel &model = sharedModel<PasswordModel>();
+    connect(&model, &PasswordModel::changed, this, &KorAlterPasswordViewController::changed);
+    // Typed passwords may be stale after a new login: the form starts empty.
+    connect(&model, &FeatureModel::reloggedIn, this, &ViewController::rebuildView);
 }
 
 KorAlterPasswordViewController::~KorAlterPasswordViewController() = default;
@@ -68,7 +65,7 @@ void KorAlterPasswordViewController::loadView()
 void KorAlterPasswordViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    m_relogin.noteAppearance();
+    sharedModel<PasswordModel>().noteAppearance();
 }
 
 void KorAlterPasswordViewController::saveAction()
@@ -89,39 +86,15 @@ void KorAlterPasswordViewController::saveAction()
         AccountForm::showCheckFailure(u"新密码和原密码相同！"_s);
         return;
     }
-    m_sentDigest = KorConfigDeviceInfo::md5(fresh);
-    HttpUtil::post(Api::usersPassword, this)
-        .idempotent(m_changeKey.keyFor({current, fresh}))
-        .send({{Param::userNewPassword, fresh},
-               {Param::userPassword, current},
-               {Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
+    sharedModel<PasswordModel>().change(current, fresh);
 }
 
-void KorAlterPasswordViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
+void KorAlterPasswordViewController::executeLoginAction() { sharedModel<PasswordModel>().executeLoginAction(); }
 
-void KorAlterPasswordViewController::httpOk(const HttpResult &result)
-{
-    if (m_relogin.loginReply(result))
-        return;
-    if (result.resultType != Api::usersPassword)
-        return;
-    // Changed only on a success object, as a profile save: a page or a list changed nothing we
-    // can tell, and storing the new digest then would lock the account out.
-    const Reply::Parsed reply = Reply::parseObject(result);
-    m_changeKey.replied(reply);
-    // An unreadable reply logs in again; the change is not repeated.
-    if (m_relogin.ownReply(result, reply))
-        changed();
-}
+void KorAlterPasswordViewController::httpOk(const HttpResult &result) { sharedModel<PasswordModel>().httpOk(result); }
 
 void KorAlterPasswordViewController::changed()
 {
-    KorBusinessContext &context = KorBusinessContext::sharedInstance();
-    QJsonObject &record = context.loadUserDic();
-    if (Reply::hasUsableUserId(record)) {
-        record.insert(UserField::password, m_sentDigest);
-        context.saveUserDic();
-    }
     passwordChangedAlert = qobject_cast<Alert *>(Reply::showNotice(u"密码修改成功！"_s));
 }
 

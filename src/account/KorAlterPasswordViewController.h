@@ -1,8 +1,6 @@
 #pragma once
 
-#include "net/ActionKey.h"
 #include "net/HttpResult.h"
-#include "net/SilentReLogin.h"
 #include "platform/Alert.h"
 #include "platform/Button.h"
 #include "platform/TextField.h"
@@ -14,7 +12,8 @@
 #include <QString>
 
 // The password page of the account settings: the current password, the new one twice. The
-// stored record keeps the new password's digest, which the next automatic login sends.
+// stored record keeps the new password's digest, which the next automatic login sends; the
+// change is PasswordModel's.
 class KorAlterPasswordViewController : public ViewController, public HttpUtilDelegate, public TextFieldDelegate
 {
     Q_OBJECT
@@ -45,9 +44,5 @@ protected:
 private:
     void changed();
 
-    // The new password's digest while its change is on the way.
-    QString m_sentDigest;
     FormKeyboardRaise m_keyboard;
-    SilentReLogin m_relogin;
-    ActionKey m_changeKey;
 };

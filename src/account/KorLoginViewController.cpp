@@ -1,28 +1,21 @@
 #include "account/KorLoginViewController.h"
 
 #include "account/AccountForm.h"
+#include "account/model/LoginModel.h"
 
 #include "app/AppNavigation.h"
-#include "app/SignInRecord.h"
-#include "net/HttpUtil.h"
-#include "net/LoginRequests.h"
 #include "platform/Alert.h"
 #include "platform/Background.h"
 #include "platform/Button.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
 #include "platform/Images.h"
-#include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
 #include "platform/TextField.h"
 #include "platform/TextNumber.h"
 #include "platform/ViewTag.h"
-#include "protocol/ApiNames.h"
-#include "protocol/ReplyFields.h"
 #include "store/AppConfig.h"
-#include "store/JsonValue.h"
-#include "store/KorConfigDeviceInfo.h"
 #include "ui/AppColors.h"
 #include "ui/KorUILabel.h"
 #include "ui/KorUITextField.h"
@@ -34,13 +27,15 @@ LUMENO_REGISTER_SCREEN(KorLoginViewController)
 
 namespace {
 const QColor kOrange(255, 127, 0);
-
-void showSignInError(const QString &text) { Reply::showNotice(Reply::signInErrorText(text)); }
 } // namespace
 
 KorLoginViewController::KorLoginViewController()
     : m_keyboard({.homeX = 0, .extraRaise = layoutShift(), .homeOnSmallOverlap = false, .homeOnReturn = false})
 {
+    LoginModel &model = sharedModel<LoginModel>();
+    connect(&model, &LoginModel::loggedIn, this, [] { AppNavigation::backToTabs(true); });
+    connect(&model, &LoginModel::registered, this, &KorLoginViewController::registered);
+    connect(&model, &LoginModel::passwordRetrieved, this, &KorLoginViewController::passwordRetrieved);
 }
 
 int KorLoginViewController::layoutShift()
@@ -168,13 +163,14 @@ void KorLoginViewController::login()
         AccountForm::showCheckFailure(u"密码不能为空"_s);
         return;
     }
-    // The typed password never leaves the device; only its digest does.
-    const QJsonObject credentials{{UserField::mobile, phone},
-                                  {UserField::password, KorConfigDeviceInfo::md5(password)}};
-    LoginRequests::mobileLogin(credentials).to(this).cancellable().asLogin().queued().send();
+    sharedModel<LoginModel>().login(phone, password);
 }
 
-void KorLoginViewController::akeyRegistgerGesture() { LoginRequests::visitorLogin(u"请稍后"_s).to(this).send(); }
+void KorLoginViewController::akeyRegistgerGesture()
+{
+    aKeyRegisterOKNSObject = {};
+    sharedModel<LoginModel>().registerVisitor();
+}
 
 void KorLoginViewController::findPasswordGesture()
 {
@@ -196,65 +192,24 @@ void KorLoginViewController::alertViewClickedButtonAtIndex(Alert *alert, int but
         AccountForm::showCheckFailure(u"手机号不能为空!"_s);
         return;
     }
-    retrieve(mobile);
+    sharedModel<LoginModel>().retrievePassword(mobile);
 }
 
-void KorLoginViewController::retrieve(const QString &mobile)
-{
-    m_retrievalMobile = mobile;
-    HttpUtil::post(Api::usersRetrievePassword, this)
-        .queued()
-        .idempotent(m_retrievalKey.keyFor({mobile}))
-        .send({{Param::userMobile, mobile}, {Param::userImei, KorConfigDeviceInfo::getDeviceID()}});
-}
+void KorLoginViewController::httpOk(const HttpResult &result) { sharedModel<LoginModel>().httpOk(result); }
 
-void KorLoginViewController::httpOk(const HttpResult &result)
+void KorLoginViewController::registered(const QJsonObject &record, bool onExchangeTab)
 {
-    if (result.resultType == Api::usersIosLogin)
-        loginReply(Reply::parseRecord(result));
-    else if (result.resultType == Api::usersIosVisitorLogin)
-        registrationReply(Reply::parseRecord(result));
-    else if (result.resultType == Api::usersRetrievePassword) {
-        m_retrievalKey.replied(result);
-        retrievalReply(Reply::parse(result));
-    }
-}
-
-void KorLoginViewController::loginReply(const Reply::Parsed &reply)
-{
-    const auto record = Reply::triage(reply, {.error = [](const QString &text) {
-                                          Log::write(u"errorMsg="_s + text);
-                                          Log::write(u"isReal=%1"_s.arg(text == Reply::kLockedAccount ? 1 : 0));
-                                          showSignInError(text);
-                                      }});
-    if (!record)
-        return;
-    SignInRecord::store(record->object(), {.markNotFirstRun = true, .reloadUserDic = true});
+    aKeyRegisterOKNSObject = record;
+    if (onExchangeTab)
+        AppNavigation::openOnTab(1);
     AppNavigation::backToTabs(true);
 }
 
-void KorLoginViewController::registrationReply(const Reply::Parsed &reply)
+void KorLoginViewController::passwordRetrieved(const QString &mobile, const QString &newPassword)
 {
-    const auto record = Reply::triage(reply, {.error = showSignInError});
-    aKeyRegisterOKNSObject = record ? record->object() : QJsonObject();
-    if (!record)
-        return;
-    SignInRecord::store(
-        aKeyRegisterOKNSObject,
-        {.keychainIdfa = true, .openOnExchangeTab = true, .markNotFirstRun = true, .reloadUserDic = true});
-    AppNavigation::backToTabs(true);
-}
-
-void KorLoginViewController::retrievalReply(const Reply::Parsed &reply)
-{
-    const auto answer = Reply::triage(reply);
-    if (!answer)
-        return;
-    const QString newPassword = JsonValue::textOr(answer->object().value(ReplyField::newPassword));
-    Reply::showNotice(u"您的新密码为:"_s + newPassword);
     // Filled in so that "登录" signs in with it at once.
     if (userPhone)
-        userPhone->setText(m_retrievalMobile);
+        userPhone->setText(mobile);
     if (userPassword)
         userPassword->setText(newPassword);
 }

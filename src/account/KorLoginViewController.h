@@ -1,8 +1,6 @@
 #pragma once
 
-#include "net/ActionKey.h"
 #include "net/HttpResult.h"
-#include "net/Reply.h"
 #include "platform/Alert.h"
 #include "platform/Button.h"
 #include "platform/TextField.h"
@@ -15,8 +13,9 @@
 #include <QPointer>
 
 // Sign-in with a mobile number and a password, one-tap registration as a visitor bound to the
-// device, and retrieval of a forgotten password. It has no back button: a successful login or
-// registration pops the root navigation controller back to the tab shell.
+// device, and retrieval of a forgotten password (their requests are LoginModel's). It has no
+// back button: a successful login or registration pops the root navigation controller back to
+// the tab shell.
 class KorLoginViewController : public ViewController, public HttpUtilDelegate, public TextFieldDelegate
 {
     Q_OBJECT
@@ -36,16 +35,8 @@ public:
     void textFieldDidBeginEditing(TextField *field) override;
     bool textFieldShouldReturn(TextField *field) override;
 
-    QPointer<KorUITextField> userPhone;
-    QPointer<KorUITextField> userPassword;
-    QPointer<Button> rememberPhone;
-    QPointer<Button> rememberPassword;
     bool isRememberPhone = true;
     bool isRememberPassword = true;
-    QPointer<Button> loginBtn;
-    QPointer<KorUILabel> findPassword;
-    QPointer<KorUILabel> aKeyRegister;
-    QPointer<Alert> findPasswordAlert;
     QJsonObject aKeyRegisterOKNSObject;
 
     // The layout's vertical shift: 20 points up when the system version's first character is
@@ -58,14 +49,17 @@ protected:
 private:
     void toggle(Button *box, bool &flag);
     void login();
-    void retrieve(const QString &mobile);
-    void loginReply(const Reply::Parsed &reply);
-    void registrationReply(const Reply::Parsed &reply);
-    void retrievalReply(const Reply::Parsed &reply);
+    void registered(const QJsonObject &record, bool onExchangeTab);
+    void passwordRetrieved(const QString &mobile, const QString &newPassword);
 
+    // Found by their object names, as the members are named.
+    QPointer<KorUITextField> userPhone;
+    QPointer<KorUITextField> userPassword;
+    QPointer<Button> rememberPhone;
+    QPointer<Button> rememberPassword;
+    QPointer<Button> loginBtn;
+    QPointer<KorUILabel> findPassword;
+    QPointer<KorUILabel> aKeyRegister;
+    QPointer<Alert> findPasswordAlert;
     FormKeyboardRaise m_keyboard;
-    // The number typed into the retrieval alert, for its reply.
-    QString m_retrievalMobile;
-    // A retrieval replaces the password: asked again after a lost reply, it shows the same one.
-    ActionKey m_retrievalKey;
 };

@@ -1,14 +1,12 @@
 #include "account/KorMyDataViewController.h"
 
-#include "net/HttpUtil.h"
-#include "net/Reply.h"
+#include "account/model/MyDataModel.h"
 #include "platform/Background.h"
 #include "platform/Button.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
 #include "platform/Frame.h"
 #include "platform/Images.h"
-#include "platform/Log.h"
 #include "platform/ScreenFactory.h"
 #include "platform/ScrollView.h"
 #include "protocol/ApiNames.h"
@@ -82,11 +80,11 @@ QString times(const UserRecord &record, const QString &field)
 
 KorMyDataViewController::KorMyDataViewController(QObject *parent)
     : ViewController(parent)
-    , m_relogin(this, {SilentReLogin::Form::Full, SilentReLogin::Trigger::SessionErrorInBody, [this] {
-                           // The new login reply's figures; the refresh is not sent again.
-                           redraw();
-                       }})
 {
+    MyDataModel &model = sharedModel<MyDataModel>();
+    connect(&model, &MyDataModel::refreshed, this, &KorMyDataViewController::redraw);
+    // The new login reply's figures; the refresh is not sent again.
+    connect(&model, &FeatureModel::reloggedIn, this, &KorMyDataViewController::redraw);
 }
 
 void KorMyDataViewController::loadView()
@@ -105,7 +103,7 @@ void KorMyDataViewController::loadView()
 void KorMyDataViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    m_relogin.noteAppearance();
+    sharedModel<MyDataModel>().noteAppearance();
     redraw();
 }
 
@@ -167,35 +165,8 @@ void KorMyDataViewController::addAllViewsOnScrollview()
     gridLabel(details, u"detailsLabel"_s, QRectF(0, 5, 320, 20), 13, u"各项详细记录"_s)->setTextColor(Qt::white);
 }
 
-void KorMyDataViewController::refreshBtnAction()
-{
-    HttpUtil::get(Api::usersRefresh, this).overlay(u"正在刷新信息"_s).send();
-}
+void KorMyDataViewController::refreshBtnAction() { sharedModel<MyDataModel>().refresh(); }
 
-void KorMyDataViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
+void KorMyDataViewController::executeLoginAction() { sharedModel<MyDataModel>().executeLoginAction(); }
 
-void KorMyDataViewController::httpOk(const HttpResult &result)
-{
-    if (m_relogin.loginReply(result))
-        return;
-    if (result.resultType == Api::usersRefresh)
-        refreshReply(result);
-}
-
-void KorMyDataViewController::refreshReply(const HttpResult &result)
-{
-    if (result.resultStr && result.resultStr->contains(Reply::kSessionError)) {
-        Log::write(u"重新登录"_s);
-        m_relogin.reLoginOnce();
-        return;
-    }
-    // Only a record with a usable id replaces the stored one; anything else keeps it.
-    const auto reply = Reply::triage(Reply::parseRecord(result), {.unparsed = [this] {
-                                         Log::write(Api::usersRefresh + u": no user record in the reply"_s);
-                                         redraw();
-                                     }});
-    if (!reply)
-        return;
-    KorBusinessContext::writeServerRecord(reply->object());
-    redraw();
-}
+void KorMyDataViewController::httpOk(const HttpResult &result) { sharedModel<MyDataModel>().httpOk(result); }

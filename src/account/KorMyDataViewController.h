@@ -1,7 +1,6 @@
 #pragma once
 
 #include "net/HttpResult.h"
-#include "net/SilentReLogin.h"
 #include "platform/ViewController.h"
 
 #include <QPointer>
@@ -13,8 +12,8 @@ class ScrollView;
 
 // My data: the stored record's figures as a two-column grid (the total, the balance equation,
 // the counts and the account's numbers), redrawn from "kUser.json" every time it is shown.
-// The refresh button fetches the record again; a lost session logs in again silently, once
-// per appearance.
+// The refresh button fetches the record again (MyDataModel); a lost session logs in again
+// silently, once per appearance.
 class KorMyDataViewController : public ViewController, public HttpUtilDelegate
 {
     Q_OBJECT
@@ -28,11 +27,6 @@ public:
     void executeLoginAction();
     void httpOk(const HttpResult &result) override;
 
-    ScrollView *myScrollView() const { return m_myScrollView; }
-    // The values as last drawn, in grid order (rows 1 to 10).
-    QStringList values() const { return m_informationArr0 + m_informationArr1; }
-    QString allLumbiStr() const { return m_allLumbiStr; }
-
 protected:
     void loadView() override;
     void viewWillAppear(bool animated) override;
@@ -42,12 +36,10 @@ private:
     void redraw();
     void readTexts();
     void addAllViewsOnScrollview();
-    void refreshReply(const HttpResult &result);
 
     QPointer<ScrollView> m_myScrollView;
     QString m_allLumbiStr;
     QString m_spreadValid;
     QStringList m_informationArr0;
     QStringList m_informationArr1;
-    SilentReLogin m_relogin;
 };

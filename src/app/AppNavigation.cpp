@@ -36,6 +36,12 @@ void selectTab(int n)
         shell->selectIndex(n);
 }
 
+void openOnTab(int n)
+{
+    if (MyTabBarViewController *shell = tabs())
+        shell->setCurrentIndex(n);
+}
+
 void presentOverTabs(ViewController *screen, bool animated)
 {
     if (MyTabBarViewController *shell = tabs())

@@ -22,6 +22,8 @@ void backToTabs(bool animated);
 MyTabBarViewController *tabs();
 // Marks tab n as the chosen one in the shell's tab bar.
 void selectTab(int n);
+// The shell shows tab n when it next comes into view (after a sign-in, say).
+void openOnTab(int n);
 // Presents the screen modally over the tab shell; without a shell it is deleted.
 void presentOverTabs(ViewController *screen, bool animated);
 // The same for a screen made by its class name; without a shell nothing is made.

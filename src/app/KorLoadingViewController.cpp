@@ -1,9 +1,8 @@
 #include "app/KorLoadingViewController.h"
 
 #include "app/AppNavigation.h"
-#include "app/SignInRecord.h"
+#include "app/model/AutoLoginModel.h"
 #include "net/HttpUtil.h"
-#include "net/LoginRequests.h"
 #include "platform/Alert.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
@@ -23,9 +22,7 @@
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
 #include "store/Task.h"
-#include "store/UserRecord.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QTimer>
 
@@ -41,27 +38,23 @@ constexpr int kOpenFacesAfterMs = 10;
 // The market-review build would ask "iosMarketVersion" instead; this build never does.
 constexpr bool kMarketReview = false;
 
-// Endpoints and outcomes only: replies carry the user record.
-void logReply(const QString &endpoint, const Reply::Parsed &reply)
-{
-    QString outcome = u"ok"_s;
-    if (reply.kind == Reply::Kind::Unparsed)
-        outcome = u"unparsed"_s;
-    else if (reply.kind == Reply::Kind::Error)
-        outcome = u"error"_s;
-    Log::write(u"requestUrl="_s + endpoint + u",result="_s + outcome);
-}
-
 // The task list is stored whatever has become of the splash: a login that answers first
 // takes the splash away before the list arrives.
 void storeTasks(const HttpResult &result)
 {
-    logReply(result.resultType, Reply::parse(result));
+    AutoLoginModel::logReply(result.resultType, Reply::parse(result));
     Task::storeReply(result.resultStr);
 }
 } // namespace
 
-KorLoadingViewController::KorLoadingViewController() = default;
+KorLoadingViewController::KorLoadingViewController()
+{
+    AutoLoginModel &login = sharedModel<AutoLoginModel>();
+    connect(&login, &AutoLoginModel::signedIn, this, &KorLoadingViewController::signedIn);
+    connect(&login, &AutoLoginModel::refused, this, &KorLoadingViewController::showErrorAlert);
+    connect(&login, &AutoLoginModel::unanswered, this, &KorLoadingViewController::gotoLogin);
+    connect(&login, &AutoLoginModel::failed, this, &KorLoadingViewController::skip);
+}
 
 int KorLoadingViewController::compareVersions(const QString &a, const QString &b)
 {
@@ -156,21 +149,10 @@ void KorLoadingViewController::fetchLostTasks()
 
 void KorLoadingViewController::skip()
 {
-    if (!QFile::exists(KorBusinessContext::userFilePath())) {
+    if (!sharedModel<AutoLoginModel>().login()) {
         gotoLogin();
         return;
     }
-    const QJsonObject user = KorBusinessContext::sharedInstance().loadUserDic();
-    const bool mobile = UserRecord(user).hasCredentials();
-    Log::write(mobile ? u"stored record loaded: mobile login"_s : u"stored record loaded: visitor login"_s);
-    HttpRequest request =
-        mobile ? LoginRequests::mobileLogin(user) : std::move(LoginRequests::visitorLogin(u"请稍后"_s).quiet());
-    request.asLogin()
-        .queued()
-        .to(this)
-        .orUnheard(this, [this] { gotoLogin(); })
-        .afterFailure(this, [this] { skip(); })
-        .send();
     // The tabs come next: the faces they draw in open while the server answers, when it takes
     // long enough to hide the work (a phone's network does; a server next door answers first,
     // and the tabs then open them as they draw).
@@ -185,17 +167,18 @@ void KorLoadingViewController::gotoLogin()
 
 void KorLoadingViewController::httpOk(const HttpResult &result)
 {
-    const bool signIn = result.resultType == Api::usersIosLogin || result.resultType == Api::usersIosVisitorLogin;
-    const Reply::Parsed reply = signIn ? Reply::parseRecord(result) : Reply::parse(result);
-    logReply(result.resultType, reply);
+    // The automatic login's replies are its model's.
+    if (result.resultType == Api::usersIosLogin || result.resultType == Api::usersIosVisitorLogin) {
+        sharedModel<AutoLoginModel>().httpOk(result);
+        return;
+    }
+    const Reply::Parsed reply = Reply::parse(result);
+    AutoLoginModel::logReply(result.resultType, reply);
     if (result.resultType == Api::iosVersion) {
         // The network answers again: the task list a failure lost goes out once more.
         fetchLostTasks();
         versionReply(reply);
-    } else if (result.resultType == Api::usersIosLogin)
-        loginReply(reply, false);
-    else if (result.resultType == Api::usersIosVisitorLogin)
-        loginReply(reply, true);
+    }
 }
 
 void KorLoadingViewController::versionReply(const Reply::Parsed &reply)
@@ -234,23 +217,10 @@ void KorLoadingViewController::updateAlertClicked(int buttonIndex)
         Log::write(u"update address not opened: not an http or https address"_s);
 }
 
-void KorLoadingViewController::loginReply(const Reply::Parsed &reply, bool visitor)
+void KorLoadingViewController::signedIn(bool visitor, bool onExchangeTab)
 {
-    // The record itself stays out of the log.
-    if (visitor)
-        Log::write(u"Context.userDic: visitor login answered"_s);
-    const auto record = Reply::triage(
-        reply, {.unparsed = [this] { gotoLogin(); }, .error = [this](const QString &text) { showErrorAlert(text); }});
-    if (!record)
-        return;
-    SignInRecord::Steps steps;
-    steps.openOnExchangeTab = true;
-    steps.keychainIdfa = visitor;
-    steps.markNotFirstRun = visitor;
-    // The record in memory follows the file: the web games build their addresses from it, and
-    // a balance from before this login would be shown to the user.
-    steps.reloadUserDic = true;
-    SignInRecord::store(record->object(), steps);
+    if (onExchangeTab)
+        AppNavigation::openOnTab(1);
     AppNavigation::backToTabs(visitor);
 }
 

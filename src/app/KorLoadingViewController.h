@@ -43,7 +43,7 @@ protected:
 private:
     void versionReply(const Reply::Parsed &reply);
     void updateAlertClicked(int buttonIndex);
-    void loginReply(const Reply::Parsed &reply, bool visitor);
+    void signedIn(bool visitor, bool onExchangeTab);
     void fetchTasks();
     // The task list again, when its last request ended without an answer.
     void fetchLostTasks();

@@ -1,7 +1,7 @@
 #include "app/KorUIGuideViewController.h"
 
 #include "app/AppNavigation.h"
-#include "app/SignInRecord.h"
+#include "app/model/SignInRecord.h"
 #include "net/LoginRequests.h"
 #include "net/Reply.h"
 #include "platform/Background.h"
@@ -129,9 +129,10 @@ void KorUIGuideViewController::httpOk(const HttpResult &result)
     const auto record = Reply::triage(Reply::parseRecord(result));
     if (!record)
         return;
-    SignInRecord::store(
-        record->object(),
-        {.keychainIdfa = true, .openOnExchangeTab = true, .markNotFirstRun = true, .reloadUserDic = true});
+    if (SignInRecord::store(
+            record->object(),
+            {.keychainIdfa = true, .openOnExchangeTab = true, .markNotFirstRun = true, .reloadUserDic = true}))
+        AppNavigation::openOnTab(1);
     NavigationController *root = AppNavigation::root();
     if (!root)
         return;

@@ -6,6 +6,12 @@ FeatureModel::FeatureModel(SilentReLogin::Config config, QStringList endpoints)
 {
 }
 
+FeatureModel::FeatureModel(QStringList endpoints)
+    : FeatureModel(SilentReLogin::Config{}, std::move(endpoints))
+{
+    m_signsOn = true;
+}
+
 FeatureModel::~FeatureModel() = default;
 
 SilentReLogin::Config FeatureModel::withFollowUp(FeatureModel *model, SilentReLogin::Config config)
@@ -21,11 +27,15 @@ SilentReLogin::Config FeatureModel::withFollowUp(FeatureModel *model, SilentReLo
 
 void FeatureModel::keyEndpoint(const QString &endpoint, ActionKey *key) { m_keys.append({endpoint, key}); }
 
-void FeatureModel::executeLoginAction() { m_relogin.executeLoginAction(); }
+void FeatureModel::executeLoginAction()
+{
+    if (!m_signsOn)
+        m_relogin.executeLoginAction();
+}
 
 void FeatureModel::httpOk(const HttpResult &result)
 {
-    if (m_relogin.loginReply(result))
+    if (!m_signsOn && m_relogin.loginReply(result))
         return;
     if (!m_endpoints.contains(result.resultType))
         return;

@@ -39,6 +39,9 @@ signals:
 protected:
     // `endpoints` are the model's own; `keyed` pairs an endpoint with the key of its action.
     FeatureModel(SilentReLogin::Config config, QStringList endpoints);
+    // A model whose own requests are the sign-ons: a login reply is its own, never a re-login's,
+    // and it never logs in again by itself.
+    explicit FeatureModel(QStringList endpoints);
     void keyEndpoint(const QString &endpoint, ActionKey *key);
 
     // A reply to one of the model's endpoints, parsed once; its key is settled already.
@@ -50,6 +53,7 @@ private:
     static SilentReLogin::Config withFollowUp(FeatureModel *model, SilentReLogin::Config config);
 
     SilentReLogin m_relogin;
+    bool m_signsOn = false;
     QStringList m_endpoints;
     QList<QPair<QString, ActionKey *>> m_keys;
 };

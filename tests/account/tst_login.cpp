@@ -87,6 +87,9 @@ private:
     KorLoginViewController *openLogin();
     void fill(const QString &phone, const QString &password);
     bool tapNamed(const QString &name) { return UiTest::tap(UiTest::find(m_screen, name)); }
+    KorUITextField *input(const QString &name) { return UiTest::find<KorUITextField>(m_screen, name); }
+    Button *button(const QString &name) { return UiTest::find<Button>(m_screen, name); }
+    KorUILabel *label(const QString &name) { return UiTest::find<KorUILabel>(m_screen, name); }
     LaunchedApp &app() { return *m_app; }
     std::unique_ptr<LaunchedApp> m_app;
     QPointer<KorLoginViewController> m_screen;
@@ -114,9 +117,9 @@ KorLoginViewController *TestLogin::openLogin()
 void TestLogin::fill(const QString &phone, const QString &password)
 {
     if (!phone.isEmpty())
-        QTest::keyClicks(m_screen->userPhone, phone);
+        QTest::keyClicks(input("userPhone"), phone);
     if (!password.isEmpty())
-        QTest::keyClicks(m_screen->userPassword, password);
+        QTest::keyClicks(input("userPassword"), password);
 }
 
 void TestLogin::layout_data()
@@ -143,16 +146,16 @@ void TestLogin::layout()
     QCOMPARE(frame("findPassword"), QRect(95, 294 + dy, 60, 20));
     QCOMPARE(frame("aKeyRegister"), QRect(165, 294 + dy, 60, 20));
     QCOMPARE(frame("serviceLine"), QRect(0, 364 + dy, 320, 20));
-    QCOMPARE(ViewTag::of(m_screen->loginBtn), 1002);
-    QCOMPARE(ViewTag::of(m_screen->rememberPhone), 1000);
-    QCOMPARE(ViewTag::of(m_screen->findPassword), 100);
-    QCOMPARE(ViewTag::of(m_screen->aKeyRegister), 101);
-    QCOMPARE(m_screen->userPhone->placeholderText(), QString("账号:手机号"));
-    QCOMPARE(m_screen->userPassword->placeholderText(), QString("密码:"));
-    QCOMPARE(m_screen->userPassword->echoMode(), QLineEdit::Password);
-    QCOMPARE(m_screen->userPhone->keyboardType(), TextField::KeyboardType::NumberPad);
-    QCOMPARE(m_screen->findPassword->text(), QString("找回密码"));
-    QCOMPARE(m_screen->aKeyRegister->text(), QString("一键注册"));
+    QCOMPARE(ViewTag::of(button("loginBtn")), 1002);
+    QCOMPARE(ViewTag::of(button("rememberPhone")), 1000);
+    QCOMPARE(ViewTag::of(label("findPassword")), 100);
+    QCOMPARE(ViewTag::of(label("aKeyRegister")), 101);
+    QCOMPARE(input("userPhone")->placeholderText(), QString("账号:手机号"));
+    QCOMPARE(input("userPassword")->placeholderText(), QString("密码:"));
+    QCOMPARE(input("userPassword")->echoMode(), QLineEdit::Password);
+    QCOMPARE(input("userPhone")->keyboardType(), TextField::KeyboardType::NumberPad);
+    QCOMPARE(label("findPassword")->text(), QString("找回密码"));
+    QCOMPARE(label("aKeyRegister")->text(), QString("一键注册"));
     QCOMPARE(UiTest::find<QLabel>(m_screen, "serviceLine")->text(), QString("客服QQ:800012345"));
     QCOMPARE(UiTest::find<QLabel>(m_screen, "groupLine")->text(), QString("官方Q群:300012345"));
     for (const char *image :
@@ -198,7 +201,7 @@ void TestLogin::localChecks()
 void TestLogin::checkBoxes()
 {
     QVERIFY(openLogin());
-    Button *box = m_screen->rememberPhone;
+    Button *box = button("rememberPhone");
     const qint64 on = Images::image("cb_glossy_on.png").cacheKey();
     const qint64 off = Images::image("cb_glossy_off.png").cacheKey();
     QCOMPARE(box->image(Button::Normal).cacheKey(), on);
@@ -209,7 +212,7 @@ void TestLogin::checkBoxes()
     QVERIFY(UiTest::tap(box));
     QCOMPARE(box->image(Button::Normal).cacheKey(), on);
     QVERIFY(m_screen->isRememberPhone);
-    QVERIFY(UiTest::tap(m_screen->rememberPassword));
+    QVERIFY(UiTest::tap(button("rememberPassword")));
     QVERIFY(!m_screen->isRememberPassword);
     QCOMPARE(HttpUtil::inFlightCount(), 0);
     QVERIFY(!Alert::topAlert());
@@ -428,7 +431,7 @@ void TestLogin::passwordRetrieval()
     QFETCH(QString, message);
     app().sandbox().createUser("13700000000", "forgotten", bound ? KorConfigDeviceInfo::getDeviceID() : "OTHER-DEVICE");
     QVERIFY(openLogin());
-    QVERIFY(UiTest::tap(m_screen->findPassword));
+    QVERIFY(UiTest::tap(label("findPassword")));
     Alert *alert = Alert::topAlert();
     QVERIFY(alert);
     QCOMPARE(alert->title(), QString("找回密码"));
@@ -463,13 +466,13 @@ void TestLogin::passwordRetrieval()
     QCOMPARE(Alert::topAlert()->title(), QString("提示"));
     if (!message.isEmpty()) {
         QCOMPARE(Alert::topAlert()->message(), message);
-        QVERIFY(m_screen->userPhone->text().isEmpty());
+        QVERIFY(input("userPhone")->text().isEmpty());
         return;
     }
-    const QString newPassword = m_screen->userPassword->text();
+    const QString newPassword = input("userPassword")->text();
     QVERIFY(!newPassword.isEmpty());
     QCOMPARE(Alert::topAlert()->message(), "您的新密码为:" + newPassword);
-    QCOMPARE(m_screen->userPhone->text(), typed);
+    QCOMPARE(input("userPhone")->text(), typed);
     QVERIFY(!UiTest::screenshot(app().window(), "login-new-password").isEmpty());
     Alert::topAlert()->press(0);
     // "登录" now signs in with the new password.
@@ -516,17 +519,17 @@ void TestLogin::keyboardOnTheLoginForm()
     QVERIFY(openLogin());
     QVERIFY(UiTest::showWindow(app().window()));
     QWidget *view = m_screen->view();
-    QVERIFY(UiTest::tap(m_screen->userPassword));
-    QTRY_VERIFY(m_screen->userPassword->isEditing());
-    QVERIFY(m_screen->userPassword->inputAccessoryView()->isVisible());
+    QVERIFY(UiTest::tap(input("userPassword")));
+    QTRY_VERIFY(input("userPassword")->isEditing());
+    QVERIFY(input("userPassword")->inputAccessoryView()->isVisible());
     QVERIFY(!UiTest::screenshot(app().window(), "login-keyboard").isEmpty());
     // The form sits above the keyboard's bar: it never moves.
-    QCOMPARE(m_screen->userPassword->inputAccessoryView()->geometry(), QRect(0, 568 - 50, 320, 50));
-    QCOMPARE(FormKeyboardRaise::overlap(view, m_screen->userPassword), 166 - (568 - 50));
+    QCOMPARE(input("userPassword")->inputAccessoryView()->geometry(), QRect(0, 568 - 50, 320, 50));
+    QCOMPARE(FormKeyboardRaise::overlap(view, input("userPassword")), 166 - (568 - 50));
     QCOMPARE(view->pos(), QPoint(0, 0));
     // The keyboard toolbar's done button ends editing as the return key does.
-    QVERIFY(UiTest::tap(m_screen->userPassword->textFieldToolBar()->doneButton()));
-    QTRY_VERIFY(!m_screen->userPassword->isEditing());
+    QVERIFY(UiTest::tap(input("userPassword")->textFieldToolBar()->doneButton()));
+    QTRY_VERIFY(!input("userPassword")->isEditing());
     QCOMPARE(view->pos(), QPoint(0, 0));
 }
 
@@ -537,9 +540,9 @@ void TestLogin::keyboardLeavesWithTheLoginForm()
     QVERIFY(openLogin());
     QVERIFY(UiTest::showWindow(app().window()));
     fill("13800138000", "hunter2");
-    QVERIFY(UiTest::tap(m_screen->userPassword));
-    QTRY_VERIFY(m_screen->userPassword->isEditing());
-    const QPointer<QWidget> bar = m_screen->userPassword->inputAccessoryView();
+    QVERIFY(UiTest::tap(input("userPassword")));
+    QTRY_VERIFY(input("userPassword")->isEditing());
+    const QPointer<QWidget> bar = input("userPassword")->inputAccessoryView();
     QVERIFY(bar->isVisible());
 
     // What the user sees the moment the tabs come on screen.

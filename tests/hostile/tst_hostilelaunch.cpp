@@ -77,10 +77,14 @@ private:
             || !SignedInWorld::takeAlert(QStringLiteral("提示"), QStringLiteral("用户名或密码错误")))
             return nullptr;
         auto *form = qobject_cast<KorLoginViewController *>(m_world->root()->topViewController());
-        form->userPhone->clear();
-        QTest::keyClicks(form->userPhone, SignedInWorld::kMobile);
-        form->userPassword->clear();
-        QTest::keyClicks(form->userPassword, SignedInWorld::kPassword);
+        auto *phone = UiTest::find<KorUITextField>(form, QStringLiteral("userPhone"));
+        auto *password = UiTest::find<KorUITextField>(form, QStringLiteral("userPassword"));
+        if (!phone || !password)
+            return nullptr;
+        phone->clear();
+        QTest::keyClicks(phone, SignedInWorld::kMobile);
+        password->clear();
+        QTest::keyClicks(password, SignedInWorld::kPassword);
         return form;
     }
 
@@ -114,7 +118,7 @@ void TestHostileLaunch::reply()
     m_world->sandbox().clearRequests();
     m_world->sandbox().script(endpoint, hostile.always());
     if (form)
-        QVERIFY(UiTest::tap(form->loginBtn));
+        QVERIFY(UiTest::tap(UiTest::find(form, QStringLiteral("loginBtn"))));
     else
         m_world->relaunchOnly(Hostile::quickTimeouts);
     QTRY_VERIFY(!m_world->sent(endpoint).isEmpty());
@@ -137,7 +141,7 @@ void TestHostileLaunch::reply()
     if (form) {
         QTRY_COMPARE(topName(*m_world), kLogin);
         m_world->sandbox().clearRequests();
-        QVERIFY(UiTest::tap(form->loginBtn));
+        QVERIFY(UiTest::tap(UiTest::find(form, QStringLiteral("loginBtn"))));
         QTRY_COMPARE(topName(*m_world), kTabs);
         QVERIFY(Hostile::settled());
         QCOMPARE(m_world->sent(endpoint).size(), 1);

@@ -123,7 +123,7 @@ bool openLogin(SignedInWorld &world)
 bool retrievePassword(SignedInWorld &world)
 {
     auto *login = qobject_cast<KorLoginViewController *>(world.visibleScreen());
-    if (!login || !UiTest::tap(login->findPassword))
+    if (!login || !UiTest::tap(UiTest::find(login, QStringLiteral("findPassword"))))
         return false;
     Alert *alert = Alert::topAlert();
     if (!alert || !alert->textField())

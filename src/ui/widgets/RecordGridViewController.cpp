@@ -1,7 +1,5 @@
 #include "ui/widgets/RecordGridViewController.h"
 
-#include "net/HttpUtil.h"
-#include "net/Reply.h"
 #include "platform/Background.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
@@ -10,10 +8,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TableCells.h"
 #include "platform/TextNumber.h"
-#include "protocol/ApiNames.h"
 #include "store/JsonValue.h"
-#include "store/KorBusinessContext.h"
-#include "store/KorConfigDeviceInfo.h"
 #include "store/ScreenHandOffs.h"
 #include "ui/AppColors.h"
 #include "ui/KorUILabel.h"
@@ -76,9 +71,10 @@ QWidget *line(QWidget *parent, const QRectF &frame)
 RecordGridViewController::RecordGridViewController(Config config, QObject *parent)
     : ViewController(parent)
     , m_config(std::move(config))
-    , m_relogin(this, {SilentReLogin::Form::Full, SilentReLogin::Trigger::SessionErrorInBody, [this] { getData(); },
-                       m_config.currentDeviceIdAsImei})
+    , m_model(m_config.endpoint, m_config.currentDeviceIdAsImei)
 {
+    connect(&m_model, &RecordListModel::listed, this, &RecordGridViewController::draw);
+    connect(&m_model, &FeatureModel::reloggedIn, this, &RecordGridViewController::getData);
 }
 
 RecordGridViewController::~RecordGridViewController() = default;
@@ -172,7 +168,7 @@ bool RecordGridViewController::openedOnThisPage() const
 void RecordGridViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    m_relogin.noteAppearance();
+    m_model.noteAppearance();
     if (!m_config.willAppearLogLine.isEmpty())
         Log::write(m_config.willAppearLogLine);
     if (m_config.clearOnWillAppear)
@@ -191,31 +187,7 @@ void RecordGridViewController::viewDidAppear(bool animated)
 void RecordGridViewController::getData()
 {
     draw({});
-    const quint64 load = ++m_loads;
-    QPointer<RecordGridViewController> self(this);
-    HttpUtil::get(m_config.endpoint)
-        .cancellable()
-        .then([self, load](const HttpResult &result) {
-            if (self && load == self->m_loads)
-                self->listReply(result);
-        })
-        .send({{Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
-}
-
-void RecordGridViewController::listReply(const HttpResult &result)
-{
-    if (result.resultStr && result.resultStr->contains(Reply::kSessionError)) {
-        Log::write(u"重新登录"_s);
-        m_relogin.reLoginOnce();
-        return;
-    }
-    // Anything but a list (an error object, a page of the web server) leaves the grid empty.
-    const Reply::Parsed reply = Reply::parse(result);
-    if (reply.kind != Reply::Kind::Success || !reply.value.isArray()) {
-        Log::write(m_config.endpoint + u": no list in the reply"_s);
-        return;
-    }
-    draw(reply.array());
+    m_model.load();
 }
 
 void RecordGridViewController::draw(const QJsonArray &list)
@@ -229,9 +201,9 @@ void RecordGridViewController::draw(const QJsonArray &list)
     m_myScrollView->setContentOffset(QPointF(0, 0));
 }
 
-void RecordGridViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
+void RecordGridViewController::executeLoginAction() { m_model.executeLoginAction(); }
 
-void RecordGridViewController::httpOk(const HttpResult &result) { m_relogin.loginReply(result); }
+void RecordGridViewController::httpOk(const HttpResult &result) { m_model.httpOk(result); }
 
 int RecordGridViewController::numberOfRowsInSection(TableView *, int) { return allContentCount(); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "net/HttpResult.h"
-#include "net/SilentReLogin.h"
+#include "net/RecordListModel.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
 #include "ui/widgets/RecordGridCell.h"
@@ -19,7 +19,7 @@
 // drawn, so loads that overlap never leave rows of an older one. A list reply draws its
 // rows; an empty list, an error object or a body that is not a list leaves the grid empty and
 // shows nothing. A body that mentions "session_error" logs in again (once per appearance)
-// and loads again.
+// and loads again. The requests are the page's RecordListModel's.
 //
 // The grid is a table: only the rows in view are built, so long lists stay quick.
 class RecordGridViewController : public ViewController,
@@ -92,17 +92,14 @@ protected:
 private:
     void layoutContent();
     void draw(const QJsonArray &list);
-    void listReply(const HttpResult &result);
     bool openedOnThisPage() const;
     QList<RecordGridCell::Column> cellColumns() const;
 
     Config m_config;
-    SilentReLogin m_relogin;
+    RecordListModel m_model;
     QPointer<QWidget> m_horizontalView0;
     QPointer<QWidget> m_contentView;
     QPointer<TableView> m_myScrollView;
     QPointer<QWidget> m_footer;
     QJsonArray m_listArr;
-    // Counts the loads; a reply to any but the latest is dropped.
-    quint64 m_loads = 0;
 };

@@ -1,6 +1,5 @@
-#include "app/SignInRecord.h"
+#include "app/model/SignInRecord.h"
 
-#include "app/KorAppDelegate.h"
 #include "platform/UserDefaults.h"
 #include "protocol/ApiNames.h"
 #include "store/DataUtil.h"
@@ -8,12 +7,11 @@
 #include "store/KorBusinessContext.h"
 #include "store/KorConfigDeviceInfo.h"
 #include "store/UserRecord.h"
-#include "ui/MyTabBarViewController.h"
 
 using namespace Qt::StringLiterals;
 
 namespace SignInRecord {
-void store(const QJsonObject &reply, const Steps &steps)
+bool store(const QJsonObject &reply, const Steps &steps)
 {
     if (steps.keychainIdfa)
         DataUtil::setKeychain(u"idfa"_s, KorConfigDeviceInfo::getDeviceID());
@@ -22,15 +20,13 @@ void store(const QJsonObject &reply, const Steps &steps)
         UserDefaults::setFlag(u"kHasNoRefferer"_s, true);
     // The home tab asks for the login points once after this.
     DataUtil::wrtiteInteger(1, u"is_login_point"_s);
-    if (steps.openOnExchangeTab && UserRecord(reply).exchangedCount() == 0) {
-        if (KorAppDelegate *app = KorAppDelegate::shared(); app && app->tabBarViewController)
-            app->tabBarViewController->setCurrentIndex(1);
-    }
+    const bool onExchangeTab = steps.openOnExchangeTab && UserRecord(reply).exchangedCount() == 0;
     KorBusinessContext::writeServerRecord(reply);
     if (steps.reloadUserDic)
         KorBusinessContext::sharedInstance().loadUserDic();
     DataUtil::wrtiteString(JsonValue::text(reply.value(UserField::id)), u"userId"_s);
     if (steps.markNotFirstRun && !UserDefaults::flag(u"kIsNotFirstRun"_s))
         UserDefaults::setFlag(u"kIsNotFirstRun"_s, true);
+    return onExchangeTab;
 }
 } // namespace SignInRecord
