@@ -1,23 +1,14 @@
 #include "earn/KorEverydayLivenessViewController.h"
 
-#include "earn/ScoreReport.h"
-#include "net/HttpUtil.h"
 #include "net/Reply.h"
 #include "platform/Background.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
 #include "platform/Frame.h"
 #include "platform/Images.h"
-#include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
-#include "protocol/ApiNames.h"
-#include "protocol/ReplyFields.h"
-#include "protocol/Saturating.h"
-#include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
-#include "store/KorConfigDeviceInfo.h"
-#include "store/RewardBooking.h"
 
 #include <algorithm>
 
@@ -28,14 +19,22 @@ LUMENO_REGISTER_SCREEN(KorEverydayLivenessViewController)
 namespace {
 const QColor kLineColour(50, 200, 100);
 
+LivenessModel &model() { return sharedModel<LivenessModel>(); }
+
 QString percent(qint64 value) { return QString::asprintf("%lld%%", static_cast<long long>(value)); }
 } // namespace
 
 KorEverydayLivenessViewController::KorEverydayLivenessViewController(QObject *parent)
     : ViewController(parent)
-    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply,
-                       [this] { viewWillAppear(false); }})
 {
+    LivenessModel &liveness = model();
+    connect(&liveness, &LivenessModel::figuresChanged, this, &KorEverydayLivenessViewController::showFigures);
+    // Claimed: the server pays it once a day, so the button has done its work.
+    connect(&liveness, &LivenessModel::claimed, this, [this] {
+        if (m_rewardButton)
+            m_rewardButton->setEnabled(false);
+    });
+    connect(&liveness, &FeatureModel::reloggedIn, this, [this] { viewWillAppear(false); });
 }
 
 KorEverydayLivenessViewController::~KorEverydayLivenessViewController() = default;
@@ -54,7 +53,7 @@ void KorEverydayLivenessViewController::loadView()
     buildUpper(upper);
     buildLower(lower);
     // Once per building of the view; a claim does not refresh the figures.
-    HttpUtil::get(Api::userActiveCountByDay, this).send();
+    model().loadFigures();
 }
 
 void KorEverydayLivenessViewController::buildUpper(QWidget *upper)
@@ -135,88 +134,35 @@ void KorEverydayLivenessViewController::buildLower(QWidget *lower)
 void KorEverydayLivenessViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    m_relogin.noteAppearance();
+    model().noteAppearance();
     KorBusinessContext::sharedInstance().loadUserDic();
 }
 
-void KorEverydayLivenessViewController::getRewordBtnAction()
-{
-    if (m_totoalLiveness == 100) {
-        excecuteTransctionForFinishedTheScoreWall(kPoints, kTaskId);
-        return;
-    }
-    Reply::showNotice(u"您的今日活跃度不足100%,不能领取奖励。加油哦～"_s);
-}
+void KorEverydayLivenessViewController::getRewordBtnAction() { model().claim(); }
 
 void KorEverydayLivenessViewController::excecuteTransctionForFinishedTheScoreWall(const QString &points,
                                                                                   const QString &wallId)
 {
-    // A claim sent again is the same request: its record keeps the first attempt's time.
-    const QByteArray key = m_claimKey.keyFor({wallId, points});
-    const QString time = QString::asprintf("%lli", static_cast<long long>(m_claimKey.firstAttemptMSecs()));
-    const auto data = ScoreReport::encipher(ScoreReport::recordFor({}, wallId, points, time));
-    if (!data) {
-        Log::write(u"liveness claim: the report could not be enciphered"_s);
-        return;
-    }
-    // The day's claim, whatever time its record names.
-    HttpUtil::post(Api::finishUserTask1001, this)
-        .idempotent(key)
-        .send({{Param::phoneType, u"ios"_s},
-               {Param::data, *data},
-               {Param::token, KorConfigDeviceInfo::getFinishToken()}});
+    model().sendClaim(points, wallId);
 }
 
-void KorEverydayLivenessViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
+void KorEverydayLivenessViewController::executeLoginAction() { model().executeLoginAction(); }
 
-void KorEverydayLivenessViewController::httpOk(const HttpResult &result)
-{
-    if (m_relogin.loginReply(result))
-        return;
-    if (result.resultType == Api::userActiveCountByDay)
-        livenessReply(result);
-    else if (result.resultType == Api::finishUserTask1001)
-        claimReply(result);
-}
+void KorEverydayLivenessViewController::httpOk(const HttpResult &result) { model().httpOk(result); }
 
-void KorEverydayLivenessViewController::livenessReply(const HttpResult &result)
+void KorEverydayLivenessViewController::showFigures(const LivenessModel::Figures &figures)
 {
-    const auto reply = m_relogin.ownReply(result);
-    if (!reply)
-        return;
-    const QJsonObject figures = reply->object();
-    const QList<std::pair<QString, KorUILabel *>> shares{{ReplyField::signActive, m_signActive},
-                                                         {ReplyField::yaoyiyaoActive, m_yaoyiyaoActive},
-                                                         {ReplyField::taskActive, m_taskActive},
-                                                         {ReplyField::refererActive, m_refererActive}};
-    qint64 total = 0;
-    for (const auto &[field, label] : shares) {
-        const qint64 value = JsonValue::intValue(figures.value(field));
-        total = Saturating::add(total, value);
+    const QList<std::pair<qint64, KorUILabel *>> shares{{figures.sign, m_signActive},
+                                                        {figures.yaoyiyao, m_yaoyiyaoActive},
+                                                        {figures.task, m_taskActive},
+                                                        {figures.referer, m_refererActive}};
+    for (const auto &[value, label] : shares)
         if (label)
             label->setText(percent(value));
-    }
-    m_totoalLiveness = int(std::clamp<qint64>(total, INT_MIN, INT_MAX));
-    m_progress = std::clamp(double(total) / 100.0, 0.0, 1.0);
     if (m_myProgressView)
-        m_myProgressView->setValue(int(std::clamp<qint64>(total, 0, 100)));
+        m_myProgressView->setValue(int(std::clamp<qint64>(figures.total, 0, 100)));
     if (m_livenessPercent)
-        m_livenessPercent->setText(percent(total));
-}
-
-void KorEverydayLivenessViewController::claimReply(const HttpResult &result)
-{
-    m_claimKey.replied(result);
-    // An unparsable claim reply changes nothing; an error is shown, never a new login.
-    const auto reply = Reply::triage(result);
-    if (!reply)
-        return;
-    const QJsonValue point = reply->object().value(ReplyField::point);
-    RewardBooking::bookEarnedReward(point);
-    // Claimed: the server pays it once a day, so the button has done its work.
-    if (m_rewardButton)
-        m_rewardButton->setEnabled(false);
-    Reply::showNotice(u"恭喜您，获得%1Lumbi奖励"_s.arg(JsonValue::textOr(point)));
+        m_livenessPercent->setText(percent(figures.total));
 }
 
 void KorEverydayLivenessViewController::backAction()

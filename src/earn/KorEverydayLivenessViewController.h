@@ -1,8 +1,7 @@
 #pragma once
 
-#include "net/ActionKey.h"
+#include "earn/model/LivenessModel.h"
 #include "net/HttpResult.h"
-#include "net/SilentReLogin.h"
 #include "platform/Button.h"
 #include "platform/ViewController.h"
 #include "ui/KorUILabel.h"
@@ -17,9 +16,6 @@ class KorEverydayLivenessViewController : public ViewController, public HttpUtil
 {
     Q_OBJECT
 public:
-    static inline const QString kTaskId = QStringLiteral("100");
-    static inline const QString kPoints = QStringLiteral("100000");
-
     explicit KorEverydayLivenessViewController(QObject *parent = nullptr);
     ~KorEverydayLivenessViewController() override;
 
@@ -29,17 +25,6 @@ public:
     void httpOk(const HttpResult &result) override;
     void backAction() override;
 
-    KorUILabel *signActive() const { return m_signActive; }
-    KorUILabel *yaoyiyaoActive() const { return m_yaoyiyaoActive; }
-    KorUILabel *taskActive() const { return m_taskActive; }
-    KorUILabel *refererActive() const { return m_refererActive; }
-    KorUILabel *livenessPercent() const { return m_livenessPercent; }
-    QProgressBar *myProgressView() const { return m_myProgressView; }
-    Button *rewardButton() const { return m_rewardButton; }
-    int totoalLiveness() const { return m_totoalLiveness; }
-    // The bar's fill, 0 to 1, as the total shows it.
-    double progress() const { return m_progress; }
-
 protected:
     void loadView() override;
     void viewWillAppear(bool animated) override;
@@ -47,8 +32,7 @@ protected:
 private:
     void buildUpper(QWidget *upper);
     void buildLower(QWidget *lower);
-    void livenessReply(const HttpResult &result);
-    void claimReply(const HttpResult &result);
+    void showFigures(const LivenessModel::Figures &figures);
 
     QPointer<QWidget> m_contentView;
     QPointer<KorUILabel> m_signActive;
@@ -58,8 +42,4 @@ private:
     QPointer<KorUILabel> m_livenessPercent;
     QPointer<QProgressBar> m_myProgressView;
     QPointer<Button> m_rewardButton;
-    int m_totoalLiveness = 0;
-    double m_progress = 0;
-    SilentReLogin m_relogin;
-    ActionKey m_claimKey;
 };

@@ -1,7 +1,7 @@
 #include "earn/KorEverydaySignInViewController.h"
 
 #include "app/AppNavigation.h"
-#include "net/HttpUtil.h"
+#include "earn/model/SignInModel.h"
 #include "net/Reply.h"
 #include "platform/Alert.h"
 #include "platform/Background.h"
@@ -18,15 +18,8 @@
 #include "platform/sdk/ShareSdk.h"
 #include "protocol/ApiNames.h"
 #include "protocol/DailyRewards.h"
-#include "protocol/ErrorCodes.h"
-#include "protocol/ReplyFields.h"
-#include "protocol/Saturating.h"
 #include "store/AppConfig.h"
-#include "store/JsonValue.h"
-#include "store/KorBusinessContext.h"
-#include "store/KorConfigDeviceInfo.h"
 #include "store/KorShareText.h"
-#include "store/RewardBooking.h"
 #include "store/UserRecord.h"
 #include "ui/KorUILabel.h"
 #include "ui/MyTabBarViewController.h"
@@ -54,15 +47,19 @@ Button *imageButton(QWidget *parent, const QString &name, const QRectF &frame, c
     return button;
 }
 
+SignInModel &model() { return sharedModel<SignInModel>(); }
+
 // The record's field as it is stored: a number shows as its digits, a text as it is.
 QString storedText(const UserRecord &record, const QString &field) { return record.text(field).value_or(QString()); }
 } // namespace
 
 KorEverydaySignInViewController::KorEverydaySignInViewController(QObject *parent)
     : ViewController(parent)
-    , m_relogin(this, {SilentReLogin::Form::Full, SilentReLogin::Trigger::SessionErrorInBody,
-                       [this] { viewWillAppear(false); }})
 {
+    SignInModel &signIn = model();
+    connect(&signIn, &SignInModel::giftsClaimed, this, &KorEverydaySignInViewController::showClaimed);
+    connect(&signIn, &SignInModel::rewarded, this, [this] { viewWillAppear(true); });
+    connect(&signIn, &FeatureModel::reloggedIn, this, [this] { viewWillAppear(false); });
 }
 
 KorEverydaySignInViewController::~KorEverydaySignInViewController() = default;
@@ -171,15 +168,11 @@ void KorEverydaySignInViewController::buildBody(QWidget *body)
 void KorEverydaySignInViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    m_relogin.noteAppearance();
     const UserRecord record = UserRecord::reloaded();
     if (m_signInInfo)
         m_signInInfo->setText(u"您的签到天数:%1,等级:%2"_s.arg(storedText(record, UserField::signCount),
                                                                storedText(record, UserField::level)));
-    HttpUtil::get(Api::usersLevel, this)
-        .quiet()
-        .cancellable()
-        .send({{Param::token, KorConfigDeviceInfo::getCommonlyToken()}});
+    model().appeared();
 }
 
 void KorEverydaySignInViewController::signInBtnAction()
@@ -195,7 +188,7 @@ void KorEverydaySignInViewController::signInBtnAction()
 void KorEverydaySignInViewController::signInChoice(int buttonIndex)
 {
     if (buttonIndex == 0)
-        sendSignIn(false);
+        model().signIn(false);
     else
         showShareList1();
 }
@@ -221,154 +214,29 @@ void KorEverydaySignInViewController::showShareList1()
         if (!self)
             return;
         if (response.code == 200)
-            self->sendSignIn(true);
+            model().signIn(true);
         else
             Reply::showNotice(u" 分享失败"_s);
     });
 }
 
-void KorEverydaySignInViewController::sendSignIn(bool shared)
-{
-    // A user's action may log in again once, as an appearance may.
-    m_relogin.noteAppearance();
-    RequestParams params{{Param::token, KorConfigDeviceInfo::getFinishToken()},
-                         {Param::phoneType, u"ios"_s},
-                         {Param::imei, KorConfigDeviceInfo::getDeviceID()}};
-    if (shared)
-        params.set(Param::type, u"1"_s);
-    const QByteArray unsettled = m_signInKey.key();
-    const QByteArray key = m_signInKey.keyFor({params.value(Param::type)});
-    if (key != unsettled)
-        m_signCountAtSignIn = UserRecord::reloaded().signCount();
-    HttpUtil::post(Api::finishUserTaskSign, this).quiet().cancellable().idempotent(key).send(params);
-}
+void KorEverydaySignInViewController::getScoreBtnAction(int tag) { model().claimGift(tag); }
 
-void KorEverydaySignInViewController::getScoreBtnAction(int tag)
+void KorEverydaySignInViewController::executeLoginAction() { model().executeLoginAction(); }
+
+void KorEverydaySignInViewController::httpOk(const HttpResult &result) { model().httpOk(result); }
+
+void KorEverydaySignInViewController::showClaimed(const QList<int> &gifts)
 {
-    const Protocol::LevelGift *gift = Protocol::levelGiftOfTag(tag);
-    if (!gift)
-        return;
-    const UserRecord record = UserRecord::current();
-    if (record.level() < gift->level) {
-        Reply::showNotice(u"您的等级还不够，无法领取！"_s);
-        return;
+    for (const int gift : gifts) {
+        if (KorUILabel *label = m_allLabels.value(gift))
+            label->setText(kClaimed);
+        if (Button *button = m_claimButtons.value(gift))
+            button->setEnabled(false);
     }
-    const qint64 needed = Protocol::giftPointsNeeded(*gift);
-    if (record.points() < needed) {
-        Reply::showNotice(u"您的总Lumbi不够%1，加油赚Lumbi吧！"_s.arg(needed));
-        return;
-    }
-    m_relogin.noteAppearance();
-    const QString taskId = QString::number(tag + Protocol::kGiftTaskIdBase);
-    HttpUtil::post(Api::finishUserTaskLevel, this)
-        .quiet()
-        .cancellable()
-        .idempotent(m_giftKey.keyFor({taskId}))
-        .send({{Param::token, KorConfigDeviceInfo::getFinishToken()},
-               {Param::phoneType, u"ios"_s},
-               {Param::imei, KorConfigDeviceInfo::getDeviceID()},
-               {Param::taskId, taskId}});
-}
-
-void KorEverydaySignInViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
-
-void KorEverydaySignInViewController::httpOk(const HttpResult &result)
-{
-    // The re-login's own reply is a login reply: its "session_error" is the session alert.
-    if (m_relogin.loginReply(result))
-        return;
-    const bool own = result.resultType == Api::usersLevel || result.resultType == Api::finishUserTaskSign
-                     || result.resultType == Api::finishUserTaskLevel;
-    if (!own)
-        return;
-    if (result.resultType == Api::finishUserTaskSign)
-        m_signInKey.replied(result);
-    else if (result.resultType == Api::finishUserTaskLevel)
-        m_giftKey.replied(result);
-    if (result.resultStr && result.resultStr->contains(Reply::kSessionError)) {
-        Log::write(u"重新登录"_s);
-        m_relogin.reLoginOnce();
-        return;
-    }
-    if (result.resultType == Api::usersLevel)
-        levelReply(result);
-    else if (result.resultType == Api::finishUserTaskSign)
-        signInReply(result);
-    else
-        giftReply(result);
-}
-
-void KorEverydaySignInViewController::levelReply(const HttpResult &result)
-{
-    const Reply::Parsed reply = Reply::parse(result);
-    const QJsonArray list = reply.value.isArray() ? reply.array() : QJsonArray();
-    const QJsonObject first = list.isEmpty() ? QJsonObject() : list.first().toObject();
-    if (first.contains(ErrorCode::member)) {
-        Reply::showNotice(JsonValue::textOr(first.value(ErrorCode::member)));
-        return;
-    }
-    for (const QJsonValue &entry : list) {
-        const qint64 task = JsonValue::intValue(entry.toObject().value(ReplyField::level));
-        if (const Protocol::LevelGift *gift = Protocol::levelGiftOfTask(int(std::clamp<qint64>(task, -1, 1000))))
-            markClaimed(gift->tag);
-    }
-    fillEmptyLabels();
-}
-
-void KorEverydaySignInViewController::markClaimed(int gift)
-{
-    if (KorUILabel *label = m_allLabels.value(gift))
-        label->setText(kClaimed);
-    if (Button *button = m_claimButtons.value(gift))
-        button->setEnabled(false);
-}
-
-void KorEverydaySignInViewController::fillEmptyLabels()
-{
     for (KorUILabel *label : std::as_const(m_allLabels))
         if (label && label->text().isEmpty())
             label->setText(kClaim);
-}
-
-void KorEverydaySignInViewController::signInReply(const HttpResult &result)
-{
-    const Reply::Parsed reply = Reply::parse(result);
-    if (reply.kind == Reply::Kind::Error) {
-        Reply::showNotice(u"您已经签到过了,明天再来吧!"_s);
-        return;
-    }
-    if (reply.kind == Reply::Kind::Unparsed || !reply.value.isObject())
-        return;
-    const QJsonValue point = reply.object().value(ReplyField::point);
-    // The answer to a sign-in sent again after a re-login may be the server's first answer, and
-    // the record the re-login brought then has the day booked already.
-    const bool booked = m_signInKey.serverRecordSince() && UserRecord::reloaded().signCount() > m_signCountAtSignIn;
-    if (!booked) {
-        RewardBooking::bookEarnedReward(point);
-        // The level follows the days signed in.
-        QJsonObject &record = KorBusinessContext::sharedInstance().userDic;
-        const qint64 days = Saturating::add(UserRecord(record).signCount(), 1);
-        record.insert(UserField::signCount, JsonValue::formatInt(days));
-        record.insert(UserField::level, JsonValue::formatInt(Protocol::levelForSignDays(days)));
-        KorBusinessContext::sharedInstance().saveUserDic();
-    }
-    viewWillAppear(true);
-    Reply::showNotice(u"签到成功，恭喜您获得%1Lumbi"_s.arg(JsonValue::textOr(point)));
-}
-
-void KorEverydaySignInViewController::giftReply(const HttpResult &result)
-{
-    const Reply::Parsed reply = Reply::parse(result);
-    if (reply.kind == Reply::Kind::Error) {
-        Reply::showNotice(reply.errorText);
-        return;
-    }
-    if (reply.kind == Reply::Kind::Unparsed || !reply.value.isObject())
-        return;
-    const QJsonValue point = reply.object().value(ReplyField::point);
-    RewardBooking::bookEarnedReward(point);
-    viewWillAppear(true);
-    Reply::showNotice(u"恭喜您获得%1Lumbi"_s.arg(JsonValue::textOr(point)));
 }
 
 void KorEverydaySignInViewController::backAction()

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "net/ActionKey.h"
 #include "net/HttpResult.h"
-#include "net/SilentReLogin.h"
 #include "platform/Button.h"
 #include "platform/ScrollView.h"
 #include "platform/ViewController.h"
@@ -33,14 +31,6 @@ public:
     void httpOk(const HttpResult &result) override;
     void backAction() override;
 
-    KorUILabel *signInInfo() const { return m_signInInfo; }
-    Button *signInButton() const { return m_signInButton; }
-    QWidget *horizontalView() const { return m_horizontalView; }
-    ScrollView *myScrollView() const { return m_myScrollView; }
-    // Gift i's claim label and button.
-    KorUILabel *claimLabel(int i) const { return m_allLabels.value(i); }
-    Button *claimButton(int i) const { return m_claimButtons.value(i); }
-
 protected:
     void loadView() override;
     void viewWillAppear(bool animated) override;
@@ -48,12 +38,7 @@ protected:
 private:
     void buildHeader(QWidget *header);
     void buildBody(QWidget *body);
-    void sendSignIn(bool shared);
-    void levelReply(const HttpResult &result);
-    void signInReply(const HttpResult &result);
-    void giftReply(const HttpResult &result);
-    void fillEmptyLabels();
-    void markClaimed(int gift);
+    void showClaimed(const QList<int> &gifts);
 
     QPointer<KorUILabel> m_signInInfo;
     QPointer<Button> m_signInButton;
@@ -61,10 +46,4 @@ private:
     QPointer<ScrollView> m_myScrollView;
     QList<QPointer<KorUILabel>> m_allLabels;
     QList<QPointer<Button>> m_claimButtons;
-    SilentReLogin m_relogin;
-    ActionKey m_signInKey;
-    // The days signed in when the sign-in was first sent: a record from the server since then
-    // counts the day if the server granted it.
-    qint64 m_signCountAtSignIn = 0;
-    ActionKey m_giftKey;
 };

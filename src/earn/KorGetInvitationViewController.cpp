@@ -1,6 +1,5 @@
 #include "earn/KorGetInvitationViewController.h"
 
-#include "net/HttpUtil.h"
 #include "net/Reply.h"
 #include "platform/Alert.h"
 #include "platform/Background.h"
@@ -11,13 +10,7 @@
 #include "platform/NavigationController.h"
 #include "platform/ScreenFactory.h"
 #include "platform/UserDefaults.h"
-#include "protocol/ApiNames.h"
-#include "protocol/ReplyFields.h"
-#include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
-#include "store/KorConfigDeviceInfo.h"
-#include "store/RewardBooking.h"
-#include "store/UserRecord.h"
 #include "ui/AppColors.h"
 #include "ui/KorUILabel.h"
 
@@ -30,14 +23,19 @@ LUMENO_REGISTER_SCREEN(KorGetInvitationViewController)
 namespace {
 constexpr int kNavigationBarHeight = 44;
 
+InviterModel &model() { return sharedModel<InviterModel>(); }
 } // namespace
 
 KorGetInvitationViewController::KorGetInvitationViewController(QObject *parent)
     : ViewController(parent)
     , m_keyboard({.homeX = 0, .extraRaise = 0, .homeOnSmallOverlap = false, .homeOnReturn = true})
-    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply,
-                       [this] { viewWillAppear(false); }})
 {
+    InviterModel &inviter = model();
+    connect(&inviter, &InviterModel::rewarded, this,
+            [this](QObject *notice) { m_successGetScore = qobject_cast<Alert *>(notice); });
+    // The reward's button leaves the screen.
+    connect(&inviter, &InviterModel::rewardNoticeClosed, this, &KorGetInvitationViewController::backAction);
+    connect(&inviter, &FeatureModel::reloggedIn, this, [this] { viewWillAppear(false); });
 }
 
 KorGetInvitationViewController::~KorGetInvitationViewController() = default;
@@ -104,7 +102,7 @@ void KorGetInvitationViewController::buildBar(int top)
 void KorGetInvitationViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    m_relogin.noteAppearance();
+    model().noteAppearance();
     if (UserDefaults::flag(kFlag)) {
         KorBusinessContext::sharedInstance().loadUserDic();
         return;
@@ -124,40 +122,12 @@ Alert *KorGetInvitationViewController::showLeavingAlert(const QString &message)
 
 void KorGetInvitationViewController::confirmAction()
 {
-    // Sent as typed: the server judges the code.
-    const QString code = m_refererCodeTF ? m_refererCodeTF->text() : QString();
-    HttpUtil::post(Api::finishUserTaskReferer, this)
-        .idempotent(m_codeKey.keyFor({code}))
-        .send({{Param::refererCode, code},
-               {Param::imei, KorConfigDeviceInfo::getDeviceID()},
-               {Param::token, KorConfigDeviceInfo::getFinishToken()}});
+    model().confirm(m_refererCodeTF ? m_refererCodeTF->text() : QString());
 }
 
-void KorGetInvitationViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
+void KorGetInvitationViewController::executeLoginAction() { model().executeLoginAction(); }
 
-void KorGetInvitationViewController::httpOk(const HttpResult &result)
-{
-    if (m_relogin.loginReply(result))
-        return;
-    if (result.resultType != Api::finishUserTaskReferer)
-        return;
-    m_codeKey.replied(result);
-    if (const auto reply = m_relogin.ownReply(result))
-        rewarded(reply->object());
-}
-
-void KorGetInvitationViewController::rewarded(const QJsonObject &reply)
-{
-    UserDefaults::setFlag(kFlag, false);
-    const QJsonValue point = reply.value(ReplyField::point);
-    // The answer to a claim sent again after a re-login may be the server's first answer, and
-    // the record the re-login brought then has the reward booked already.
-    const UserRecord record = UserRecord::reloaded();
-    const bool booked = m_codeKey.serverRecordSince() && !record.referer().isEmpty() && !record.hasNoReferer();
-    if (!booked)
-        RewardBooking::bookEarnedReward(point);
-    m_successGetScore = showLeavingAlert(u"恭喜您获得%1Lumbi"_s.arg(JsonValue::textOr(point)));
-}
+void KorGetInvitationViewController::httpOk(const HttpResult &result) { model().httpOk(result); }
 
 void KorGetInvitationViewController::textFieldDidBeginEditing(TextField *field)
 {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "net/ActionKey.h"
+#include "earn/model/InviterModel.h"
 #include "net/HttpResult.h"
-#include "net/SilentReLogin.h"
 #include "platform/Alert.h"
 #include "platform/Button.h"
 #include "platform/TextField.h"
@@ -18,7 +17,7 @@ class KorGetInvitationViewController : public ViewController, public HttpUtilDel
 {
     Q_OBJECT
 public:
-    static inline const QString kFlag = QStringLiteral("kHasNoRefferer");
+    static inline const QString &kFlag = InviterModel::kFlag;
 
     explicit KorGetInvitationViewController(QObject *parent = nullptr);
     ~KorGetInvitationViewController() override;
@@ -30,16 +29,12 @@ public:
     void textFieldDidBeginEditing(TextField *field) override;
     bool textFieldShouldReturn(TextField *field) override;
 
-    KorUITextField *refererCodeTF() const { return m_refererCodeTF; }
-    Button *confirmButton() const { return m_confirmButton; }
-
 protected:
     void loadView() override;
     void viewWillAppear(bool animated) override;
 
 private:
     void buildBar(int top);
-    void rewarded(const QJsonObject &reply);
     // Either alert's button leaves the screen.
     Alert *showLeavingAlert(const QString &message);
 
@@ -48,6 +43,4 @@ private:
     QPointer<Alert> m_alertToBack;
     QPointer<Alert> m_successGetScore;
     FormKeyboardRaise m_keyboard;
-    SilentReLogin m_relogin;
-    ActionKey m_codeKey;
 };

@@ -2,13 +2,13 @@
 
 #include "app/AppNavigation.h"
 #include "earn/KorQuDao2ViewController.h"
+#include "earn/model/LoginRewardModel.h"
 #include "net/HttpUtil.h"
 #include "net/Reply.h"
 #include "platform/Alert.h"
 #include "platform/AppPaths.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
-#include "platform/Device.h"
 #include "platform/Frame.h"
 #include "platform/Images.h"
 #include "platform/Log.h"
@@ -23,9 +23,7 @@
 #include "store/DataUtil.h"
 #include "store/JsonValue.h"
 #include "store/KorBusinessContext.h"
-#include "store/KorConfigDeviceInfo.h"
 #include "store/KorDateUtil.h"
-#include "store/RewardBooking.h"
 #include "store/ScreenHandOffs.h"
 #include "store/Task.h"
 #include "store/UserRecord.h"
@@ -80,7 +78,6 @@ constexpr int kMineTab = 3;
 constexpr qreal kGameTop = 130;
 constexpr qreal kTaskTop = 195;
 
-const QString kLoginPointKey = u"is_login_point"_s;
 const QString kBannerStamp = u"taskActivity"_s;
 const QString kBannerPictures = u"taskActivity_picture"_s;
 const QString kBannerUrls = u"taskActivity_url"_s;
@@ -178,7 +175,7 @@ void KorHomePageViewController::viewWillAppear(bool animated)
     checkAnnoucement();
     UserRecord::reloaded();
     check_showPicImage();
-    if (DataUtil::readInteger(kLoginPointKey) == 1)
+    if (LoginRewardModel::isDue())
         selectPoint();
 }
 
@@ -217,18 +214,7 @@ void KorHomePageViewController::showPicImage()
     m_pageControlPic->show();
 }
 
-void KorHomePageViewController::selectPoint()
-{
-    DataUtil::wrtiteInteger(2, kLoginPointKey);
-    if (DataUtil::checkKeychainIDfa() == 1)
-        return;
-    // Sent once per sign-in: the key only makes a resend of it the same claim.
-    HttpUtil::get(Api::selectPointLogin, this)
-        .quiet()
-        .idempotent()
-        .send({{Param::imei, KorConfigDeviceInfo::getDeviceID()},
-               {Param::imsi, Device::instance().sharedDeviceIdentifier()}});
-}
+void KorHomePageViewController::selectPoint() { sharedModel<LoginRewardModel>().selectPoint(); }
 
 void KorHomePageViewController::insertDeviceToken()
 {
@@ -247,7 +233,7 @@ void KorHomePageViewController::httpOk(const HttpResult &result)
     else if (result.resultType == Api::taskActivity)
         bannerReply(result);
     else if (result.resultType == Api::selectPointLogin)
-        loginPointReply(result);
+        sharedModel<LoginRewardModel>().httpOk(result);
     else if (result.resultType == Api::apipushInserttoken)
         // The reply may echo the token: its size is enough to see that one came.
         Log::write(Api::apipushInserttoken + u": %1 bytes"_s.arg(result.resultStr.value_or(QString()).size()));
@@ -299,26 +285,6 @@ void KorHomePageViewController::bannerReply(const HttpResult &result)
     DataUtil::wrtiteObject(urls, kBannerUrls);
     DataUtil::wrtiteObject(pictures, kBannerPictures);
     showPicImage();
-}
-
-void KorHomePageViewController::loginPointReply(const HttpResult &result)
-{
-    const auto reply = Reply::triage(result, {.error = [](const QString &text) {
-                                         if (text != Reply::kSessionError)
-                                             Reply::showNotice(text);
-                                     }});
-    if (!reply)
-        return;
-    const QJsonObject object = reply->object();
-    const qint64 point = JsonValue::intValue(object.value(ReplyField::point));
-    // No login points, no task.
-    if (point <= 0)
-        return;
-    RewardBooking::bookEarnedReward(QJsonValue(point));
-    const bool doubled = JsonValue::intValue(object.value(ReplyField::isDouble)) == 1;
-    const QString text = doubled ? u"完成任务成功,双倍活动获得%1Lumbi奖励,详情查看任务记录。"_s
-                                 : u"完成任务成功,获得%1Lumbi奖励,详情查看任务记录。"_s;
-    Reply::showNotice(text.arg(JsonValue::formatInt(point)));
 }
 
 void KorHomePageViewController::gameBtnAction(int tag)

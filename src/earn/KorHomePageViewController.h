@@ -57,7 +57,6 @@ private:
     void addTaskButtons();
     void announcementReply(const HttpResult &result);
     void bannerReply(const HttpResult &result);
-    void loginPointReply(const HttpResult &result);
     void pushScreen(const QString &className, bool animated);
     static void markTab(int index);
 

@@ -1,8 +1,6 @@
 #include "earn/KorKingBoardViewController.h"
 
 #include "app/AppNavigation.h"
-#include "net/HttpUtil.h"
-#include "net/Reply.h"
 #include "platform/Background.h"
 #include "platform/Button.h"
 #include "platform/Device.h"
@@ -44,9 +42,10 @@ void fitOneLine(KorUILabel *label, const QString &text)
 KorKingBoardViewController::KorKingBoardViewController(Descriptor descriptor, QObject *parent)
     : ViewController(parent)
     , m_descriptor(std::move(descriptor))
-    , m_relogin(this, {SilentReLogin::Form::Plain, SilentReLogin::Trigger::UnparsableReply,
-                       [this] { viewWillAppear(false); }})
+    , m_model(m_descriptor.endpoint)
 {
+    connect(&m_model, &KingBoardModel::boardRead, this, &KorKingBoardViewController::showBoard);
+    connect(&m_model, &FeatureModel::reloggedIn, this, [this] { viewWillAppear(false); });
     if (!m_descriptor.idAtEachAppearance)
         m_myselfID = KorBusinessContext::sharedInstance().getUserId();
 }
@@ -118,11 +117,11 @@ void KorKingBoardViewController::buildLower(QWidget *lower)
 void KorKingBoardViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    m_relogin.noteAppearance();
+    m_model.noteAppearance();
     clearBoard();
     if (m_descriptor.idAtEachAppearance)
         m_myselfID = UserRecord::reloaded().id();
-    HttpUtil::get(m_descriptor.endpoint, this).send();
+    m_model.load();
 }
 
 void KorKingBoardViewController::clearBoard()
@@ -137,17 +136,9 @@ void KorKingBoardViewController::getRewordBtnAction()
     AppNavigation::presentOverTabs(u"KorGuaGuaLeViewController"_s, true);
 }
 
-void KorKingBoardViewController::executeLoginAction() { m_relogin.executeLoginAction(); }
+void KorKingBoardViewController::executeLoginAction() { m_model.executeLoginAction(); }
 
-void KorKingBoardViewController::httpOk(const HttpResult &result)
-{
-    if (m_relogin.loginReply(result))
-        return;
-    if (result.resultType != m_descriptor.endpoint)
-        return;
-    if (const auto reply = m_relogin.ownReply(result))
-        showBoard(reply->object());
-}
+void KorKingBoardViewController::httpOk(const HttpResult &result) { m_model.httpOk(result); }
 
 void KorKingBoardViewController::showBoard(const QJsonObject &reply)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "earn/model/KingBoardModel.h"
 #include "net/HttpResult.h"
-#include "net/SilentReLogin.h"
 #include "platform/ScrollView.h"
 #include "platform/ViewController.h"
 #include "ui/KorUILabel.h"
@@ -68,5 +68,5 @@ private:
     QPointer<ScrollView> m_myScrollView;
     int m_allContentCount = 0;
     QString m_myselfID;
-    SilentReLogin m_relogin;
+    KingBoardModel m_model;
 };

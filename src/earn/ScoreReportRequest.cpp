@@ -1,7 +1,7 @@
 #include "earn/ScoreReportRequest.h"
 
-#include "earn/PendingScoreReports.h"
 #include "earn/WallReward.h"
+#include "earn/model/PendingScoreReports.h"
 #include "net/HttpUtil.h"
 #include "net/Reply.h"
 #include "platform/Log.h"

@@ -1,11 +1,11 @@
 #include "earn/WallLedger.h"
 
 #include "earn/OfferWallSettings.h"
-#include "earn/PendingScoreReports.h"
 #include "earn/QudaoUtil.h"
 #include "earn/WallReward.h"
+#include "earn/model/PendingScoreReports.h"
 #include "net/HttpUtil.h"
-#include "platform/Alert.h"
+#include "net/RequestFeedback.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -45,7 +45,7 @@ Ledgers &ledgers()
 WallLedger::WallLedger(const QString &wallId)
     : m_wallId(wallId)
     , m_relogin(this, {SilentReLogin::Form::Full, SilentReLogin::Trigger::SessionErrorReply,
-                       [] { Alert::show(u"登录成功"_s, u"重新进入该页面"_s, {Reply::kOk}); }})
+                       [] { RequestFeedback::current().tell(u"登录成功"_s, u"重新进入该页面"_s, {Reply::kOk}, {}); }})
 {
 }
 

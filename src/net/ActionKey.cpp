@@ -26,6 +26,15 @@ QByteArray ActionKey::keyFor(const QStringList &action)
     return m_key;
 }
 
+QByteArray ActionKey::keyFor(const QStringList &action, qint64 counted)
+{
+    const QByteArray unsettled = m_key;
+    const QByteArray key = keyFor(action);
+    if (key != unsettled)
+        m_countedAtFirstSend = counted;
+    return key;
+}
+
 void ActionKey::replied(const Reply::Parsed &reply)
 {
     if (reply.kind == Reply::Kind::Unparsed || reply.isSessionError())

@@ -18,6 +18,10 @@ public:
     // asked for, never tokens or times). The kept key when the unsettled attempt asked for
     // the same, else a new one.
     QByteArray keyFor(const QStringList &action);
+    // The same for an action the user's record counts once the server has done it (the days
+    // signed in, the orders placed, an inviter bound): `counted` is that count in the stored
+    // record now, kept with a new key.
+    QByteArray keyFor(const QStringList &action, qint64 counted);
     // The server's reply to the attempt: one that reads, other than a lost session, settles it.
     void replied(const HttpResult &result) { replied(Reply::parse(result)); }
     void replied(const Reply::Parsed &reply);
@@ -28,6 +32,9 @@ public:
     // action was first sent: that record already holds whatever the server did for it, and
     // the server's first answer, given again to the same key, must not be booked on top.
     bool serverRecordSince() const;
+    // Whether such a record counts the action already (`counted` is its count now, above the
+    // one kept with the key): the server's first answer, given again, is then not booked.
+    bool countedInServerRecord(qint64 counted) const { return serverRecordSince() && counted > m_countedAtFirstSend; }
     // When the kept key was made, in ms since the epoch: a time the request carries stays the
     // first attempt's, so that the same key always comes with the same request.
     qint64 firstAttemptMSecs() const { return m_firstAttemptMSecs; }
@@ -36,5 +43,6 @@ private:
     QByteArray m_action; // a digest of the action's fields: typed passwords are not kept
     QByteArray m_key;
     qint64 m_serverRecordAtFirstSend = 0;
+    qint64 m_countedAtFirstSend = 0;
     qint64 m_firstAttemptMSecs = 0;
 };

@@ -72,8 +72,8 @@ void TestInviter::codeSentAsTyped()
     QVERIFY(screen);
     QVERIFY(SignedInWorld::alertTexts().isEmpty());
 
-    UiTest::type(screen->refererCodeTF(), code);
-    QVERIFY(UiTest::tap(screen->confirmButton()));
+    UiTest::type(UiTest::find(screen->view(), "refererCodeTF"), code);
+    QVERIFY(UiTest::tap(UiTest::find(screen->view(), "confirmButton")));
     QTRY_COMPARE(m_world->sent(kReferer).size(), 1);
     QVERIFY(Wait::untilNoneInFlight());
     const Sandbox::RecordedRequest sent = m_world->sent(kReferer).at(0);

@@ -25,6 +25,8 @@ QByteArray figures(const QJsonValue &sign, const QJsonValue &shake, const QJsonV
                    {"signActive", sign}, {"yaoyiyaoActive", shake}, {"taskActive", task}, {"refererActive", referer}})
         .toJson(QJsonDocument::Compact);
 }
+QLabel *label(ViewController *screen, const QString &name) { return UiTest::find<QLabel>(screen->view(), name); }
+QWidget *rewardButton(ViewController *screen) { return UiTest::find(screen->view(), "rewardButton"); }
 } // namespace
 
 class TestLiveness : public SignedInTest
@@ -111,14 +113,14 @@ void TestLiveness::figuresAndGate()
     m_world->sandbox().script(kClaim, ScriptedReply::json(R"({"point":100000})"));
     auto *screen = open();
     QVERIFY(screen);
-    QCOMPARE(QStringList({screen->signActive()->text(), screen->yaoyiyaoActive()->text(), screen->taskActive()->text(),
-                          screen->refererActive()->text()}),
+    QCOMPARE(QStringList({label(screen, "signActive")->text(), label(screen, "yaoyiyaoActive")->text(),
+                          label(screen, "taskActive")->text(), label(screen, "refererActive")->text()}),
              shares);
-    QCOMPARE(screen->livenessPercent()->text(), total);
-    QCOMPARE(screen->myProgressView()->value(), bar);
-    QCOMPARE(screen->progress(), bar / 100.0);
+    QCOMPARE(label(screen, "livenessPercent")->text(), total);
+    QCOMPARE(UiTest::find<QProgressBar>(screen->view(), "myProgressView")->value(), bar);
+    QCOMPARE(sharedModel<LivenessModel>().progress(), bar / 100.0);
 
-    QVERIFY(UiTest::tap(screen->rewardButton()));
+    QVERIFY(UiTest::tap(rewardButton(screen)));
     if (!claims) {
         QVERIFY(SignedInWorld::takeAlert("提示", kRefused));
         QVERIFY(Wait::untilNoneInFlight());
@@ -135,8 +137,8 @@ void TestLiveness::claimRefusedBeforeTheFigures()
     auto *screen = openDailyScreen<KorEverydayLivenessViewController>(*m_world, "KorEverydayLivenessViewController");
     QVERIFY(screen);
     QTRY_COMPARE(m_world->sent(kLiveness).size(), 1);
-    QCOMPARE(screen->livenessPercent()->text(), "0%");
-    QCOMPARE(screen->signActive()->text(), "");
+    QCOMPARE(label(screen, "livenessPercent")->text(), "0%");
+    QCOMPARE(label(screen, "signActive")->text(), "");
     screen->getRewordBtnAction(); // the overlay covers the button while the figures are on their way
     QVERIFY(SignedInWorld::takeAlert("提示", kRefused));
     QVERIFY(m_world->sent(kClaim).isEmpty());
@@ -149,14 +151,14 @@ void TestLiveness::claimOfAFullDayOnTheServer()
     const qint64 serverBefore = m_world->serverAvailable();
     auto *screen = open();
     QVERIFY(screen);
-    QCOMPARE(screen->livenessPercent()->text(), "100%");
+    QCOMPARE(label(screen, "livenessPercent")->text(), "100%");
 
-    QVERIFY(UiTest::tap(screen->rewardButton()));
+    QVERIFY(UiTest::tap(rewardButton(screen)));
     QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
     QVERIFY(SignedInWorld::takeAlert("提示", "恭喜您，获得100000Lumbi奖励"));
     QCOMPARE(m_world->storedAvailable(), before + 100000);
     QCOMPARE(m_world->serverAvailable(), serverBefore + 100000);
-    QVERIFY(!screen->rewardButton()->isEnabled());
+    QVERIFY(!rewardButton(screen)->isEnabled());
 
     // the report as the server reads it
     const QList<Sandbox::RecordedRequest> sent = m_world->sent(kClaim);
@@ -178,7 +180,7 @@ void TestLiveness::claimOfAFullDayOnTheServer()
     m_world->back();
     screen = open();
     QVERIFY(screen);
-    QVERIFY(UiTest::tap(screen->rewardButton()));
+    QVERIFY(UiTest::tap(rewardButton(screen)));
     QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
     QVERIFY(SignedInWorld::takeAlert("提示", "今天的活跃度奖励已经领过了"));
     QCOMPARE(m_world->storedAvailable(), before + 100000);
@@ -192,7 +194,7 @@ void TestLiveness::claimBooksWhatTheReplyGrants()
     m_world->sandbox().script(kClaim, ScriptedReply::json(R"({"point":1000000})"));
     auto *screen = open();
     QVERIFY(screen);
-    QVERIFY(UiTest::tap(screen->rewardButton()));
+    QVERIFY(UiTest::tap(rewardButton(screen)));
     QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
     QVERIFY(SignedInWorld::takeAlert("提示", "恭喜您，获得1000000Lumbi奖励"));
     const QJsonObject stored = m_world->storedUser();
@@ -233,7 +235,7 @@ void TestLiveness::livenessReplyFailures()
         QCOMPARE(m_world->storedUser().value("nickname").toString(), m_world->user().nickname);
     }
     QCOMPARE(m_world->sent(kLiveness).size(), 1);
-    QCOMPARE(screen->livenessPercent()->text(), "0%");
+    QCOMPARE(label(screen, "livenessPercent")->text(), "0%");
 }
 
 QTEST_MAIN(TestLiveness)

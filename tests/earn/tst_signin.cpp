@@ -35,6 +35,18 @@ public:
     }
 };
 
+QLabel *signInInfo(ViewController *screen) { return UiTest::find<QLabel>(screen->view(), "signInInfo"); }
+QWidget *signInButton(ViewController *screen) { return UiTest::find(screen->view(), "signInButton"); }
+// Gift i's claim label and button.
+QLabel *claimLabel(ViewController *screen, int i)
+{
+    return UiTest::find<QLabel>(screen->view(), "claimLabel" + QString::number(i));
+}
+QWidget *claimButton(ViewController *screen, int i)
+{
+    return UiTest::find(screen->view(), "claimButton" + QString::number(i));
+}
+
 // Taps the button of the open alert that bears the text.
 bool tapAlertButton(const QString &text) { return UiTest::tapButton(Alert::topAlert(), text); }
 } // namespace
@@ -72,7 +84,7 @@ private:
     {
         QStringList texts;
         for (int i = 0; i < KorEverydaySignInViewController::allContentCount; ++i)
-            texts << screen->claimLabel(i)->text();
+            texts << claimLabel(screen, i)->text();
         return texts;
     }
 };
@@ -104,10 +116,10 @@ void TestSignIn::plainSignIn()
                                        {"tasks_count", 4}}));
     auto *screen = open();
     QVERIFY(screen);
-    QCOMPARE(screen->signInInfo()->text(), "您的签到天数:" + signCount.toVariant().toString() + ",等级:1");
+    QCOMPARE(signInInfo(screen)->text(), "您的签到天数:" + signCount.toVariant().toString() + ",等级:1");
     QCOMPARE(m_world->sent(kLevels).at(0).param("token").value_or("").size(), 64);
 
-    QVERIFY(UiTest::tap(screen->signInButton()));
+    QVERIFY(UiTest::tap(signInButton(screen)));
     QVERIFY(SignedInWorld::takeAlert("提示", kChoice)); // its first button: the plain sign-in
     QTRY_VERIFY(SignedInWorld::alertTexts().contains("提示 | 签到成功，恭喜您获得2000Lumbi"));
 
@@ -126,7 +138,7 @@ void TestSignIn::plainSignIn()
     QCOMPARE(stored.value("points_count").toString(), "2700.000000");
     QCOMPARE(stored.value("tasks_count").toString(), "5");
     // the appearance runs again: the new figures, and the gifts asked for again
-    QCOMPARE(screen->signInInfo()->text(), "您的签到天数:" + days + ",等级:" + level);
+    QCOMPARE(signInInfo(screen)->text(), "您的签到天数:" + days + ",等级:" + level);
     QTRY_COMPARE(m_world->sent(kLevels).size(), 2);
 }
 
@@ -148,7 +160,7 @@ void TestSignIn::qzoneSignIn()
     auto *screen = open();
     QVERIFY(screen);
 
-    QVERIFY(UiTest::tap(screen->signInButton()));
+    QVERIFY(UiTest::tap(signInButton(screen)));
     QVERIFY(tapAlertButton("签到并分享"));
     // The Qzone platform's own share, over the tab shell; nothing is sent before it ends.
     const ShareSdk &share = ShareSdk::instance();
@@ -195,7 +207,7 @@ void TestSignIn::signInErrorText()
     auto *screen = open();
     QVERIFY(screen);
     const QJsonObject before = m_world->storedUser();
-    QVERIFY(UiTest::tap(screen->signInButton()));
+    QVERIFY(UiTest::tap(signInButton(screen)));
     QVERIFY(SignedInWorld::takeAlert("提示", kChoice));
     QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
     QVERIFY(SignedInWorld::takeAlert("提示", "您已经签到过了,明天再来吧!"));
@@ -237,9 +249,9 @@ void TestSignIn::giftGate()
     m_world->sandbox().script(kGift, ScriptedReply::json(R"({"point":1000000})"));
     auto *screen = open();
     QVERIFY(screen);
-    QCOMPARE(screen->claimLabel(gift)->text(), kClaim);
+    QCOMPARE(claimLabel(screen, gift)->text(), kClaim);
 
-    QVERIFY(UiTest::tap(screen->claimButton(gift)));
+    QVERIFY(UiTest::tap(claimButton(screen, gift)));
     if (!refusal.isEmpty()) {
         QVERIFY(SignedInWorld::takeAlert("提示", refusal));
         QVERIFY(Wait::untilNoneInFlight());
@@ -287,16 +299,16 @@ void TestSignIn::giftMarks()
     QVERIFY(SignedInWorld::alertTexts().isEmpty());
     for (int i = 0; i < KorEverydaySignInViewController::allContentCount; ++i) {
         const bool isClaimed = claimed.contains(i);
-        QCOMPARE(screen->claimLabel(i)->text(), isClaimed ? kClaimed : filled ? kClaim : QString());
-        QCOMPARE(screen->claimButton(i)->isEnabled(), !isClaimed);
+        QCOMPARE(claimLabel(screen, i)->text(), isClaimed ? kClaimed : filled ? kClaim : QString());
+        QCOMPARE(claimButton(screen, i)->isEnabled(), !isClaimed);
     }
     // a mark stays for the screen's life, whatever later replies say
     if (!claimed.isEmpty()) {
         UiTest::reappear(screen);
         QTRY_COMPARE(m_world->sent(kLevels).size(), 2);
         QVERIFY(Wait::untilNoneInFlight());
-        QCOMPARE(screen->claimLabel(claimed[0])->text(), kClaimed);
-        QVERIFY(!screen->claimButton(claimed[0])->isEnabled());
+        QCOMPARE(claimLabel(screen, claimed[0])->text(), kClaimed);
+        QVERIFY(!claimButton(screen, claimed[0])->isEnabled());
     }
 }
 
@@ -310,7 +322,7 @@ void TestSignIn::claimSessionErrorEndsAfterOneRefusedReLogin()
     QVERIFY(screen);
     const QJsonObject before = m_world->storedUser();
 
-    QVERIFY(UiTest::tap(screen->claimButton(0)));
+    QVERIFY(UiTest::tap(claimButton(screen, 0)));
     QTRY_VERIFY(!SignedInWorld::alertTexts().isEmpty());
     QVERIFY(SignedInWorld::takeAlert("提示", "身份验证失败，请退出重新登录"));
     QVERIFY(Wait::untilNoneInFlight());
@@ -335,7 +347,7 @@ void TestSignIn::eachClaimMayLogInAgainOnce()
     auto *screen = open();
     QVERIFY(screen);
     for (int claim = 1; claim <= 2; ++claim) {
-        QVERIFY(UiTest::tap(screen->claimButton(0)));
+        QVERIFY(UiTest::tap(claimButton(screen, 0)));
         // the new login's follow-up asks for the gifts again; the claim is not repeated
         QTRY_COMPARE(m_world->sent(kLevels).size(), 1 + claim);
         QVERIFY(Wait::untilNoneInFlight());

@@ -7,9 +7,9 @@
 #include "Wait.h"
 
 #include "earn/OfferWallCatalogue.h"
-#include "earn/PendingScoreReports.h"
 #include "earn/QudaoUtil.h"
 #include "earn/WallLedger.h"
+#include "earn/model/PendingScoreReports.h"
 #include "net/HttpUtil.h"
 #include "net/SessionCookie.h"
 #include "platform/Alert.h"

@@ -3,8 +3,8 @@
 #include "InFlight.h"
 #include "SignedInTest.h"
 
-#include "earn/PendingScoreReports.h"
 #include "earn/QudaoUtil.h"
+#include "earn/model/PendingScoreReports.h"
 #include "platform/Archive.h"
 #include "platform/Button.h"
 #include "platform/Device.h"

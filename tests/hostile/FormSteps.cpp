@@ -187,7 +187,7 @@ bool openSignIn(SignedInWorld &world) { return openDaily(world, "KorEverydaySign
 bool signIn(SignedInWorld &world)
 {
     auto *screen = qobject_cast<KorEverydaySignInViewController *>(world.visibleScreen());
-    return screen && UiTest::tap(screen->signInButton()) && Alert::topAlert()
+    return screen && UiTest::tap(UiTest::find(screen->view(), "signInButton")) && Alert::topAlert()
            && Alert::topAlert()->pressButton("普通签到");
 }
 
@@ -196,7 +196,7 @@ bool openGifts(SignedInWorld &world) { return Hostile::setBalance(world, 2, 4000
 bool claimGift(SignedInWorld &world)
 {
     auto *screen = qobject_cast<KorEverydaySignInViewController *>(world.visibleScreen());
-    return screen && UiTest::tap(screen->claimButton(0));
+    return screen && UiTest::tap(UiTest::find(screen->view(), "claimButton0"));
 }
 
 bool openLiveness(SignedInWorld &world)
@@ -210,7 +210,7 @@ bool openLiveness(SignedInWorld &world)
 bool claimLiveness(SignedInWorld &world)
 {
     auto *screen = qobject_cast<KorEverydayLivenessViewController *>(world.visibleScreen());
-    return screen && UiTest::tap(screen->rewardButton());
+    return screen && UiTest::tap(UiTest::find(screen->view(), "rewardButton"));
 }
 
 bool openInviter(SignedInWorld &world)
@@ -224,9 +224,12 @@ bool sendInviterCode(SignedInWorld &world)
     auto *screen = qobject_cast<KorGetInvitationViewController *>(world.visibleScreen());
     if (!screen)
         return false;
-    screen->refererCodeTF()->clear();
-    UiTest::type(screen->refererCodeTF(), "0");
-    return UiTest::tap(screen->confirmButton());
+    auto *code = UiTest::find<QLineEdit>(screen->view(), "refererCodeTF");
+    if (!code)
+        return false;
+    code->clear();
+    UiTest::type(code, "0");
+    return UiTest::tap(UiTest::find(screen->view(), "confirmButton"));
 }
 
 bool showWalls(SignedInWorld &world)

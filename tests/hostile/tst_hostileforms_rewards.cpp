@@ -8,7 +8,7 @@
 #include "earn/KorEverydaySignInViewController.h"
 #include "earn/KorGetInvitationViewController.h"
 #include "earn/KorQuDao2ViewController.h"
-#include "earn/PendingScoreReports.h"
+#include "earn/model/PendingScoreReports.h"
 #include "exchange/KorExchangeDetailViewController.h"
 #include "net/HttpUtil.h"
 #include "platform/Alert.h"

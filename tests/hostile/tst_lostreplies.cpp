@@ -10,7 +10,7 @@
 #include "account/KorOtherViewController.h"
 #include "earn/KorHomePageViewController.h"
 #include "earn/KorQuDao2ViewController.h"
-#include "earn/PendingScoreReports.h"
+#include "earn/model/PendingScoreReports.h"
 #include "exchange/KorExchangeDetailViewController.h"
 #include "games/KorCaiQuanViewController.h"
 #include "platform/Alert.h"

@@ -1,4 +1,7 @@
+#include "TestEnv.h"
+
 #include "net/ActionKey.h"
+#include "store/KorBusinessContext.h"
 
 #include <QtTest>
 
@@ -12,6 +15,8 @@ private slots:
     void keyAfterReply();
     void otherActionGetsItsOwnKey();
     void fieldBoundariesCount();
+    void countedInServerRecord_data();
+    void countedInServerRecord();
 };
 
 void TestActionKey::keyAfterReply_data()
@@ -57,6 +62,38 @@ void TestActionKey::fieldBoundariesCount()
     ActionKey action;
     const QByteArray first = action.keyFor({"ab", "c"});
     QVERIFY(action.keyFor({"a", "bc"}) != first);
+}
+
+void TestActionKey::countedInServerRecord_data()
+{
+    QTest::addColumn<bool>("recordSince");   // a record from the server came after the first send
+    QTest::addColumn<qint64>("countAtSend"); // the record's count at the resend under the same key
+    QTest::addColumn<qint64>("countNow");
+    QTest::addColumn<bool>("counted");
+    // the count was 5 when the action was first sent
+    QTest::newRow("the server's record counts it") << true << qint64(5) << qint64(6) << true;
+    QTest::newRow("the server's record does not") << true << qint64(5) << qint64(5) << false;
+    QTest::newRow("only our own booking counts it") << false << qint64(5) << qint64(6) << false;
+    QTest::newRow("a resend keeps the first send's count") << true << qint64(6) << qint64(6) << true;
+}
+
+void TestActionKey::countedInServerRecord()
+{
+    QFETCH(bool, recordSince);
+    QFETCH(qint64, countAtSend);
+    QFETCH(qint64, countNow);
+    QFETCH(bool, counted);
+    TestEnv env;
+    ActionKey action;
+    const QByteArray first = action.keyFor({"1"}, 5);
+    if (recordSince)
+        QVERIFY(KorBusinessContext::writeServerRecord({{"id", "7"}}));
+    QCOMPARE(action.keyFor({"1"}, countAtSend), first);
+    action.replied(HttpResult{"finish_user_task_sign", QStringLiteral(R"({"point":2000})")});
+    QCOMPARE(action.countedInServerRecord(countNow), counted);
+    // the next action starts from the record as it is then
+    action.keyFor({"1"}, countNow);
+    QVERIFY(!action.countedInServerRecord(countNow));
 }
 
 QTEST_GUILESS_MAIN(TestActionKey)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "earn/ScoreReport.h"
+#include "earn/model/ScoreReport.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "earn/PendingScoreReports.h"
+#include "earn/model/PendingScoreReports.h"
 
 #include "platform/Singletons.h"
 #include "store/DataUtil.h"

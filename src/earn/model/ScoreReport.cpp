@@ -1,6 +1,6 @@
-#include "earn/ScoreReport.h"
+#include "earn/model/ScoreReport.h"
 
-#include "earn/PendingScoreReports.h"
+#include "earn/model/PendingScoreReports.h"
 #include "net/HttpUtil.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
