@@ -56,7 +56,8 @@ bool OrderStore::createSchema()
                      "CREATE INDEX IF NOT EXISTS orders_user ON orders(user_id, id);"
                      "CREATE TABLE IF NOT EXISTS share_rewards ("
                      " order_id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, points INTEGER NOT NULL,"
-                     " rewarded_ms INTEGER NOT NULL);");
+                     " rewarded_ms INTEGER NOT NULL);"
+                     "CREATE INDEX IF NOT EXISTS share_rewards_user ON share_rewards(user_id, rewarded_ms);");
 }
 
 OrderStore::PlaceResult OrderStore::place(Order &order, qint64 nowMSecs)

@@ -20,7 +20,10 @@ bool PointStore::createSchema()
                      "CREATE TABLE IF NOT EXISTS finished_tasks ("
                      " id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL, name TEXT NOT NULL,"
                      " points INTEGER NOT NULL, finished_ms INTEGER NOT NULL);"
-                     "CREATE INDEX IF NOT EXISTS finished_tasks_user ON finished_tasks(user_id, finished_ms);");
+                     "CREATE INDEX IF NOT EXISTS finished_tasks_user ON finished_tasks(user_id, finished_ms);"
+                     // the day's boards read one day of everyone's points
+                     "CREATE INDEX IF NOT EXISTS wall_credits_time ON wall_credits(credited_ms);"
+                     "CREATE INDEX IF NOT EXISTS finish_reports_time ON finish_reports(received_ms);");
 }
 
 bool PointStore::creditWall(const QString &userId, int wallId, qint64 points, bool doubled, qint64 nowMSecs)

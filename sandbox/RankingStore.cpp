@@ -11,7 +11,17 @@ bool RankingStore::createSchema()
     return m_db.exec("CREATE TABLE IF NOT EXISTS chest_draws ("
                      " id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL, prize TEXT NOT NULL,"
                      " at_ms INTEGER NOT NULL);"
-                     "CREATE INDEX IF NOT EXISTS chest_draws_at ON chest_draws(at_ms);");
+                     "CREATE INDEX IF NOT EXISTS chest_draws_at ON chest_draws(at_ms);"
+                     // Each board walks its index from the top and stops at its last row. The
+                     // index holds only the rows the board shows, so its WHERE must be the board's.
+                     "CREATE INDEX IF NOT EXISTS users_board_level ON users(level DESC)"
+                     " WHERE banned = 0 AND level > 0;"
+                     "CREATE INDEX IF NOT EXISTS users_board_available ON users(available_points_count DESC)"
+                     " WHERE banned = 0 AND available_points_count > 0;"
+                     "CREATE INDEX IF NOT EXISTS users_board_referrals ON users(referer_count DESC)"
+                     " WHERE banned = 0 AND referer_count > 0;"
+                     "CREATE INDEX IF NOT EXISTS users_board_total ON users(points_count DESC)"
+                     " WHERE banned = 0 AND points_count > 0;");
 }
 
 QList<RankingStore::Entry> RankingStore::board(Figure figure, int limit)

@@ -44,6 +44,7 @@ public:
     LoginGuard &loginGuard() { return m_loginGuard; }
     IdempotencyStore &idempotency() { return m_idempotency; }
     WebGameStore &webGames() { return m_webGames; }
+    SqliteDb &db() { return m_db; } // for tests that look into the store
 
     // Settings that do not change while running.
     const ClientToken::Table &commonTimeTable() const { return m_config.commonTimeTable; }

@@ -11,7 +11,8 @@ bool SessionStore::createSchema()
     auto lock = m_db.lock();
     return m_db.exec("CREATE TABLE IF NOT EXISTS sessions ("
                      " id TEXT PRIMARY KEY, user_id INTEGER NOT NULL, created_ms INTEGER NOT NULL,"
-                     " last_used_ms INTEGER NOT NULL);");
+                     " last_used_ms INTEGER NOT NULL);"
+                     "CREATE INDEX IF NOT EXISTS sessions_user ON sessions(user_id);");
 }
 
 QString SessionStore::open(const QString &userId, qint64 nowMSecs)

@@ -47,7 +47,9 @@ bool ShakeStore::createSchema()
     return m_db.exec("CREATE TABLE IF NOT EXISTS shake_draws ("
                      " id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL, day TEXT NOT NULL,"
                      " kind TEXT NOT NULL, prize TEXT NOT NULL, points INTEGER NOT NULL, drawn_ms INTEGER NOT NULL);"
-                     "CREATE INDEX IF NOT EXISTS shake_draws_by_day ON shake_draws (user_id, day, kind);");
+                     "CREATE INDEX IF NOT EXISTS shake_draws_by_day ON shake_draws (user_id, day, kind);"
+                     // the winners' list walks the prizes from the newest; its WHERE must be this one
+                     "CREATE INDEX IF NOT EXISTS shake_draws_won ON shake_draws (drawn_ms) WHERE prize <> '';");
 }
 
 ShakeStore::Outcome ShakeStore::drawFree(const QString &userId, const QString &day, const Draw &draw, qint64 nowMSecs)

@@ -86,6 +86,16 @@ int SqliteDb::compileCount() const
     return m_compiled;
 }
 
+QStringList SqliteDb::cachedStatements() const
+{
+    std::lock_guard lock(m_cacheMutex);
+    QStringList sql;
+    for (const auto &[text, stmts] : m_idle)
+        if (!stmts.empty())
+            sql.append(QString::fromStdString(text));
+    return sql;
+}
+
 sqlite3_stmt *SqliteDb::take(const std::string &sql)
 {
     {

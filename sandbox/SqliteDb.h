@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -82,6 +83,8 @@ public:
 
     // How many times SQL text was compiled since open (a statement handed out again is not).
     int compileCount() const;
+    // The SQL of the statements kept for reuse: each one run since open and done with.
+    QStringList cachedStatements() const;
 
 private:
     sqlite3_stmt *take(const std::string &sql);

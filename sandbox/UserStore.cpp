@@ -89,7 +89,8 @@ std::optional<User> UserStore::byMobile(const QString &mobile)
 {
     if (mobile.isEmpty())
         return std::nullopt;
-    return selectOne("mobile = ?1", mobile);
+    // The index of numbers leaves visitors ('') out: the query must say so to be allowed to use it.
+    return selectOne("mobile = ?1 AND mobile <> ''", mobile);
 }
 
 std::optional<User> UserStore::visitorByImei(const QString &imei)
@@ -147,7 +148,7 @@ bool UserStore::setProfile(const QString &id, const QString &nickname, const QSt
 UserStore::BindResult UserStore::bindMobile(const User &bound)
 {
     auto lock = m_db.lock();
-    auto taken = m_db.prepare("SELECT id FROM users WHERE mobile = ?1 LIMIT 1");
+    auto taken = m_db.prepare("SELECT id FROM users WHERE mobile = ?1 AND mobile <> '' LIMIT 1");
     taken.bind(1, bound.mobile);
     if (taken.next())
         return BindResult::Taken;
